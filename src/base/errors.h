@@ -1,0 +1,47 @@
+#pragma once
+// Error objects: every failure of the system is one of these, carrying its message text.
+#include <stdexcept>
+#include <string>
+
+namespace saver {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+// A text that is not an integer: "'%s' is not a valid integer value".
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file that cannot be opened: "Cannot open file %s".
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A read that cannot deliver what was asked: "Stream read error".
+class EReadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EWriteError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// printf-style formatting of a message text with one string argument.
+std::string FormatMessage(const char* pattern, const std::string& arg);
+
+namespace msg {
+constexpr const char* InvalidInteger = "'%s' is not a valid integer value";
+constexpr const char* CannotOpenFile = "Cannot open file %s";
+constexpr const char* StreamRead = "Stream read error";
+constexpr const char* StreamWrite = "Stream write error";
+}  // namespace msg
+
+}  // namespace saver

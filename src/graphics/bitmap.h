@@ -1,0 +1,70 @@
+#pragma once
+// Bitmaps: 32 bits per pixel for all drawing; 8 bits with a colour table and 24 bits
+// for decoded pictures, converted when drawn or assigned.
+#include <cstdint>
+#include <vector>
+
+namespace saver {
+
+enum class PixelFormat { pf8bit, pf24bit, pf32bit };
+
+// A 32-bit pixel as it lies in memory: blue, green, red, unused (a Windows DIB's
+// order, so that a frame goes to the screen unconverted). 24-bit rows hold blue,
+// green, red for each pixel, in the same order.
+using Pixel = uint32_t;
+
+// Colours enter as 0x00BBGGRR; convert once per operation, never per pixel.
+constexpr Pixel PixelOf(uint32_t color) {
+    return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+constexpr uint32_t ColorOf(Pixel p) {
+    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+
+class TBitmap {
+public:
+    TBitmap() = default;
+    TBitmap(int width, int height, PixelFormat format = PixelFormat::pf32bit) {
+        SetSize(width, height, format);
+    }
+
+    // Resizes and clears to zero (black; colour index 0).
+    void SetSize(int width, int height, PixelFormat format = PixelFormat::pf32bit) {
+        width_ = width > 0 ? width : 0;
+        height_ = height > 0 ? height : 0;
+        format_ = format;
+        const int bpp = format == PixelFormat::pf8bit ? 1 : format == PixelFormat::pf24bit ? 3 : 4;
+        stride_ = (width_ * bpp + 3) & ~3;  // rows on 4-byte boundaries, as a DIB
+        data_.assign(static_cast<size_t>(stride_) * height_, 0);
+        if (format == PixelFormat::pf8bit) palette_.assign(256, 0);
+        else palette_.clear();
+    }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    PixelFormat Format() const { return format_; }
+    bool Empty() const { return width_ == 0 || height_ == 0; }
+    int StrideBytes() const { return stride_; }
+
+    uint8_t* Row(int y) { return data_.data() + static_cast<size_t>(y) * stride_; }
+    const uint8_t* Row(int y) const { return data_.data() + static_cast<size_t>(y) * stride_; }
+    Pixel* Row32(int y) { return reinterpret_cast<Pixel*>(Row(y)); }
+    const Pixel* Row32(int y) const { return reinterpret_cast<const Pixel*>(Row(y)); }
+
+    // 8-bit bitmaps: 256 entries in the 32-bit pixel layout.
+    std::vector<Pixel>& Palette() { return palette_; }
+    const std::vector<Pixel>& Palette() const { return palette_; }
+
+    std::vector<uint8_t>& Data() { return data_; }
+    const std::vector<uint8_t>& Data() const { return data_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    PixelFormat format_ = PixelFormat::pf32bit;
+    std::vector<uint8_t> data_;
+    std::vector<Pixel> palette_;
+};
+
+}  // namespace saver

@@ -1,0 +1,19 @@
+#pragma once
+// Files and paths as the core needs them from the platform.
+#include <string>
+
+namespace saver {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Creates a new empty file with a unique name in the current user's temporary
+    // folder, ending in extension (".scr"); returns its path, or "" when it cannot.
+    virtual std::string CreateTempFile(const std::string& extension) = 0;
+    // Copies a whole file, replacing the destination; false when it fails.
+    virtual bool CopyWholeFile(const std::string& from, const std::string& to) = 0;
+    // Deletes a file; false when it fails or the file does not exist.
+    virtual bool RemoveFile(const std::string& path) = 0;
+};
+
+}  // namespace saver

@@ -1,0 +1,72 @@
+#include "saver/package.h"
+
+#include <vector>
+
+#include "base/errors.h"
+
+namespace saver {
+
+std::string SaverNameOf(const std::string& path) {
+    // Backwards from the second-last character to the first separator; "/" counts too
+    // so that the native tools can pass their own paths.
+    size_t start = 0;
+    for (size_t i = path.size() >= 2 ? path.size() - 1 : 0; i > 0; --i) {
+        if (path[i - 1] == '\\' || path[i - 1] == '/') {
+            start = i;
+            break;
+        }
+    }
+    const size_t rest = path.size() - start;
+    return rest > 4 ? path.substr(start, rest - 4) : std::string();
+}
+
+void PackageReader::Open(const std::string& executablePath) {
+    PackageIndex.Clear();
+    PackageSettings.Clear();
+    SaverName = SaverNameOf(executablePath);
+
+    copyPath_ = files_.CreateTempFile(".scr");
+    if (copyPath_.empty()) throw EFOpenError(FormatMessage(msg::CannotOpenFile, "temp.scr"));
+    if (!files_.CopyWholeFile(executablePath, copyPath_)) files_.RemoveFile(copyPath_);
+    PackageStream = std::make_unique<TFileStream>(copyPath_, TFileStream::Mode::ReadPrivate);
+
+    // The index text ends at its first zero byte; the blobs behind it are not read.
+    std::string index;
+    std::vector<char> chunk(16384);
+    PackageStream->SetPosition(layout::kIndexOffset);
+    for (;;) {
+        const size_t n = PackageStream->Read(chunk.data(), chunk.size());
+        size_t used = 0;
+        while (used < n && chunk[used] != '\0') ++used;
+        index.append(chunk.data(), used);
+        if (used < n || n < chunk.size()) break;
+    }
+    PackageIndex.AddText(index);
+
+    const int dataPointer = IntegerOf(PackageIndex, "DataPointer");
+    const int64_t size = PackageStream->Size();
+    if (dataPointer >= 0 && dataPointer < size) {
+        std::vector<char> settings(static_cast<size_t>(size - dataPointer));
+        PackageStream->SetPosition(dataPointer);
+        PackageStream->ReadBuffer(settings.data(), settings.size());
+        PackageSettings.AddText(settings.data(), settings.size());
+    }
+}
+
+void PackageReader::CopyBlob(int64_t offset, int64_t length, TStream& destination) {
+    if (length <= 0) return;
+    if (!PackageStream || offset < 0) throw EReadError(msg::StreamRead);
+    PackageStream->SetPosition(offset);
+    destination.SetPosition(destination.Size());
+    destination.CopyFrom(*PackageStream, length);
+}
+
+void PackageReader::Close() {
+    PackageStream.reset();
+    if (!copyPath_.empty()) {
+        files_.RemoveFile(copyPath_);  // already gone where the platform removes it on close
+        copyPath_.clear();
+    }
+}
+
+}  // namespace saver

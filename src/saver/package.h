@@ -1,0 +1,54 @@
+#pragma once
+// The saver package behind the engine image: its fixed layout and the reader that
+// loads the index and settings blocks and copies blobs out.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/streams.h"
+#include "base/string_list.h"
+#include "platform/files.h"
+
+namespace saver {
+
+namespace layout {
+constexpr int64_t kIndexOffset = 620000;  // the engine image ends at or before this
+constexpr int64_t kBlobOffset = 630000;   // the index block's 10000 bytes end here
+constexpr size_t kMaxIndexText = 9999;    // room for its terminating zero byte
+constexpr const char* kSeparator = "*******************************************";
+}  // namespace layout
+
+// The saver file's name without its folder and its last four characters.
+std::string SaverNameOf(const std::string& path);
+
+class PackageReader {
+public:
+    explicit PackageReader(FileSystem& files) : files_(files) {}
+    ~PackageReader() { Close(); }
+    PackageReader(const PackageReader&) = delete;
+    PackageReader& operator=(const PackageReader&) = delete;
+
+    // Copies the saver file to a private temporary file, opens it and loads both
+    // blocks. Raises on failure and keeps what it made so far; Close still cleans up.
+    void Open(const std::string& executablePath);
+    // Settings lookups: exactly "true"; anything but exactly "false".
+    bool IsTrue(const std::string& key) const { return Value(PackageSettings, key) == "true"; }
+    bool IsNotFalse(const std::string& key) const { return Value(PackageSettings, key) != "false"; }
+    // Appends length bytes from offset to destination; a length of 0 copies nothing.
+    // Raises EReadError when the blob runs past the end, keeping the bytes copied.
+    void CopyBlob(int64_t offset, int64_t length, TStream& destination);
+    // Releases the stream and deletes the private copy.
+    void Close();
+
+    TStringList PackageIndex;
+    TStringList PackageSettings;
+    std::string SaverName;
+    std::unique_ptr<TFileStream> PackageStream;
+    const std::string& CopyPath() const { return copyPath_; }
+
+private:
+    FileSystem& files_;
+    std::string copyPath_;
+};
+
+}  // namespace saver
