@@ -1,6 +1,7 @@
 #pragma once
 // Bitmaps: 32 bits per pixel for all drawing; 8 bits with a colour table and 24 bits
 // for decoded pictures, converted when drawn or assigned.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
