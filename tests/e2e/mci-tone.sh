@@ -4,6 +4,7 @@
 # the tone. Then the player's tests run again, now requiring every WAV to play to
 # its end.
 #   mci-tone.sh MCI_PLAY_EXE MCI_PLAYER_TESTS_EXE
+# With SAVER_KEEP_RECORDING set, the work folder (recording included) stays.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 play_exe=$1
@@ -18,7 +19,7 @@ pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
-    [ -n "${KEEP:-}" ] || rm -rf "$work"
+    [ -n "${SAVER_KEEP_RECORDING:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "mci-tone: $*" >&2; exit 1; }

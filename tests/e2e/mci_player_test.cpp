@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -99,7 +100,8 @@ protected:
             if (done()) return true;
             const DWORD spent = GetTickCount() - start;
             if (spent >= boundMs) return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, boundMs - spent, QS_ALLINPUT);
+            // Wakes now and then too: a video draws without a message to this thread.
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(boundMs - spent, 10), QS_ALLINPUT);
         }
     }
     bool PumpUntilHeard(size_t count) {
@@ -258,6 +260,58 @@ TEST_F(MciPlayerTest, HandlerErrorsGoToTheErrorHandler) {
     p->Play();
     ASSERT_TRUE(PumpUntilHeard(1));
     EXPECT_EQ(errors, std::vector<std::string>{"from the handler"});
+}
+
+// The build's AVI (SAVER_TEST_AVI: red, then green) shows inside the display
+// rectangle of its panel and nowhere else in it, and plays from the start again.
+TEST_F(MciPlayerTest, VideoShowsInsideItsDisplayRectangle) {
+    const char* avi = std::getenv("SAVER_TEST_AVI");
+    ASSERT_NE(avi, nullptr);
+    std::string path = avi;
+    if (!path.empty() && path[0] == '/') {  // a Unix path, seen through Wine's drive Z:
+        for (char& c : path) c = c == '/' ? '\\' : c;
+        path = "Z:" + path;
+    }
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = "MciTestPanel";
+    RegisterClassA(&wc);
+    HWND host = CreateWindowA("MciTestPanel", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                              wc.hInstance, nullptr);
+    HWND panel = CreateWindowA("MciTestPanel", "", WS_CHILD | WS_VISIBLE, 40, 30, 320, 240, host, nullptr,
+                               wc.hInstance, nullptr);
+    ASSERT_TRUE(host && panel);
+    HDC dc = GetDC(panel);
+    // Cinepak keeps the colours within a few steps.
+    auto shows = [&](int x, int y, COLORREF colour) {
+        const COLORREF c = GetPixel(dc, x, y);
+        return std::abs(GetRValue(c) - GetRValue(colour)) < 40 && std::abs(GetGValue(c) - GetGValue(colour)) < 40 &&
+               std::abs(GetBValue(c) - GetBValue(colour)) < 40;
+    };
+    const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0);
+    {
+        MediaPlayerPtr p = Player(path);
+        p->SetDisplay(panel);  // before the open, as a form's player has it
+        p->Open();
+        p->SetDisplayRect(MediaRect{0, 0, 160, 120});
+        p->Play();
+        EXPECT_TRUE(PumpUntil([&] { return shows(80, 60, green); })) << std::hex << GetPixel(dc, 80, 60);
+        EXPECT_EQ(GetPixel(dc, 240, 180), RGB(0, 0, 0));
+        ASSERT_TRUE(PumpUntilHeard(1));
+        EXPECT_EQ(heard[0].outcome, MediaNotify::Successful);
+        // Moved while open, and played again: the picture starts over in its new place.
+        p->SetDisplayRect(MediaRect{160, 120, 160, 120});
+        p->Play();
+        EXPECT_TRUE(PumpUntil([&] { return shows(240, 180, red); })) << std::hex << GetPixel(dc, 240, 180);
+        ASSERT_TRUE(PumpUntilHeard(2));
+        EXPECT_EQ(heard[1].outcome, MediaNotify::Successful);
+        EXPECT_TRUE(shows(240, 180, green));
+    }
+    ReleaseDC(panel, dc);
+    DestroyWindow(host);
+    EXPECT_EQ(OpenDevices(), openBefore);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ public:
         const std::string device = MediaDeviceTypeOf(FileName());
         Check(Send("open \"" + FileName() + "\" type " + device + " alias " + alias_ + " wait"));
         open_ = true;
+        atEnd_ = false;
         video_ = device == "avivideo" || device == "mpegvideo";
         try {
             Check(Send("set " + alias_ + " time format milliseconds"));
@@ -87,15 +88,18 @@ public:
         MSG stale;
         while (PeekMessageA(&stale, window_, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE)) {
         }
-        // A play at the end would play nothing and report nothing: rewind first.
+        // A play from the end would play nothing, and may report nothing: rewind
+        // first. A video that played to its end stands at its last frame, short of
+        // its length.
         long length = Status("length");
         long position = Status("position");
-        if (length >= 0 && position >= length) {
+        if (atEnd_ || (length >= 0 && position >= length)) {
             Check(Send("seek " + alias_ + " to start"));
             position = 0;
         }
         Check(Send("play " + alias_ + " notify"));
         playing_ = true;
+        atEnd_ = false;
         if (length >= 0) {
             const DWORD left = static_cast<DWORD>(length - (position < length ? position : length));
             SetTimer(window_, kWatchdog, left + left / 8 + kWatchdogSlackMs, nullptr);
@@ -119,6 +123,7 @@ public:
                 if (playing_ && (wParam == MCI_NOTIFY_SUCCESSFUL || wParam == MCI_NOTIFY_FAILURE)) {
                     StopWatchdog();
                     playing_ = false;
+                    atEnd_ = wParam == MCI_NOTIFY_SUCCESSFUL;
                     Report(wParam == MCI_NOTIFY_SUCCESSFUL ? MediaNotify::Successful : MediaNotify::Failure);
                 }
                 return 0;
@@ -207,6 +212,7 @@ private:
     bool open_ = false;
     bool video_ = false;
     bool playing_ = false;
+    bool atEnd_ = false;
 };
 
 LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
