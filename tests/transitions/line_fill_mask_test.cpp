@@ -2,54 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "graphics/blit.h"
+#include "graphics/flood_fill.h"
+#include "graphics/shapes.h"
 #include "transitions/mask_geometry.h"
 
 namespace saver {
 namespace {
 
-// Per-pixel reference: a grid of booleans, lines pixel by pixel, a queue flood fill.
-struct Grid {
-    int W, H;
-    std::vector<char> Black;
-    Grid(int w, int h) : W(w), H(h), Black(static_cast<size_t>(w) * h, 0) {}
-    bool Inside(long long x, long long y) const { return x >= 0 && y >= 0 && x < W && y < H; }
-    char& At(long long x, long long y) { return Black[static_cast<size_t>(y) * W + x]; }
-
-    // n pixels along the major axis, the k-th offset floor((2km + n) / 2n) across it;
-    // the end point is not drawn.
-    void Line(long long x0, long long y0, long long x1, long long y1) {
-        const long long dx = x1 - x0, dy = y1 - y0;
-        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-        const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
-        const long long m = xMajor ? std::llabs(dy) : std::llabs(dx);
-        for (long long k = 0; k < n; ++k) {
-            const long long off = (2 * k * m + n) / (2 * n);
-            const long long major = k * ((xMajor ? dx : dy) < 0 ? -1 : 1);
-            const long long minor = off * ((xMajor ? dy : dx) < 0 ? -1 : 1);
-            const long long x = x0 + (xMajor ? major : minor), y = y0 + (xMajor ? minor : major);
-            if (Inside(x, y)) At(x, y) = 1;
-        }
-    }
-
-    void Fill(int x, int y) {
-        if (!Inside(x, y) || At(x, y)) return;
-        std::vector<std::pair<int, int>> todo{{x, y}};
-        At(x, y) = 1;
-        while (!todo.empty()) {
-            const auto [px, py] = todo.back();
-            todo.pop_back();
-            const int nx[] = {px - 1, px + 1, px, px}, ny[] = {py, py, py - 1, py + 1};
-            for (int i = 0; i < 4; ++i)
-                if (Inside(nx[i], ny[i]) && !At(nx[i], ny[i])) {
-                    At(nx[i], ny[i]) = 1;
-                    todo.push_back({nx[i], ny[i]});
-                }
-        }
+// The reference: the same mask painted on a bitmap with the raster layer's Line and
+// flood fill, white 0x00FFFFFF, black 0.
+struct Painted {
+    TBitmap Bitmap;
+    TFloodFill Filler;
+    Painted(int w, int h) : Bitmap(w, h) { saver::Fill(Bitmap, 0x00FFFFFF); }
+    void Line(int x0, int y0, int x1, int y1) { saver::Line(Bitmap, x0, y0, x1, y1, 0); }
+    void Fill(int x, int y) { Filler.Fill(Bitmap, x, y, 0); }
+    std::vector<char> Black() const {
+        std::vector<char> black;
+        for (int y = 0; y < Bitmap.Height(); ++y)
+            for (int x = 0; x < Bitmap.Width(); ++x) black.push_back(Bitmap.PixelAt(x, y) == 0);
+        return black;
     }
 };
 
@@ -67,14 +44,14 @@ std::vector<char> BlackOf(TLineFillMask& mask) {
     return black;
 }
 
-TEST(LineFillMask, MatchesPixelByPixelLinesAndFill) {
+TEST(LineFillMask, MatchesLinesAndFloodFillPaintedOnABitmap) {
     std::mt19937 rng(11);
     TLineFillMask mask;
     for (int round = 0; round < 20000; ++round) {
         const int w = static_cast<int>(rng() % 24), h = static_cast<int>(rng() % 24);
         auto coord = [&](int size) { return static_cast<int>(rng() % (3 * size + 20)) - size - 10; };
         mask.Reset(w, h);
-        Grid ref(w, h);
+        Painted ref(w, h);
         const int lines = static_cast<int>(rng() % 3);
         int p[2][4];
         for (int i = 0; i < lines; ++i) {
@@ -88,13 +65,13 @@ TEST(LineFillMask, MatchesPixelByPixelLinesAndFill) {
             mask.FloodFill(sx, sy);
             ref.Fill(sx, sy);
         }
-        ASSERT_EQ(BlackOf(mask), ref.Black) << "round " << round << " " << w << "x" << h;
+        ASSERT_EQ(BlackOf(mask), ref.Black()) << "round " << round << " " << w << "x" << h;
     }
 }
 
 TEST(LineFillMask, LongLinesFarOutsideTheMask) {
     TLineFillMask mask;
-    Grid ref(300, 200);
+    Painted ref(300, 200);
     mask.Reset(300, 200);
     mask.AddLine(-5000, 7000, 4000, -3000);
     ref.Line(-5000, 7000, 4000, -3000);
@@ -102,7 +79,7 @@ TEST(LineFillMask, LongLinesFarOutsideTheMask) {
     ref.Line(150, -1, 151, 9000);
     mask.FloodFill(0, 0);
     ref.Fill(0, 0);
-    EXPECT_EQ(BlackOf(mask), ref.Black);
+    EXPECT_EQ(BlackOf(mask), ref.Black());
 }
 
 TEST(LineFillMask, SeedOnALineOrOutsideFillsNothing) {
