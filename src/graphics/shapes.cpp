@@ -26,21 +26,19 @@ void FillSpan(Pixel* row, long long from, long long to, long long width, Pixel v
 }  // namespace
 
 TEllipseSpans::TEllipseSpans(const TRect& box)
-    : box_(box), a_(static_cast<long long>(box.Right) - box.Left - 1),
-      b_(static_cast<long long>(box.Bottom) - box.Top - 1),
-      cx_(static_cast<long long>(box.Left) + box.Right - 1),
-      cy_(static_cast<long long>(box.Top) + box.Bottom - 1) {}
+    : box_(box), a_(static_cast<long long>(box.Right) - box.Left),
+      b_(static_cast<long long>(box.Bottom) - box.Top),
+      cx_(static_cast<long long>(box.Left) + box.Right),
+      cy_(static_cast<long long>(box.Top) + box.Bottom) {}
 
-// In doubled coordinates about the centre, X = 2x - (l + r - 1) and Y = 2y - (t + b - 1);
-// the semi-axes are A = r - l - 1 and B = b - t - 1; a pixel is inside when
-// X^2 B^2 + Y^2 A^2 <= A^2 B^2.
+// In doubled coordinates about the box's centre, a pixel's centre is at
+// X = 2x + 1 - (l + r), Y = 2y + 1 - (t + b); with A = r - l and B = b - t it is inside
+// when X^2 B^2 + Y^2 A^2 <= A^2 B^2.
 bool TEllipseSpans::Row(long long y, long long& x0, long long& x1) const {
     if (box_.Empty() || y < box_.Top || y >= box_.Bottom) return false;
-    const long long Y = 2 * y - cy_;
+    const long long Y = 2 * y + 1 - cy_;
     long long xmax;
-    if (b_ == 0) {
-        xmax = a_;
-    } else if (a_ < (1 << 15) && b_ < (1 << 15)) {
+    if (a_ < (1 << 15) && b_ < (1 << 15)) {
         xmax = ISqrt(a_ * a_ * (b_ * b_ - Y * Y)) / b_;
     } else {
         // Boxes beyond any screen: long double has the precision to spare.
@@ -48,9 +46,9 @@ bool TEllipseSpans::Row(long long y, long long& x0, long long& x1) const {
                                              (static_cast<long double>(b_) * b_);
         xmax = static_cast<long long>(std::floor(a_ * std::sqrt(std::max(0.0L, ratio))));
     }
-    // Pixels with |2x - cx| <= xmax.
-    x0 = FloorDiv2(cx_ - xmax + 1);
-    x1 = FloorDiv2(cx_ + xmax);
+    // Pixels with |2x + 1 - cx| <= xmax.
+    x0 = FloorDiv2(cx_ - xmax);
+    x1 = FloorDiv2(cx_ - 1 + xmax);
     return x0 <= x1;
 }
 

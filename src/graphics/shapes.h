@@ -8,7 +8,7 @@
 namespace saver {
 
 // The ellipse inscribed in box (right and bottom exclusive): the pixels whose centres
-// lie inside or on the ideal ellipse through the centres of the box's outer pixels.
+// lie inside or on the ideal ellipse that touches the box's four sides.
 // Those of them with a left, right, upper or lower neighbour outside form the
 // one-pixel outline, drawn in pen; the rest is filled with brush. Colours 0x00BBGGRR.
 // An empty box draws nothing.
