@@ -1,6 +1,7 @@
 #pragma once
 // Bitmaps: 32 bits per pixel for all drawing; 8 bits with a colour table and 24 bits
 // for decoded pictures, converted when drawn or assigned.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,8 +11,11 @@ enum class PixelFormat { pf8bit, pf24bit, pf32bit };
 
 // A 32-bit pixel as it lies in memory: blue, green, red, unused (a Windows DIB's
 // order, so that a frame goes to the screen unconverted). 24-bit rows hold blue,
-// green, red for each pixel, in the same order.
+// green, red for each pixel, in the same order. The unused byte is always 0: every
+// raster operation, inversion included, works on the colour bits only, so pixels
+// compare equal exactly when their colours do.
 using Pixel = uint32_t;
+constexpr Pixel kColorBits = 0x00FFFFFFu;
 
 // Colours enter as 0x00BBGGRR; convert once per operation, never per pixel.
 constexpr Pixel PixelOf(uint32_t color) {
@@ -40,6 +44,13 @@ public:
         else palette_.clear();
     }
 
+    // Sizes a bitmap for drawing: 32 bits per pixel, black; keeps the pixels when the
+    // bitmap already has that size and format.
+    void Resize(int width, int height) {
+        if (format_ == PixelFormat::pf32bit && width == width_ && height == height_) return;
+        SetSize(width, height, PixelFormat::pf32bit);
+    }
+
     int Width() const { return width_; }
     int Height() const { return height_; }
     PixelFormat Format() const { return format_; }
@@ -58,6 +69,17 @@ public:
     std::vector<uint8_t>& Data() { return data_; }
     const std::vector<uint8_t>& Data() const { return data_; }
 
+    // The colour bits of pixel x of row y, whatever the format.
+    Pixel PixelAt(int x, int y) const {
+        const uint8_t* row = Row(y);
+        switch (format_) {
+        case PixelFormat::pf8bit: return palette_[row[x]] & kColorBits;
+        case PixelFormat::pf24bit:
+            return row[3 * x] | (row[3 * x + 1] << 8) | (static_cast<Pixel>(row[3 * x + 2]) << 16);
+        default: return reinterpret_cast<const Pixel*>(row)[x] & kColorBits;
+        }
+    }
+
 private:
     int width_ = 0;
     int height_ = 0;
@@ -66,5 +88,11 @@ private:
     std::vector<uint8_t> data_;
     std::vector<Pixel> palette_;
 };
+
+// Converts n pixels of row y from x on into 32-bit pixels.
+void FetchRow(const TBitmap& src, int x, int y, int n, Pixel* out);
+
+// dst := src as a 32-bit bitmap of the same size (dst may be src itself).
+void AssignAs32(TBitmap& dst, const TBitmap& src);
 
 }  // namespace saver

@@ -1,0 +1,64 @@
+#include "config/user_overrides.h"
+
+namespace saver {
+
+namespace overrides {
+std::string Option8Logo(int n) { return "Option8Logo" + std::to_string(n); }
+std::string Option3Logo(int n) { return "Option3Logo" + std::to_string(n); }
+std::string Option4Logo(int n) { return "Option4Logo" + std::to_string(n); }
+}  // namespace overrides
+
+std::string UserOverridesKey(const std::string& saverName) { return "\\Software\\ScreenSaver\\" + saverName; }
+
+bool ReadBoolOr(Registry& registry, const std::string& name, bool fallback) {
+    return registry.ValueExists(name) ? registry.ReadBool(name) : fallback;
+}
+
+int ReadIntegerOr(Registry& registry, const std::string& name, int fallback) {
+    return registry.ValueExists(name) ? registry.ReadInteger(name) : fallback;
+}
+
+namespace {
+
+// Closes the current key however the reads end.
+class OpenedKey {
+public:
+    OpenedKey(Registry& registry, const std::string& key) : registry_(registry), open_(registry.OpenKey(key, false)) {}
+    ~OpenedKey() {
+        if (open_) registry_.CloseKey();
+    }
+    OpenedKey(const OpenedKey&) = delete;
+    OpenedKey& operator=(const OpenedKey&) = delete;
+    bool IsOpen() const { return open_; }
+
+private:
+    Registry& registry_;
+    bool open_;
+};
+
+}  // namespace
+
+UserOverrides::UserOverrides(Registry& registry, const std::string& saverName)
+    : registry_(registry), key_(UserOverridesKey(saverName)), exist_(registry.KeyExists(key_)) {}
+
+bool UserOverrides::ReadFlag(const char* name, bool packageValue) {
+    if (!exist_) return packageValue;
+    OpenedKey key(registry_, key_);
+    return key.IsOpen() ? ReadBoolOr(registry_, name, packageValue) : packageValue;
+}
+
+bool UserOverrides::BgFullScreen(bool packageValue) { return ReadFlag(overrides::BgFullScreen, packageValue); }
+
+bool UserOverrides::AudioMute(bool packageValue) { return ReadFlag(overrides::AudioMute, packageValue); }
+
+LogoOverride UserOverrides::Logo(int n, LogoOverride values) {
+    if (!exist_) return values;
+    OpenedKey key(registry_, key_);
+    if (!key.IsOpen()) return values;
+    values.Option3 = ReadIntegerOr(registry_, overrides::Option3Logo(n), values.Option3);
+    values.Option4 = ReadIntegerOr(registry_, overrides::Option4Logo(n), values.Option4);
+    values.Option8 = ReadIntegerOr(registry_, overrides::Option8Logo(n), values.Option8);
+    return values;
+}
+
+}  // namespace saver

@@ -1,0 +1,283 @@
+#include "imaging/jpeg_decoder.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+namespace saver {
+
+namespace {
+
+// libjpeg is C, and in the Windows build it has no unwind tables: no C++ exception
+// may pass through its frames. A fatal error therefore leaves by longjmp to
+// RunSession, and the error object is raised only after libjpeg's object is gone.
+struct ErrorManager {
+    jpeg_error_mgr pub;  // first, so that cinfo->err leads back here
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Nothing is logged; warnings are only counted.
+void OutputMessage(j_common_ptr) {}
+
+// The data in memory, handed to libjpeg in one piece without copying: libjpeg-turbo
+// takes its fast Huffman path only while at least 512 bytes for each block of an MCU
+// are buffered, so pieces of 4096 bytes would send most of a colour picture down the
+// slow path (4 % of a full-colour decode).
+struct MemorySource {
+    jpeg_source_mgr pub;  // first, so that cinfo->src leads back here
+    const uint8_t* data;
+    size_t size;
+    bool delivered;  // the data went into the buffer; what follows is the end
+};
+
+const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
+
+MemorySource* SourceOf(j_decompress_ptr cinfo) { return reinterpret_cast<MemorySource*>(cinfo->src); }
+
+void InitSource(j_decompress_ptr cinfo) { SourceOf(cinfo)->delivered = false; }
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    MemorySource* src = SourceOf(cinfo);
+    if (!src->delivered && src->size > 0) {
+        src->pub.next_input_byte = src->data;
+        src->pub.bytes_in_buffer = src->size;
+        src->delivered = true;
+    } else {
+        // Cut short: a warning, and an end marker so that libjpeg winds up.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->pub.next_input_byte = kFakeEndOfImage;
+        src->pub.bytes_in_buffer = sizeof kFakeEndOfImage;
+    }
+    return TRUE;
+}
+
+// A skip past the buffer reaches the end of the data: the next read finds it.
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr* src = cinfo->src;
+    const size_t n = std::min(static_cast<size_t>(count), src->bytes_in_buffer);
+    src->next_input_byte += n;
+    src->bytes_in_buffer -= n;
+}
+
+void TermSource(j_decompress_ptr) {}
+
+int NextByte(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer == 0) (*src->fill_input_buffer)(cinfo);
+    --src->bytes_in_buffer;
+    return GETJOCTET(*src->next_input_byte++);
+}
+
+// COM marker: a two-byte big-endian length that counts itself, then the text.
+boolean SkipComment(j_decompress_ptr cinfo) {
+    const long high = NextByte(cinfo);
+    const long low = NextByte(cinfo);
+    const long length = (high << 8 | low) - 2;
+    if (length > 0) (*cinfo->src->skip_input_data)(cinfo, length);
+    return TRUE;
+}
+
+// The decoder options, applied before the header and again after it, so that they
+// override what the header chose. FastProcessing comes after DCTMethod and Dither and
+// overrides both.
+void ApplySettings(jpeg_decompress_struct& cinfo, const TJPEGSettings& s) {
+    cinfo.err->trace_level = 0;
+    switch (s.NumOfColors) {
+        case TNumOfColors::_16:
+            cinfo.quantize_colors = TRUE;
+            cinfo.desired_number_of_colors = 16;
+            break;
+        case TNumOfColors::_256:
+            cinfo.quantize_colors = TRUE;
+            cinfo.desired_number_of_colors = 256;
+            break;
+        case TNumOfColors::TrueColor:
+            break;
+    }
+    switch (s.DCTMethod) {
+        case TDCTMethod::Integ: cinfo.dct_method = JDCT_ISLOW; break;
+        case TDCTMethod::FastInteg: cinfo.dct_method = JDCT_IFAST; break;
+        case TDCTMethod::FloatingPoint: cinfo.dct_method = JDCT_FLOAT; break;
+    }
+    switch (s.Dither) {
+        case TDither::None: cinfo.dither_mode = JDITHER_NONE; break;
+        case TDither::FS: cinfo.dither_mode = JDITHER_FS; break;
+        case TDither::Ordered: cinfo.dither_mode = JDITHER_ORDERED; break;
+    }
+    if (s.FastProcessing) {
+        cinfo.two_pass_quantize = FALSE;
+        cinfo.dither_mode = JDITHER_ORDERED;
+        if (!cinfo.quantize_colors) cinfo.desired_number_of_colors = 216;
+        cinfo.dct_method = JDCT_IFAST;
+        cinfo.do_fancy_upsampling = FALSE;
+    }
+    if (s.GrayScale) cinfo.out_color_space = JCS_GRAYSCALE;
+    if (s.NoSmooth) cinfo.do_fancy_upsampling = FALSE;
+    if (s.OnePass) cinfo.two_pass_quantize = FALSE;
+}
+
+TDither DitherOf(J_DITHER_MODE mode) {
+    switch (mode) {
+        case JDITHER_ORDERED: return TDither::Ordered;
+        case JDITHER_FS: return TDither::FS;
+        default: return TDither::None;
+    }
+}
+
+TDCTMethod DCTMethodOf(J_DCT_METHOD method) {
+    switch (method) {
+        case JDCT_IFAST: return TDCTMethod::FastInteg;
+        case JDCT_FLOAT: return TDCTMethod::FloatingPoint;
+        default: return TDCTMethod::Integ;
+    }
+}
+
+void RecordState(const jpeg_decompress_struct& cinfo, TJPEGDecoderState& state) {
+    state.Started = true;
+    state.Width = static_cast<int>(cinfo.output_width);
+    state.Height = static_cast<int>(cinfo.output_height);
+    state.QuantizeColors = cinfo.quantize_colors != FALSE;
+    state.DesiredColors = cinfo.desired_number_of_colors;
+    state.ActualColors = cinfo.quantize_colors ? cinfo.actual_number_of_colors : 0;
+    state.TwoPassQuantize = cinfo.quantize_colors && cinfo.enable_2pass_quant;
+    state.Dither = DitherOf(cinfo.dither_mode);
+    state.DCTMethod = DCTMethodOf(cinfo.dct_method);
+    state.FancyUpsampling = cinfo.do_fancy_upsampling != FALSE;
+    state.GreyOutput = cinfo.out_color_space == JCS_GRAYSCALE;
+}
+
+// Entries in the 32-bit pixel layout: libjpeg's colour map when colours are reduced,
+// otherwise the grey ramp.
+void FillPalette(const jpeg_decompress_struct& cinfo, std::vector<Pixel>& palette) {
+    if (!cinfo.quantize_colors) {
+        for (uint32_t i = 0; i < 256; ++i) palette[i] = i * 0x010101u;
+        return;
+    }
+    const int count = std::min(cinfo.actual_number_of_colors, 256);
+    const JSAMPARRAY map = cinfo.colormap;
+    for (int i = 0; i < count; ++i) {
+        if (cinfo.out_color_components == 3) {
+            palette[i] = static_cast<Pixel>(map[0][i]) << 16 | static_cast<Pixel>(map[1][i]) << 8 | map[2][i];
+        } else {
+            palette[i] = static_cast<Pixel>(map[0][i]) * 0x010101u;
+        }
+    }
+}
+
+struct Session {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    MemorySource source;
+};
+
+enum class Outcome { Decoded, LibraryError, TooLarge, NotGreyOrRgb };
+
+// Everything a session needs from outside, by reference: nothing in RunSession's frame
+// has a destructor that a longjmp could skip.
+struct Job {
+    const TJPEGSettings& settings;
+    const TRowsDecoded& rowsDecoded;
+    TBitmap& out;
+    std::vector<JSAMPROW>& rows;
+    TJPEGDecoderState& state;
+};
+
+Outcome RunSession(Session& s, const Job& job) {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    if (setjmp(s.err.jump)) return Outcome::LibraryError;
+
+    jpeg_create_decompress(&cinfo);
+    jpeg_set_marker_processor(&cinfo, JPEG_COM, SkipComment);
+    ApplySettings(cinfo, job.settings);
+    cinfo.src = &s.source.pub;
+    jpeg_read_header(&cinfo, TRUE);
+    ApplySettings(cinfo, job.settings);
+    // Full colour goes straight into the bitmap's B, G, R order; a colour map stays R, G, B.
+    if (cinfo.out_color_space == JCS_RGB && !cinfo.quantize_colors) cinfo.out_color_space = JCS_EXT_BGR;
+
+    jpeg_calc_output_dimensions(&cinfo);
+    if (static_cast<uint64_t>(cinfo.output_width) * cinfo.output_height > kMaxJpegPixels) return Outcome::TooLarge;
+    if (cinfo.out_color_space != JCS_GRAYSCALE && cinfo.out_color_space != JCS_RGB &&
+        cinfo.out_color_space != JCS_EXT_BGR) {
+        return Outcome::NotGreyOrRgb;
+    }
+
+    jpeg_start_decompress(&cinfo);
+    RecordState(cinfo, job.state);
+
+    const int width = static_cast<int>(cinfo.output_width);
+    const int height = static_cast<int>(cinfo.output_height);
+    const bool indexed = cinfo.output_components == 1;
+    job.out.SetSize(width, height, indexed ? PixelFormat::pf8bit : PixelFormat::pf24bit);
+    if (indexed) FillPalette(cinfo, job.out.Palette());
+    job.rows.resize(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) job.rows[static_cast<size_t>(y)] = job.out.Row(y);
+
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const JDIMENSION before = cinfo.output_scanline;
+        // Our source never suspends, so every call delivers rows.
+        if (jpeg_read_scanlines(&cinfo, job.rows.data() + before, cinfo.output_height - before) == 0) break;
+        if (job.rowsDecoded) job.rowsDecoded(static_cast<int>(before), static_cast<int>(cinfo.output_scanline), height);
+    }
+    jpeg_finish_decompress(&cinfo);
+    return Outcome::Decoded;
+}
+
+}  // namespace
+
+int DecodeJpeg(const uint8_t* data, size_t size, const TJPEGSettings& settings, const TRowsDecoded& rowsDecoded,
+               TBitmap& out, TJPEGDecoderState& state) {
+    Session s{};
+    s.cinfo.err = jpeg_std_error(&s.err.pub);
+    s.err.pub.error_exit = ErrorExit;
+    s.err.pub.output_message = OutputMessage;
+    s.source.pub.init_source = InitSource;
+    s.source.pub.fill_input_buffer = FillInputBuffer;
+    s.source.pub.skip_input_data = SkipInputData;
+    s.source.pub.resync_to_restart = jpeg_resync_to_restart;
+    s.source.pub.term_source = TermSource;
+    s.source.data = data;
+    s.source.size = size;
+    state = TJPEGDecoderState{};
+
+    std::vector<JSAMPROW> rows;
+    Outcome outcome;
+    try {
+        outcome = RunSession(s, Job{settings, rowsDecoded, out, rows, state});
+    } catch (...) {
+        // From our own code (an allocation, the progress handler), never from libjpeg.
+        jpeg_destroy_decompress(&s.cinfo);
+        throw;
+    }
+    const long warnings = s.err.pub.num_warnings;
+    const unsigned width = s.cinfo.output_width;
+    const unsigned height = s.cinfo.output_height;
+    jpeg_destroy_decompress(&s.cinfo);
+
+    switch (outcome) {
+        case Outcome::Decoded: break;
+        case Outcome::LibraryError: throw EJPEGException(s.err.message);
+        case Outcome::TooLarge:
+            throw EJPEGException("JPEG image too large to decode: " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels");
+        case Outcome::NotGreyOrRgb: throw EJPEGException("JPEG output must be grayscale or RGB");
+    }
+    return static_cast<int>(std::min<long>(warnings, 0x7FFFFFFF));
+}
+
+}  // namespace saver

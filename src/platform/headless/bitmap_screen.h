@@ -1,0 +1,26 @@
+#pragma once
+// A screen that is a bitmap: what was presented can be read back pixel for pixel.
+#include "platform/screen.h"
+
+namespace saver {
+
+class BitmapScreen : public Screen {
+public:
+    // Starts black; colorCount as a display reports it (-1 for true colour).
+    BitmapScreen(int width, int height, int colorCount = -1);
+
+    int Width() const override { return image_.Width(); }
+    int Height() const override { return image_.Height(); }
+    int ColorCount() const override { return colorCount_; }
+    void Present(const TBitmap& frame) override;
+
+    const TBitmap& Image() const { return image_; }
+    int PresentCount() const { return presents_; }
+
+private:
+    TBitmap image_;
+    int colorCount_;
+    int presents_ = 0;
+};
+
+}  // namespace saver

@@ -1,0 +1,77 @@
+#pragma once
+// A registry held in memory: tests set keys and values up beforehand, read what the
+// code wrote, and follow the order of its operations in a log.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace saver {
+
+class MemoryRegistry : public Registry {
+public:
+    bool KeyExists(const std::string& path) override;
+    bool OpenKey(const std::string& path, bool create) override;
+    void CloseKey() override;
+    bool ValueExists(const std::string& name) override;
+    int ReadInteger(const std::string& name) override;
+    void WriteInteger(const std::string& name, int value) override;
+
+    // Set-up and inspection; paths are absolute from the root, with or without the
+    // leading "\", and like the real registry ignore letter case.
+    void AddKey(const std::string& path);
+    void SetInteger(const std::string& path, const std::string& name, uint32_t value);
+    void SetString(const std::string& path, const std::string& name, const std::string& text);
+    bool HasKey(const std::string& path) const;
+    bool HasValue(const std::string& path, const std::string& name) const;
+    // The REG_DWORD value, or nothing when it is missing or of another type.
+    std::optional<uint32_t> IntegerAt(const std::string& path, const std::string& name) const;
+    // Names of the key's values, in the order they were first set.
+    std::vector<std::string> ValueNames(const std::string& path) const;
+
+    // A key that exists but refuses full access: the existence test answers false
+    // and opening it fails.
+    void DenyAccess(const std::string& path);
+    // Every write fails from now on (a full or read-only registry).
+    void FailWrites(bool fail) { failWrites_ = fail; }
+
+    // One line per operation: "exists <path>", "open <path>", "create <path>",
+    // "close", "read <name>", "write <name>=<value>"; paths as resolved.
+    const std::vector<std::string>& Log() const { return log_; }
+    void ClearLog() { log_.clear(); }
+
+private:
+    struct Value {
+        std::string name;
+        bool isInteger = true;
+        uint32_t integer = 0;
+        std::string text;
+    };
+    struct Key {
+        std::string path;  // as first made
+        bool denied = false;
+        std::vector<Value> values;
+        Value* Find(const std::string& name);
+        const Value* Find(const std::string& name) const;
+    };
+
+    // Resolves path against the current key into its canonical form (components
+    // joined by "\", no leading or trailing one).
+    std::string Resolve(const std::string& path) const;
+    static std::string Absolute(const std::string& path);
+    Key* FindKey(const std::string& canonical);
+    const Key* FindKey(const std::string& canonical) const;
+    Key& MakeKey(const std::string& canonical);
+    Key& Root() { return MakeKey(""); }
+    Key& Current();
+
+    std::map<std::string, Key> keys_;  // by upper-case canonical path
+    std::optional<std::string> current_;
+    bool failWrites_ = false;
+    std::vector<std::string> log_;
+};
+
+}  // namespace saver

@@ -1,0 +1,42 @@
+#pragma once
+// The saver form as the framework drives it, and what the platform gives it.
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/registry.h"
+#include "platform/screen.h"
+#include "saver/scr_form.h"
+
+namespace saver {
+
+struct SaverServices {
+    Registry& registry;  // root: the current user's part
+    FileSystem& files;
+    std::string executablePath;  // the running saver file
+};
+
+// Role smSaver. The framework makes the form's window borderless and full screen,
+// black, tells the system that a saver runs, hides the pointer and closes it on
+// input; the form only draws.
+class SaverFormHost : public TScrForm {
+public:
+    SaverFormHost() { Purpose = smSaver; }
+    // The window is visible; screen is its client area. An error raised here goes to
+    // the standard error box and the window stays as far as it got.
+    virtual void FormShow(Screen& screen) = 0;
+    // At the end of the run, after the window has been hidden; screen is still valid.
+    virtual void FormDestroy() = 0;
+};
+
+// The saver form of this engine, made by the entry point when the run creates it.
+std::unique_ptr<SaverFormHost> CreateSaverForm(SaverServices& services);
+
+// Stands in for the show until the saver form draws one: a black screen.
+class BlankSaverForm : public SaverFormHost {
+public:
+    void FormShow(Screen& screen) override;
+    void FormDestroy() override {}
+};
+
+}  // namespace saver
