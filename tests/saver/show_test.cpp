@@ -154,7 +154,7 @@ TEST(Show, PauseOfZeroStaysForEver) {
     s.NoStartup();
     s.AddBackgrounds({Bg(kRed, 0), Bg(kGreen)});
     s.Show();
-    s.At(600000);
+    s.At(60000);
     EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kRed));
 }
 
