@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/blit.h"
 #include "support/pictures.h"
 #include "transitions/bgeffect.h"
 #include "transitions/effect_routines.h"
@@ -21,6 +22,11 @@ using test::SamePixels;
 class PlainProtocol {
 public:
     PlainProtocol(int w, int h, const TBitmap& base) {
+        TBgEffect brushes;
+        for (int i = 0; i < 8; ++i) {
+            s_.Brushes[i] = brushes.Brushes(i);
+            s_.InverseBrushes[i] = brushes.InverseBrushes(i);
+        }
         s_.Width = w;
         s_.Height = h;
         s_.Base = base;
@@ -35,6 +41,11 @@ public:
         s_.Picture = source;
         s_.PictureWidth = source.Width();
         s_.PictureHeight = source.Height();
+        s_.Mask.Resize(source.Width(), source.Height());
+        s_.MaskedPicture.Resize(source.Width(), source.Height());
+        s_.Composed.Resize(s_.Width, s_.Height);
+        Fill(s_.Composed, 0);
+        Draw(s_.Composed, posX, posY, source);
     }
     bool Step() {
         s_.Running = true;
@@ -56,8 +67,7 @@ private:
 
 TEST(Restore, FramesMatchThePlainProtocolOverManyTransitions) {
     std::vector<int> types;
-    for (int t = kFirstEffectType; t <= kLastEffectType; ++t)
-        if (FindEffect(t)->Routine != effects::Pending && !FindEffect(t)->UsesComposed) types.push_back(t);
+    for (int t = kFirstEffectType; t <= kLastEffectType; ++t) types.push_back(t);
     const int w = 90, h = 70;
     for (int run = 0; run < 20; ++run) {
         Random rnd(run);
