@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/integer.h"
 #include "graphics/stretch.h"
 #include "saver/f_saver.h"
 
 namespace saver {
-
-namespace {
-int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-}  // namespace
 
 void TSaverForm::SetBgComponent() {
     SaverRun& r = *run_;

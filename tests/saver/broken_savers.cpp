@@ -482,6 +482,22 @@ std::vector<BrokenSaver> BrokenSavers(const Bytes& engine) {
             p.Set("VidVSize", -10);
         }),
         {}, {}, kPlaysBoth);
+    add("video-pos-huge", "VidPosX is 2147483647 and VidPosY -2147483648",
+        "the window's place wraps at 32 bits; the slide show plays on", changed(video, [&](Plan& p) {
+            p.Set("VidPosX", 2147483647);
+            p.Set("VidPosY", -2147483647 - 1);
+        }),
+        {}, {}, kPlaysBoth);
+    add("video-origin-huge", "a video orbit of radii 2147483647 on a screen 1920 pixels wide",
+        "the radii, scaled by the screen, wrap at 32 bits; the slide show plays on", changed(video, [&](Plan& p) {
+            p.Set("VidEffect", 2);
+            p.Set("VidOption1", 2147483647);
+            p.Set("VidOption2", -2147483647 - 1);
+            p.Set("VidOption3", 7);
+        }),
+        {}, {}, {{0, 960, 8, kBrokenRed}, {3000, 960, 8, kBrokenGreen}});
+    cases.back().width = 1920;
+    cases.back().height = 16;
 
     // ---- transition types out of range ----
     const std::vector<ScreenProbe> redForever = {{0, 32, 24, kBrokenRed}, {3000, 32, 24, kBrokenRed},

@@ -42,6 +42,9 @@ struct BrokenSaver {
     std::vector<std::string> media;
     // Played under Wine as well (tests/e2e); its expectations hold there too.
     bool wine = false;
+    // The screen, when not the corpus's own.
+    int width = kBrokenScreenWidth;
+    int height = kBrokenScreenHeight;
 };
 
 // Every case, each file built behind the given engine image (zeros when empty).

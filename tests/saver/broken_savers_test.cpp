@@ -64,7 +64,7 @@ TEST_P(BrokenSaverTest, ShowsWhatItsCaseStates) {
     MemoryRegistry registry;
     HeadlessLoop loop;
     HeadlessMediaPlayers media(loop);
-    BitmapScreen screen(kBrokenScreenWidth, kBrokenScreenHeight);
+    BitmapScreen screen(c.width, c.height);
     SaverServices services{registry, files, path, loop, &media};
     auto form = std::make_unique<TSaverForm>(services);
     RunHandled(loop, [&] { form->FormShow(screen); });
