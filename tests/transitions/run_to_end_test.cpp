@@ -78,7 +78,6 @@ TEST_P(RunToEnd, EndsOnTheExpectedPicture) {
     const RunCase& c = GetParam();
     const TEffectInfo* info = FindEffect(c.Type);
     ASSERT_NE(info, nullptr);
-    if (info->Routine == effects::Pending) GTEST_SKIP() << info->Name << " is not written yet";
 
     TBgEffect e;
     e.SetWidth(kAreaW);

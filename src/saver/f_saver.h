@@ -1,0 +1,132 @@
+#pragma once
+// TSaverForm: the form of the saver run. When shown it opens the package, shows the
+// optional start-up image, then starts the slide show, the audio, the logos, the
+// video and the frame loop; its destroy handler releases what the run built.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/event_loop.h"
+#include "app/scr_timer.h"
+#include "app/thdtimer.h"
+#include "app/timer.h"
+#include "config/user_overrides.h"
+#include "graphics/bitmap.h"
+#include "imaging/jpg_img.h"
+#include "logo/motion.h"
+#include "platform/files.h"
+#include "platform/media_player.h"
+#include "platform/panel.h"
+#include "platform/registry.h"
+#include "platform/screen.h"
+#include "saver/bg_slots.h"
+#include "saver/package.h"
+#include "saver/saver_form_host.h"
+#include "transitions/bgeffect.h"
+
+namespace saver {
+
+// The run's shared state: made when the form is shown, released when it is
+// destroyed, so that one process can hold several runs one after another.
+struct SaverRun {
+    explicit SaverRun(FileSystem& files) : Reader(files) {}
+
+    PackageReader Reader;
+    std::unique_ptr<UserOverrides> Overrides;
+    bool UserOverridesExist = false;
+    int32_t ScreenWidth = 0;
+    int32_t ScreenHeight = 0;
+    TBitmap BackBuffer;
+    std::unique_ptr<TBgEffect> BgTransition;
+    bool NoneScr = false;
+    bool ImageScr = false;
+    bool VideoScr = false;
+    bool AudioEnabled = false;
+    int32_t AudioNo = 0;
+    bool StartupImageShown = true;
+    bool FirstStartupTick = true;
+
+    // The slide show.
+    TBgSlots BgSlots;
+    int32_t CurrentSlot = 0;
+    bool BgStretch = false;
+    int32_t BgImgCount = 0;
+    bool BgEnabled = false;
+
+    // The audio playlist.
+    int32_t AudioIndex = 0;
+    MediaPlayerPtr AudioPlayer;
+
+    // The video.
+    struct VideoValues {
+        int32_t VidEffect = 0;
+        int32_t Option[9] = {};  // VidOption1 to VidOption8, by their numbers
+        bool Flag10 = false, Flag11 = false, Flag12 = false, Flag13 = false;
+        int32_t VidHSize = 0, VidVSize = 0, VidPosX = 0, VidPosY = 0;
+    } Video;
+    TMotion VideoMotion;
+    MediaPlayerPtr VideoPlayer;
+    int VideoFailures = 0;  // plays in a row that failed at once
+
+    // Extracted sound and video files that still exist.
+    std::vector<std::string> MediaFiles;
+};
+
+class TSaverForm : public SaverFormHost {
+    // Declared before the components, so that the timers go first.
+    SaverServices services_;
+    EventLoop& loop_;
+    Screen* showBox_ = nullptr;
+    std::unique_ptr<SaverRun> run_;
+
+public:
+    explicit TSaverForm(const SaverServices& services);
+    ~TSaverForm() override;
+
+    void FormShow(Screen& screen) override;
+    void FormDestroy() override;
+
+    // Components, as the form's layout gives them.
+    TJPEGImage JPEGImage;
+    TThreadedTimer StartupTimer;
+    TThreadedTimer AudioTimer;
+    TThreadedTimer VideoTimer;
+    TScrTimer BgStepTimer;
+    TScrTimer FrameTimer;
+    TTimer BgDisplayTimer;
+    // Plays the video again, after a pause, when a play failed at once.
+    TTimer VideoRetryTimer;
+    // Made at the show on the form's window; null before.
+    std::unique_ptr<TPanel> VideoPanel;
+
+    // The run in progress; null before the show and after the end.
+    SaverRun* Run() { return run_.get(); }
+
+    // The show sequence.
+    void InitializeStartup();
+    void StartupTimerTimer();
+    // The slide show.
+    void SetBgComponent();
+    void InitializeBg();
+    void ShowFirstBgImage();
+    void BgStepTimerTimer();
+    void BgDisplayTimerTimer();
+    // The frame loop.
+    void FrameTimerTimer();
+    // Sound and video.
+    void RunAudio();
+    void StopAudio();
+    void InitializeVideo();
+    void LoopVideo(MediaNotify outcome);
+    void VideoTimerTimer();
+
+private:
+    // Writes a blob into a new private temporary file ending in extension.
+    std::string ExtractBlob(const std::string& pointerKey, const std::string& sizeKey, const std::string& extension);
+    // Deletes an extracted file once its device has let go of it.
+    void RemoveMediaFile(const std::string& path);
+    void RemoveMediaFiles();
+    MediaPlayerPtr NewPlayer();
+};
+
+}  // namespace saver
