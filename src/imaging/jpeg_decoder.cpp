@@ -1,5 +1,7 @@
 #include "imaging/jpeg_decoder.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -14,8 +16,6 @@
 namespace saver {
 
 namespace {
-
-constexpr size_t kSourceBlock = 4096;
 
 // libjpeg is C, and in the Windows build it has no unwind tables: no C++ exception
 // may pass through its frames. A fatal error therefore leaves by longjmp to
@@ -35,27 +35,29 @@ void ErrorExit(j_common_ptr cinfo) {
 // Nothing is logged; warnings are only counted.
 void OutputMessage(j_common_ptr) {}
 
-// The data in memory, handed to libjpeg in blocks without copying.
+// The data in memory, handed to libjpeg in one piece without copying: libjpeg-turbo
+// takes its fast Huffman path only while at least 512 bytes for each block of an MCU
+// are buffered, so pieces of 4096 bytes would send most of a colour picture down the
+// slow path (4 % of a full-colour decode).
 struct MemorySource {
     jpeg_source_mgr pub;  // first, so that cinfo->src leads back here
     const uint8_t* data;
     size_t size;
-    size_t next;  // first byte not yet handed out
+    bool delivered;  // the data went into the buffer; what follows is the end
 };
 
 const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 
 MemorySource* SourceOf(j_decompress_ptr cinfo) { return reinterpret_cast<MemorySource*>(cinfo->src); }
 
-void InitSource(j_decompress_ptr cinfo) { SourceOf(cinfo)->next = 0; }
+void InitSource(j_decompress_ptr cinfo) { SourceOf(cinfo)->delivered = false; }
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
     MemorySource* src = SourceOf(cinfo);
-    if (src->next < src->size) {
-        const size_t n = std::min(kSourceBlock, src->size - src->next);
-        src->pub.next_input_byte = src->data + src->next;
-        src->pub.bytes_in_buffer = n;
-        src->next += n;
+    if (!src->delivered && src->size > 0) {
+        src->pub.next_input_byte = src->data;
+        src->pub.bytes_in_buffer = src->size;
+        src->delivered = true;
     } else {
         // Cut short: a warning, and an end marker so that libjpeg winds up.
         WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -65,18 +67,13 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// A skip past the buffer reaches the end of the data: the next read finds it.
 void SkipInputData(j_decompress_ptr cinfo, long count) {
     if (count <= 0) return;
-    MemorySource* src = SourceOf(cinfo);
-    size_t n = static_cast<size_t>(count);
-    if (n <= src->pub.bytes_in_buffer) {
-        src->pub.next_input_byte += n;
-        src->pub.bytes_in_buffer -= n;
-        return;
-    }
-    n -= src->pub.bytes_in_buffer;
-    src->pub.bytes_in_buffer = 0;  // the next read fills from the new place
-    src->next += std::min(n, src->size - src->next);
+    jpeg_source_mgr* src = cinfo->src;
+    const size_t n = std::min(static_cast<size_t>(count), src->bytes_in_buffer);
+    src->next_input_byte += n;
+    src->bytes_in_buffer -= n;
 }
 
 void TermSource(j_decompress_ptr) {}
@@ -228,7 +225,8 @@ Outcome RunSession(Session& s, const Job& job) {
     const int width = static_cast<int>(cinfo.output_width);
     const int height = static_cast<int>(cinfo.output_height);
     const bool indexed = cinfo.output_components == 1;
-    job.out.SetSize(width, height, indexed ? PixelFormat::pf8bit : PixelFormat::pf24bit);
+    // Every row is written below, so the bitmap is not cleared first.
+    job.out.Allocate(width, height, indexed ? PixelFormat::pf8bit : PixelFormat::pf24bit);
     if (indexed) FillPalette(cinfo, job.out.Palette());
     job.rows.resize(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) job.rows[static_cast<size_t>(y)] = job.out.Row(y);
@@ -239,6 +237,8 @@ Outcome RunSession(Session& s, const Job& job) {
         if (jpeg_read_scanlines(&cinfo, job.rows.data() + before, cinfo.output_height - before) == 0) break;
         if (job.rowsDecoded) job.rowsDecoded(static_cast<int>(before), static_cast<int>(cinfo.output_scanline), height);
     }
+    for (int y = static_cast<int>(cinfo.output_scanline); y < height; ++y)
+        std::memset(job.out.Row(y), 0, static_cast<size_t>(job.out.StrideBytes()));
     jpeg_finish_decompress(&cinfo);
     return Outcome::Decoded;
 }

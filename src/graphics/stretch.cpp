@@ -1,0 +1,98 @@
+#include "graphics/stretch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/blit.h"
+
+namespace saver {
+namespace {
+
+// Source column for each destination column, stepped without a division per pixel:
+// q + rem / den is (2i + 1) * sw / (2 * dw).
+struct ColumnWalk {
+    int Q;
+    uint32_t Rem;
+    int QStep;
+    uint32_t RemStep;
+    uint32_t Den;
+};
+
+template <typename Fetch>
+void StretchRow(Pixel* d, int n, ColumnWalk c, Fetch fetch) {
+    for (int i = 0; i < n; ++i) {
+        d[i] = fetch(c.Q);
+        c.Q += c.QStep;
+        c.Rem += c.RemStep;
+        if (c.Rem >= c.Den) {
+            c.Rem -= c.Den;
+            ++c.Q;
+        }
+    }
+}
+
+}  // namespace
+
+void StretchDraw(TBitmap& dst, const TRect& r, const TBitmap& src) {
+    if (r.Empty() || src.Empty()) return;
+    Ensure32(dst);
+    const long long dw = static_cast<long long>(r.Right) - r.Left;
+    const long long dh = static_cast<long long>(r.Bottom) - r.Top;
+    const int sw = src.Width(), sh = src.Height();
+    // Visible columns i0..i1 - 1 and rows j0..j1 - 1 of r.
+    const long long i0 = std::max(0LL, -static_cast<long long>(r.Left));
+    const long long i1 = std::min(dw, dst.Width() - static_cast<long long>(r.Left));
+    const long long j0 = std::max(0LL, -static_cast<long long>(r.Top));
+    const long long j1 = std::min(dh, dst.Height() - static_cast<long long>(r.Top));
+    if (i0 >= i1 || j0 >= j1) return;
+    // Beyond this the column walk's remainders would not fit 32 bits; no screen is
+    // that large.
+    if (dw >= (1LL << 30) || sw >= (1 << 30)) return;
+
+    const int n = static_cast<int>(i1 - i0);
+    const int left = static_cast<int>(r.Left + i0);
+    const long long den = 2 * dw;
+    const long long first = (2 * i0 + 1) * sw;
+    const ColumnWalk walk{static_cast<int>(first / den), static_cast<uint32_t>(first % den),
+                          static_cast<int>(2LL * sw / den), static_cast<uint32_t>(2LL * sw % den),
+                          static_cast<uint32_t>(den)};
+    const bool sameWidth = dw == sw;
+
+    int lastRow = -1;
+    const Pixel* lastOut = nullptr;
+    for (long long j = j0; j < j1; ++j) {
+        const int sy = static_cast<int>((2 * j + 1) * sh / (2 * dh));
+        Pixel* d = dst.Row32(static_cast<int>(r.Top + j)) + left;
+        if (sy == lastRow) {
+            std::memcpy(d, lastOut, sizeof(Pixel) * n);
+            continue;
+        }
+        if (sameWidth) {
+            FetchRow(src, static_cast<int>(i0), sy, n, d);
+        } else {
+            const uint8_t* row = src.Row(sy);
+            switch (src.Format()) {
+            case PixelFormat::pf8bit: {
+                const Pixel* pal = src.Palette().data();
+                StretchRow(d, n, walk, [row, pal](int q) { return pal[row[q]] & kColorBits; });
+                break;
+            }
+            case PixelFormat::pf24bit:
+                StretchRow(d, n, walk, [row](int q) {
+                    const uint8_t* p = row + 3 * q;
+                    return p[0] | (p[1] << 8) | (static_cast<Pixel>(p[2]) << 16);
+                });
+                break;
+            default: {
+                const Pixel* p = reinterpret_cast<const Pixel*>(row);
+                StretchRow(d, n, walk, [p](int q) { return p[q]; });
+                break;
+            }
+            }
+        }
+        lastRow = sy;
+        lastOut = d;
+    }
+}
+
+}  // namespace saver
