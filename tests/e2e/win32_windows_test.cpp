@@ -179,6 +179,12 @@ public:
     void FormShow(Screen& screen) override {
         events.push_back("show " + std::to_string(screen.Width()) + "x" + std::to_string(screen.Height()));
         if (fail) throw Exception("'' is not a valid integer value");
+        if (withPanel) {
+            panel = screen.CreatePanel();
+            EXPECT_FALSE(IsWindowVisible(static_cast<HWND>(panel->Window())));
+            panel->SetBounds(10, 8, 20, 16);
+            panel->SetVisible(true);
+        }
         TBitmap frame(screen.Width(), screen.Height());
         for (int y = 0; y < frame.Height(); ++y) std::fill_n(frame.Row32(y), frame.Width(), 0x00336699u);
         screen.Present(frame);
@@ -187,6 +193,8 @@ public:
 
     std::vector<std::string> events;
     bool fail = false;
+    bool withPanel = false;
+    std::unique_ptr<TPanel> panel;
 };
 
 class SaverWindowTest : public ::testing::Test {
@@ -289,6 +297,28 @@ TEST_F(SaverWindowTest, PointerMovementCountsBeyondTheThresholdFromWhereItWas) {
         EXPECT_EQ(QuitWithin(c.ends ? 3000 : 500), c.ends) << c.threshold << " " << c.dx << "," << c.dy;
         window->Destroy();
     }
+}
+
+TEST_F(SaverWindowTest, APanelStandsInFrontOfTheFramesBlack) {
+    form.withPanel = true;
+    Open();
+    HWND panel = static_cast<HWND>(form.panel->Window());
+    EXPECT_EQ(GetParent(panel), window->Handle());
+    EXPECT_TRUE(IsWindowVisible(panel));
+    RECT r{};
+    GetWindowRect(panel, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 8);
+    EXPECT_EQ(r.right - r.left, 20);
+    EXPECT_EQ(r.bottom - r.top, 16);
+    const std::vector<uint32_t> shown = ReadClient(window->Handle(), 40, 30);
+    EXPECT_EQ(shown[static_cast<size_t>(12 * 40 + 20)], 0u);         // inside the panel
+    EXPECT_EQ(shown[static_cast<size_t>(2 * 40 + 2)], 0x336699u);    // the frame around it
+    EXPECT_EQ(shown[static_cast<size_t>(26 * 40 + 35)], 0x336699u);
+    form.panel->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(panel));
+    form.panel.reset();
+    EXPECT_FALSE(IsWindow(panel));
 }
 
 TEST_F(SaverWindowTest, AnErrorInTheShowGoesToTheReportAndTheWindowStays) {

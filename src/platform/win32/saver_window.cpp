@@ -36,8 +36,9 @@ bool SaverWindow::Show(const std::string& title) {
 
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    window_ = CreateWindowExA(WS_EX_TOPMOST, kClassName, title.c_str(), WS_POPUP, 0, 0, width, height, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), this);
+    // Frames are drawn around the video's panel, never over it.
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, width,
+                              height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     if (!window_) return false;
     screen_ = std::make_unique<Win32Screen>(window_);
 

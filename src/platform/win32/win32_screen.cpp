@@ -1,5 +1,7 @@
 #include "platform/win32/win32_screen.h"
 
+#include "platform/win32/win32_panel.h"
+
 namespace saver {
 
 Win32Screen::Win32Screen(HWND window) : window_(window), dc_(GetDC(window)) {
@@ -23,6 +25,8 @@ int Win32Screen::Height() const {
     GetClientRect(window_, &r);
     return r.bottom - r.top;
 }
+
+std::unique_ptr<TPanel> Win32Screen::CreatePanel() { return std::make_unique<Win32Panel>(window_); }
 
 int Win32Screen::ColorCount() const { return GetDeviceCaps(dc_, NUMCOLORS); }
 

@@ -19,6 +19,8 @@ public:
     int ColorCount() const override;
     // One SetDIBitsToDevice of the top-down rows, straight from the bitmap.
     void Present(const TBitmap& frame) override;
+    // A Win32Panel on the window.
+    std::unique_ptr<TPanel> CreatePanel() override;
 
     HDC DeviceContext() const { return dc_; }
 
