@@ -1,0 +1,21 @@
+#include "logo/logo_draw.h"
+
+#include "graphics/blit.h"
+
+namespace saver {
+
+void DrawLogo(const TLogo& logo, TBitmap& backBuffer) {
+    if (logo.LogoMaskEnabled) {
+        Draw(backBuffer, logo.X, logo.Y, logo.MaskLayer.Output(), TRop::SrcAnd);
+        Draw(backBuffer, logo.X, logo.Y, logo.ImageLayer.Output(), TRop::SrcPaint);
+    } else {
+        Draw(backBuffer, logo.X, logo.Y, logo.ImageLayer.Output(), TRop::SrcCopy);
+    }
+}
+
+void DrawLogos(const LogoTable& table, TBitmap& backBuffer) {
+    for (int n = 0; n < table.NumberOfLogos; ++n)
+        if (const TLogo* logo = table.At(n)) DrawLogo(*logo, backBuffer);
+}
+
+}  // namespace saver
