@@ -17,45 +17,6 @@ long long ISqrt(long long v) {
     return s;
 }
 
-// Horizontal extent of the ellipse in each row. In doubled coordinates about the
-// centre, X = 2x - (l + r - 1) and Y = 2y - (t + b - 1); the semi-axes are A = r - l - 1
-// and B = b - t - 1; a pixel is inside when X^2 B^2 + Y^2 A^2 <= A^2 B^2.
-class EllipseSpans {
-public:
-    explicit EllipseSpans(const TRect& box)
-        : box_(box), a_(static_cast<long long>(box.Right) - box.Left - 1),
-          b_(static_cast<long long>(box.Bottom) - box.Top - 1),
-          cx_(static_cast<long long>(box.Left) + box.Right - 1),
-          cy_(static_cast<long long>(box.Top) + box.Bottom - 1) {}
-
-    // The span x0..x1 (inclusive) of row y; false when the row has none.
-    bool Row(long long y, long long& x0, long long& x1) const {
-        if (y < box_.Top || y >= box_.Bottom) return false;
-        const long long Y = 2 * y - cy_;
-        long long xmax;
-        if (b_ == 0) {
-            xmax = a_;
-        } else if (a_ < (1 << 15) && b_ < (1 << 15)) {
-            xmax = ISqrt(a_ * a_ * (b_ * b_ - Y * Y)) / b_;
-        } else {
-            // Boxes beyond any screen: long double has the precision to spare.
-            const long double ratio = 1.0L - (static_cast<long double>(Y) * Y) /
-                                                 (static_cast<long double>(b_) * b_);
-            xmax = static_cast<long long>(std::floor(a_ * std::sqrt(std::max(0.0L, ratio))));
-        }
-        // Pixels with |2x - cx| <= xmax.
-        x0 = FloorDiv2(cx_ - xmax + 1);
-        x1 = FloorDiv2(cx_ + xmax);
-        return x0 <= x1;
-    }
-
-private:
-    static long long FloorDiv2(long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
-
-    TRect box_;
-    long long a_, b_, cx_, cy_;
-};
-
 void FillSpan(Pixel* row, long long from, long long to, long long width, Pixel v) {
     from = std::max(from, 0LL);
     to = std::min(to, width);
@@ -64,26 +25,55 @@ void FillSpan(Pixel* row, long long from, long long to, long long width, Pixel v
 
 }  // namespace
 
+TEllipseSpans::TEllipseSpans(const TRect& box)
+    : box_(box), a_(static_cast<long long>(box.Right) - box.Left),
+      b_(static_cast<long long>(box.Bottom) - box.Top),
+      cx_(static_cast<long long>(box.Left) + box.Right),
+      cy_(static_cast<long long>(box.Top) + box.Bottom) {}
+
+// In doubled coordinates about the box's centre, a pixel's centre is at
+// X = 2x + 1 - (l + r), Y = 2y + 1 - (t + b); with A = r - l and B = b - t it is inside
+// when X^2 B^2 + Y^2 A^2 <= A^2 B^2.
+bool TEllipseSpans::Row(long long y, long long& x0, long long& x1) const {
+    if (box_.Empty() || y < box_.Top || y >= box_.Bottom) return false;
+    const long long Y = 2 * y + 1 - cy_;
+    long long xmax;
+    if (a_ < (1 << 15) && b_ < (1 << 15)) {
+        xmax = ISqrt(a_ * a_ * (b_ * b_ - Y * Y)) / b_;
+    } else {
+        // Boxes beyond any screen: long double has the precision to spare.
+        const long double ratio = 1.0L - (static_cast<long double>(Y) * Y) /
+                                             (static_cast<long double>(b_) * b_);
+        xmax = static_cast<long long>(std::floor(a_ * std::sqrt(std::max(0.0L, ratio))));
+    }
+    // Pixels with |2x + 1 - cx| <= xmax.
+    x0 = FloorDiv2(cx_ - xmax);
+    x1 = FloorDiv2(cx_ - 1 + xmax);
+    return x0 <= x1;
+}
+
+// Inside, with both horizontal neighbours and both vertical ones inside.
+bool TEllipseSpans::InteriorRow(long long y, long long& x0, long long& x1) const {
+    long long a0, a1, b0, b1;
+    if (!Row(y, x0, x1) || !Row(y - 1, a0, a1) || !Row(y + 1, b0, b1)) return false;
+    x0 = std::max({x0 + 1, a0, b0});
+    x1 = std::min({x1 - 1, a1, b1});
+    return x0 <= x1;
+}
+
 void Ellipse(TBitmap& dst, const TRect& box, uint32_t pen, uint32_t brush) {
     if (box.Empty()) return;
     Ensure32(dst);
     const Pixel pv = PixelOf(pen), bv = PixelOf(brush);
-    const EllipseSpans spans(box);
+    const TEllipseSpans spans(box);
     const long long y0 = std::max<long long>(box.Top, 0);
     const long long y1 = std::min<long long>(box.Bottom, dst.Height());
     const long long width = dst.Width();
     for (long long y = y0; y < y1; ++y) {
         long long x0, x1;
         if (!spans.Row(y, x0, x1)) continue;
-        // Interior: inside, with both horizontal neighbours and both vertical ones inside.
-        long long i0 = x0 + 1, i1 = x1 - 1, a0, a1, b0, b1;
-        if (spans.Row(y - 1, a0, a1) && spans.Row(y + 1, b0, b1)) {
-            i0 = std::max({i0, a0, b0});
-            i1 = std::min({i1, a1, b1});
-        } else {
-            i0 = x1 + 1;
-            i1 = x1;
-        }
+        long long i0, i1;
+        if (!spans.InteriorRow(y, i0, i1)) i0 = x1 + 1, i1 = x1;
         Pixel* row = dst.Row32(static_cast<int>(y));
         if (i0 > i1) {
             FillSpan(row, x0, x1 + 1, width, pv);

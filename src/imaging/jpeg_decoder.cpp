@@ -15,8 +15,6 @@ namespace saver {
 
 namespace {
 
-constexpr size_t kSourceBlock = 4096;
-
 // libjpeg is C, and in the Windows build it has no unwind tables: no C++ exception
 // may pass through its frames. A fatal error therefore leaves by longjmp to
 // RunSession, and the error object is raised only after libjpeg's object is gone.
@@ -35,27 +33,29 @@ void ErrorExit(j_common_ptr cinfo) {
 // Nothing is logged; warnings are only counted.
 void OutputMessage(j_common_ptr) {}
 
-// The data in memory, handed to libjpeg in blocks without copying.
+// The data in memory, handed to libjpeg in one piece without copying: libjpeg-turbo
+// takes its fast Huffman path only while at least 512 bytes for each block of an MCU
+// are buffered, so pieces of 4096 bytes would send most of a colour picture down the
+// slow path (4 % of a full-colour decode).
 struct MemorySource {
     jpeg_source_mgr pub;  // first, so that cinfo->src leads back here
     const uint8_t* data;
     size_t size;
-    size_t next;  // first byte not yet handed out
+    bool delivered;  // the data went into the buffer; what follows is the end
 };
 
 const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 
 MemorySource* SourceOf(j_decompress_ptr cinfo) { return reinterpret_cast<MemorySource*>(cinfo->src); }
 
-void InitSource(j_decompress_ptr cinfo) { SourceOf(cinfo)->next = 0; }
+void InitSource(j_decompress_ptr cinfo) { SourceOf(cinfo)->delivered = false; }
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
     MemorySource* src = SourceOf(cinfo);
-    if (src->next < src->size) {
-        const size_t n = std::min(kSourceBlock, src->size - src->next);
-        src->pub.next_input_byte = src->data + src->next;
-        src->pub.bytes_in_buffer = n;
-        src->next += n;
+    if (!src->delivered && src->size > 0) {
+        src->pub.next_input_byte = src->data;
+        src->pub.bytes_in_buffer = src->size;
+        src->delivered = true;
     } else {
         // Cut short: a warning, and an end marker so that libjpeg winds up.
         WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -65,18 +65,13 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// A skip past the buffer reaches the end of the data: the next read finds it.
 void SkipInputData(j_decompress_ptr cinfo, long count) {
     if (count <= 0) return;
-    MemorySource* src = SourceOf(cinfo);
-    size_t n = static_cast<size_t>(count);
-    if (n <= src->pub.bytes_in_buffer) {
-        src->pub.next_input_byte += n;
-        src->pub.bytes_in_buffer -= n;
-        return;
-    }
-    n -= src->pub.bytes_in_buffer;
-    src->pub.bytes_in_buffer = 0;  // the next read fills from the new place
-    src->next += std::min(n, src->size - src->next);
+    jpeg_source_mgr* src = cinfo->src;
+    const size_t n = std::min(static_cast<size_t>(count), src->bytes_in_buffer);
+    src->next_input_byte += n;
+    src->bytes_in_buffer -= n;
 }
 
 void TermSource(j_decompress_ptr) {}

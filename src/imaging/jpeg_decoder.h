@@ -47,11 +47,12 @@ struct TJPEGDecoderState {
     bool GreyOutput = false;
 };
 
-// Decoded pictures are limited to 2^26 pixels (for example 8192 x 8192). Peak memory
-// of such a decode is its 24-bit output (192 MiB) plus libjpeg's whole-image
-// buffers of a progressive or two-pass decode (up to 6 bytes a pixel, 384 MiB): well
-// inside the 2 GiB that a 32-bit process can address, with room left for the
-// caller's copy. Anything larger is refused after the header, before allocating.
+// Decoded pictures are limited to 2^26 pixels (for example 8192 x 8192). A decode
+// of that size needs at most 10 bytes a pixel, 640 MiB: a progressive picture's
+// coefficients (6), the two-pass quantiser's full-colour copy (3) and the 8-bit
+// output (1), or the coefficients and the 24-bit output. That leaves room in the
+// 2 GiB that a 32-bit process can address for the caller's copy and the rest of the
+// run. Anything larger is refused after the header, before libjpeg allocates.
 constexpr uint64_t kMaxJpegPixels = uint64_t{1} << 26;
 
 // Told after each batch of decoded rows: rows done before the batch and after it.

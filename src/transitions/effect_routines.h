@@ -65,10 +65,31 @@ void BlocksByRowsFromRight(TEffectState& e);      // 30
 void BlocksByColumns(TEffectState& e);            // 31
 void BlocksByColumnsFromBottom(TEffectState& e);  // 32
 
-// PENDING: the slides, stretches, pushes and zoom (17 to 28, 33; slides.cpp) and the
-// masked effects (10, 34 to 39; masked.cpp) are not written yet. Their entries point
-// here, which draws nothing and never finishes, like a type outside 1 to 39.
-void Pending(TEffectState& e);
+// 10, masked.cpp
+void Dissolve(TEffectState& e);
+
+// slides.cpp
+void SlideInFromLeft(TEffectState& e);    // 17
+void SlideInFromRight(TEffectState& e);   // 18
+void SlideInFromTop(TEffectState& e);     // 19
+void SlideInFromBottom(TEffectState& e);  // 20
+void StretchFromLeft(TEffectState& e);    // 21
+void StretchFromRight(TEffectState& e);   // 22
+void StretchFromTop(TEffectState& e);     // 23
+void StretchFromBottom(TEffectState& e);  // 24
+void PushRight(TEffectState& e);          // 25
+void PushLeft(TEffectState& e);           // 26
+void PushDown(TEffectState& e);           // 27
+void PushUp(TEffectState& e);             // 28
+void ZoomIn(TEffectState& e);             // 33
+
+// masked.cpp
+void EllipseOut(TEffectState& e);       // 34
+void SweepFromLeft(TEffectState& e);    // 35
+void SweepFromTop(TEffectState& e);     // 36
+void SweepFromRight(TEffectState& e);   // 37
+void SweepFromBottom(TEffectState& e);  // 38
+void Clock(TEffectState& e);            // 39
 
 }  // namespace effects
 }  // namespace saver

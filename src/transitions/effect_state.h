@@ -9,6 +9,7 @@
 #include "graphics/flood_fill.h"
 #include "graphics/geometry.h"
 #include "graphics/pattern.h"
+#include "transitions/line_fill_mask.h"
 
 namespace saver {
 
@@ -41,6 +42,7 @@ struct TEffectState {
     TPattern Brushes[8];
     TPattern InverseBrushes[8];
     TFloodFill FloodFill;  // its work list is kept from frame to frame
+    TLineFillMask SweepMask;  // the sweeps' and the clock's mask, as spans per row
 
     // Ends the transition with this frame.
     void Finish() { Running = false; }

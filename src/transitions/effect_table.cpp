@@ -16,36 +16,36 @@ constexpr TEffectInfo kEffects[] = {
     {7, "DiagonalFromBottomRight", DiagonalFromBottomRight, false},
     {8, "DiagonalFromBottomLeft", DiagonalFromBottomLeft, false},
     {9, "DiagonalFromTopRight", DiagonalFromTopRight, false},
-    {10, "Dissolve", Pending, false},  // PENDING
+    {10, "Dissolve", Dissolve, false},
     {11, "OpenFromMiddleRow", OpenFromMiddleRow, false},
     {12, "CloseToMiddleRow", CloseToMiddleRow, false},
     {13, "OpenFromMiddleColumn", OpenFromMiddleColumn, false},
     {14, "CloseToMiddleColumn", CloseToMiddleColumn, false},
     {15, "BoxIn", BoxIn, false},
     {16, "BoxOut", BoxOut, false},
-    {17, "SlideInFromLeft", Pending, false},    // PENDING
-    {18, "SlideInFromRight", Pending, false},   // PENDING
-    {19, "SlideInFromTop", Pending, false},     // PENDING
-    {20, "SlideInFromBottom", Pending, false},  // PENDING
-    {21, "StretchFromLeft", Pending, false},    // PENDING
-    {22, "StretchFromRight", Pending, false},   // PENDING
-    {23, "StretchFromTop", Pending, false},     // PENDING
-    {24, "StretchFromBottom", Pending, false},  // PENDING
-    {25, "PushRight", Pending, true},           // PENDING
-    {26, "PushLeft", Pending, true},            // PENDING
-    {27, "PushDown", Pending, true},            // PENDING
-    {28, "PushUp", Pending, true},              // PENDING
+    {17, "SlideInFromLeft", SlideInFromLeft, false},
+    {18, "SlideInFromRight", SlideInFromRight, false},
+    {19, "SlideInFromTop", SlideInFromTop, false},
+    {20, "SlideInFromBottom", SlideInFromBottom, false},
+    {21, "StretchFromLeft", StretchFromLeft, false},
+    {22, "StretchFromRight", StretchFromRight, false},
+    {23, "StretchFromTop", StretchFromTop, false},
+    {24, "StretchFromBottom", StretchFromBottom, false},
+    {25, "PushRight", PushRight, true},
+    {26, "PushLeft", PushLeft, true},
+    {27, "PushDown", PushDown, true},
+    {28, "PushUp", PushUp, true},
     {29, "BlocksByRows", BlocksByRows, false},
     {30, "BlocksByRowsFromRight", BlocksByRowsFromRight, false},
     {31, "BlocksByColumns", BlocksByColumns, false},
     {32, "BlocksByColumnsFromBottom", BlocksByColumnsFromBottom, false},
-    {33, "ZoomIn", Pending, false},           // PENDING
-    {34, "EllipseOut", Pending, false},       // PENDING
-    {35, "SweepFromLeft", Pending, false},    // PENDING
-    {36, "SweepFromTop", Pending, false},     // PENDING
-    {37, "SweepFromRight", Pending, false},   // PENDING
-    {38, "SweepFromBottom", Pending, false},  // PENDING
-    {39, "Clock", Pending, false},            // PENDING
+    {33, "ZoomIn", ZoomIn, false},
+    {34, "EllipseOut", EllipseOut, false},
+    {35, "SweepFromLeft", SweepFromLeft, false},
+    {36, "SweepFromTop", SweepFromTop, false},
+    {37, "SweepFromRight", SweepFromRight, false},
+    {38, "SweepFromBottom", SweepFromBottom, false},
+    {39, "Clock", Clock, false},
 };
 static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == kLastEffectType, "one entry per type");
 
@@ -56,9 +56,4 @@ const TEffectInfo* FindEffect(int type) {
     return &kEffects[type - kFirstEffectType];
 }
 
-namespace effects {
-
-void Pending(TEffectState&) {}
-
-}  // namespace effects
 }  // namespace saver

@@ -282,7 +282,6 @@ TEST(JpegImage, NoStreamEmptiesTheData) {
 TEST(JpegImage, CommentMarkerChangesNothing) {
     const TBitmap pattern = test::PhotoPattern(33, 21);
     const std::vector<uint8_t> plain = test::EncodeJpeg(pattern);
-    // Longer than one source block of 4096 bytes.
     const std::vector<uint8_t> commented = test::EncodeJpeg(pattern, JpegOptions().Comment(std::string(10000, 'c')));
     ASSERT_GT(commented.size(), plain.size() + 10000);
     for (const TNumOfColors colors : {TNumOfColors::_256, TNumOfColors::TrueColor}) {
@@ -380,8 +379,12 @@ TEST(JpegImage, BadDataGivesLibjpegsMessageAndKeepsThePicture) {
     const std::vector<uint8_t> text = {'H', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd'};
     const std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 100);
     const std::vector<uint8_t> startOnly = {0xFF, 0xD8};
+    // Cut inside a comment: the skip runs past the end of the data.
+    const std::vector<uint8_t> commented =
+        test::EncodeJpeg(test::PhotoPattern(8, 8), JpegOptions().Comment(std::string(3000, 'c')));
+    const std::vector<uint8_t> cutInComment(commented.begin(), commented.begin() + 1500);
     ExpectFailureKeepsPicture(text, "Not a JPEG file: starts with 0x48 0x65");
-    for (const auto* bytes : {&headerOnly, &startOnly}) {
+    for (const auto* bytes : {&headerOnly, &startOnly, &cutInComment}) {
         DirectResult ref;
         test::DecodeDirect(*bytes, {}, ref);
         ASSERT_NE(ref.error, "");
@@ -406,8 +409,12 @@ TEST(JpegImage, PictureTooLargeToHoldIsRefusedBeforeDecoding) {
                               "JPEG image too large to decode: 60000 x 60000 pixels");
     ExpectFailureKeepsPicture(test::WithClaimedSize(small, 8193, 8192),
                               "JPEG image too large to decode: 8193 x 8192 pixels");
-    // A large picture within the limit is decoded (here from too little data).
-    ExpectFailureKeepsPicture(test::WithClaimedSize(small, 3000, 2000), "There are warnings");
+    // A picture at the limit is decoded, also in a 32-bit process (here from too
+    // little data, so it ends in warnings).
+    ExpectFailureKeepsPicture(test::WithClaimedSize(small, 8192, 8192), "There are warnings", [](TJPEGImage& i) {
+        i.SetNumOfColors(TNumOfColors::TrueColor);
+        i.SetFastProcessing(true);
+    });
 }
 
 TEST(JpegImage, FileNameLoadsTheWholeFile) {

@@ -1,0 +1,238 @@
+#include "platform/win32/mci_player.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace saver {
+
+namespace {
+
+constexpr const char* kWindowClass = "SaverMciNotify";
+// Our own reports of superseded and aborted plays; the device's are not reliable.
+constexpr UINT kReport = WM_APP + 1;
+constexpr UINT_PTR kWatchdog = 1;
+// A device that never reports the end of a play (a sequencer without a synthesizer)
+// is taken to have failed this long after the play should have ended.
+constexpr DWORD kWatchdogSlackMs = 2000;
+
+LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+void RegisterNotifyClass() {
+    static const bool registered = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = NotifyProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kWindowClass;
+        return RegisterClassA(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+class MciPlayer : public TMediaPlayer {
+public:
+    MciPlayer(MciPlayerFactory::ErrorHandler onError, unsigned number)
+        : onError_(std::move(onError)), alias_("saver_media" + std::to_string(number)) {
+        RegisterNotifyClass();
+        CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), this);
+        if (!window_) throw Exception("Cannot create the media notification window");
+    }
+
+    ~MciPlayer() override {
+        Close();
+        // Messages still queued for the window die with it.
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+
+    void Open() override {
+        Close();
+        const std::string device = MediaDeviceTypeOf(FileName());
+        Check(Send("open \"" + FileName() + "\" type " + device + " alias " + alias_ + " wait"));
+        open_ = true;
+        atEnd_ = false;
+        video_ = device == "avivideo" || device == "mpegvideo";
+        try {
+            Check(Send("set " + alias_ + " time format milliseconds"));
+            ApplyDisplay();
+            ApplyRect();
+        } catch (...) {
+            Close();
+            throw;
+        }
+    }
+
+    void SetDisplay(MediaWindow window) override {
+        display_ = window;
+        ApplyDisplay();
+    }
+
+    void SetDisplayRect(const MediaRect& rect) override {
+        rect_ = rect;
+        haveRect_ = true;
+        ApplyRect();
+    }
+
+    void Play() override {
+        if (!open_) throw EMCIDeviceError(msg::MciNotOpen);
+        if (playing_) {
+            // A play on top of a running one is not always answered: stop it first.
+            Send("stop " + alias_ + " wait");
+            EndPlay(MediaNotify::Superseded);
+        }
+        // Whatever the device still has queued belongs to commands before this one.
+        MSG stale;
+        while (PeekMessageA(&stale, window_, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE)) {
+        }
+        // A play from the end would play nothing, and may report nothing: rewind
+        // first. A video that played to its end stands at its last frame, short of
+        // its length.
+        long length = Status("length");
+        long position = Status("position");
+        if (atEnd_ || (length >= 0 && position >= length)) {
+            Check(Send("seek " + alias_ + " to start"));
+            position = 0;
+        }
+        Check(Send("play " + alias_ + " notify"));
+        playing_ = true;
+        atEnd_ = false;
+        if (length >= 0) {
+            const DWORD left = static_cast<DWORD>(length - (position < length ? position : length));
+            SetTimer(window_, kWatchdog, left + left / 8 + kWatchdogSlackMs, nullptr);
+        }
+    }
+
+    void Close() override {
+        if (!open_) return;
+        Send("close " + alias_);
+        open_ = false;
+        if (playing_) EndPlay(MediaNotify::Aborted);
+    }
+
+    bool IsOpen() const override { return open_; }
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case MM_MCINOTIFY:
+                // Only the end of the play now running counts; the device's own
+                // superseded and aborted reports are replaced by ours.
+                if (playing_ && (wParam == MCI_NOTIFY_SUCCESSFUL || wParam == MCI_NOTIFY_FAILURE)) {
+                    StopWatchdog();
+                    playing_ = false;
+                    atEnd_ = wParam == MCI_NOTIFY_SUCCESSFUL;
+                    Report(wParam == MCI_NOTIFY_SUCCESSFUL ? MediaNotify::Successful : MediaNotify::Failure);
+                }
+                return 0;
+            case WM_TIMER:
+                if (wParam == kWatchdog) {
+                    StopWatchdog();
+                    if (playing_) {
+                        playing_ = false;
+                        Send("stop " + alias_);
+                        Report(MediaNotify::Failure);
+                    }
+                }
+                return 0;
+            case kReport:
+                Report(static_cast<MediaNotify>(wParam));
+                return 0;
+        }
+        return DefWindowProcA(window_, message, wParam, lParam);
+    }
+
+    void Attach(HWND window) { window_ = window; }
+
+private:
+    MCIERROR Send(const std::string& command, std::string* reply = nullptr) {
+        char buffer[128] = "";
+        const MCIERROR error = mciSendStringA(command.c_str(), buffer, sizeof buffer, window_);
+        if (reply) *reply = buffer;
+        return error;
+    }
+
+    static void Check(MCIERROR error) {
+        if (error == 0) return;
+        char text[MAXERRORLENGTH] = "";
+        if (!mciGetErrorStringA(error, text, sizeof text)) {
+            std::snprintf(text, sizeof text, "MCI error %lu", static_cast<unsigned long>(error));
+        }
+        throw EMCIDeviceError(text);
+    }
+
+    // A number of milliseconds from "status <alias> <item>", or -1 when the device
+    // cannot tell.
+    long Status(const char* item) {
+        std::string reply;
+        if (Send("status " + alias_ + " " + item, &reply) != 0 || reply.empty()) return -1;
+        char* end = nullptr;
+        const long value = std::strtol(reply.c_str(), &end, 10);
+        return end && *end == '\0' && value >= 0 ? value : -1;
+    }
+
+    void ApplyDisplay() {
+        if (!open_ || !video_ || !display_) return;
+        Check(Send("window " + alias_ + " handle " +
+                   std::to_string(static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(display_)))));
+    }
+
+    void ApplyRect() {
+        if (!open_ || !video_ || !haveRect_) return;
+        Check(Send("put " + alias_ + " destination at " + std::to_string(rect_.Left) + " " +
+                   std::to_string(rect_.Top) + " " + std::to_string(rect_.Width) + " " +
+                   std::to_string(rect_.Height)));
+    }
+
+    // Cuts the running play short and reports outcome through the window, like an end.
+    void EndPlay(MediaNotify outcome) {
+        StopWatchdog();
+        playing_ = false;
+        PostMessageA(window_, kReport, static_cast<WPARAM>(outcome), 0);
+    }
+
+    void StopWatchdog() { KillTimer(window_, kWatchdog); }
+
+    void Report(MediaNotify outcome) {
+        try {
+            Notify(outcome);  // may free this player: nothing of it is touched after
+        } catch (const std::exception& error) {
+            if (onError_) onError_(error);
+        }
+    }
+
+    const MciPlayerFactory::ErrorHandler onError_;
+    const std::string alias_;
+    HWND window_ = nullptr;
+    MediaWindow display_ = nullptr;
+    MediaRect rect_;
+    bool haveRect_ = false;
+    bool open_ = false;
+    bool video_ = false;
+    bool playing_ = false;
+    bool atEnd_ = false;
+};
+
+LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* player = static_cast<MciPlayer*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(player));
+        player->Attach(window);
+    }
+    auto* player = reinterpret_cast<MciPlayer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!player) return DefWindowProcA(window, message, wParam, lParam);
+    return player->Handle(message, wParam, lParam);
+}
+
+}  // namespace
+
+MciPlayerFactory::MciPlayerFactory(ErrorHandler onError) : onError_(std::move(onError)) {}
+
+MediaPlayerPtr MciPlayerFactory::CreatePlayer() {
+    static unsigned made = 0;
+    return MediaPlayerPtr(new MciPlayer(onError_, ++made));
+}
+
+}  // namespace saver

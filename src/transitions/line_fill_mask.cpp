@@ -1,0 +1,142 @@
+#include "transitions/line_fill_mask.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace saver {
+
+void TLineFillMask::Reset(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    lines_ = 0;
+    built_ = false;
+    runs_.resize(static_cast<size_t>(height_) * kMaxLines);
+    runCount_.assign(height_, 0);
+}
+
+void TLineFillMask::AddRun(int y, long long x0, long long x1) {
+    x0 = std::max(x0, 0LL);
+    x1 = std::min(x1, static_cast<long long>(width_));
+    if (x0 >= x1) return;
+    runs_[static_cast<size_t>(y) * kMaxLines + runCount_[y]++] =
+        TRun{static_cast<int>(x0), static_cast<int>(x1)};
+}
+
+// Walks the line as the raster layer's Line does: n pixels along the major axis, the
+// k-th offset across it by floor((2 k m + n) / (2 n)). Only the steps that can land in
+// the mask are walked; each row's pixels are consecutive and become one run.
+void TLineFillMask::AddLine(int x0, int y0, int x1, int y1) {
+    if (lines_ == kMaxLines) std::abort();
+    ++lines_;
+    built_ = false;
+    const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (n == 0) return;
+    const long long m = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const long long major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+    const long long majorSize = xMajor ? width_ : height_;
+
+    long long k0, k1;
+    if (sMajor > 0) {
+        k0 = std::max(0LL, -major0);
+        k1 = std::min(n, majorSize - major0);
+    } else {
+        k0 = std::max(0LL, major0 - (majorSize - 1));
+        k1 = std::min(n, major0 + 1);
+    }
+    if (k0 >= k1) return;
+    const long long den = 2 * n;
+    const long long num = 2 * k0 * m + n;
+    long long off = num / den, rem = num % den;
+    const long long offStep = (2 * m) / den, remStep = (2 * m) % den;
+    auto next = [&] {
+        off += offStep;
+        rem += remStep;
+        if (rem >= den) {
+            rem -= den;
+            ++off;
+        }
+    };
+    if (!xMajor) {
+        for (long long k = k0; k < k1; ++k, next()) {
+            const long long x = minor0 + sMinor * off;
+            AddRun(static_cast<int>(major0 + sMajor * k), x, x + 1);
+        }
+        return;
+    }
+    // x-major: collect the consecutive steps that share a row.
+    long long runRow = 0, runFrom = 0, runTo = 0;
+    bool open = false;
+    for (long long k = k0; k < k1; ++k, next()) {
+        const long long y = minor0 + sMinor * off, x = major0 + sMajor * k;
+        if (open && y == runRow) {
+            runFrom = std::min(runFrom, x);
+            runTo = std::max(runTo, x);
+            continue;
+        }
+        if (open && runRow >= 0 && runRow < height_) AddRun(static_cast<int>(runRow), runFrom, runTo + 1);
+        open = true;
+        runRow = y;
+        runFrom = runTo = x;
+    }
+    if (open && runRow >= 0 && runRow < height_) AddRun(static_cast<int>(runRow), runFrom, runTo + 1);
+}
+
+// The white segments of every row: the gaps between its merged black runs.
+void TLineFillMask::Build() {
+    if (built_) return;
+    built_ = true;
+    segments_.clear();
+    rowStart_.resize(static_cast<size_t>(height_) + 1);
+    for (int y = 0; y < height_; ++y) {
+        rowStart_[y] = static_cast<int>(segments_.size());
+        TRun* runs = &runs_[static_cast<size_t>(y) * kMaxLines];
+        const int count = runCount_[y];
+        if (count == 2 && runs[1].X0 < runs[0].X0) std::swap(runs[0], runs[1]);
+        int x = 0;
+        for (int i = 0; i < count; ++i) {
+            if (runs[i].X0 > x) segments_.push_back(TSegment{x, runs[i].X0, y, false});
+            x = std::max(x, runs[i].X1);
+        }
+        if (x < width_) segments_.push_back(TSegment{x, width_, y, false});
+    }
+    rowStart_[height_] = static_cast<int>(segments_.size());
+}
+
+int TLineFillMask::SegmentAt(int x, int y) const {
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return -1;
+    for (int i = rowStart_[y]; i < rowStart_[y + 1]; ++i)
+        if (segments_[i].X0 <= x && x < segments_[i].X1) return i;
+    return -1;
+}
+
+// A fill that steps left, right, up and down reaches from a segment every segment of
+// the rows above and below that shares a column with it.
+void TLineFillMask::FloodFill(int x, int y) {
+    Build();
+    const int seed = SegmentAt(x, y);
+    if (seed < 0 || segments_[seed].Filled) return;
+    pending_.clear();
+    segments_[seed].Filled = true;
+    pending_.push_back(seed);
+    while (!pending_.empty()) {
+        const int s = pending_.back();
+        pending_.pop_back();
+        const TSegment seg = segments_[s];
+        for (int r = seg.Y - 1; r <= seg.Y + 1; r += 2) {
+            if (r < 0 || r >= height_) continue;
+            for (int i = rowStart_[r]; i < rowStart_[r + 1]; ++i) {
+                TSegment& t = segments_[i];
+                if (!t.Filled && t.X0 < seg.X1 && seg.X0 < t.X1) {
+                    t.Filled = true;
+                    pending_.push_back(i);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace saver

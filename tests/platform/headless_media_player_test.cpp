@@ -1,0 +1,250 @@
+#include "platform/headless/headless_media_player.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/streams.h"
+#include "base/wav_header.h"
+#include "support/temp_dir.h"
+
+namespace saver {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Virtual time: work due at the same moment runs in the order it was scheduled.
+class TestScheduler : public MediaScheduler {
+public:
+    uint64_t NowMs() const override { return now_; }
+    void RunAfter(uint32_t delayMs, std::function<void()> work) override {
+        queue_.emplace(std::make_pair(now_ + delayMs, serial_++), std::move(work));
+    }
+    void AdvanceTo(uint64_t ms) {
+        while (!queue_.empty() && queue_.begin()->first.first <= ms) {
+            auto next = queue_.begin();
+            now_ = next->first.first;
+            std::function<void()> work = std::move(next->second);
+            queue_.erase(next);
+            work();
+        }
+        now_ = ms;
+    }
+
+private:
+    uint64_t now_ = 0;
+    uint64_t serial_ = 0;
+    std::map<std::pair<uint64_t, uint64_t>, std::function<void()>> queue_;
+};
+
+class HeadlessPlayer : public ::testing::Test {
+protected:
+    // A silent 16-bit mono WAV at 8000 Hz of the given length.
+    std::string Wav(const std::string& name, uint32_t ms) {
+        const std::string path = dir.File(name);
+        WriteWholeFile(path, PcmWavFile(1, 8000, 16, std::vector<uint8_t>(ms * 16, 0)));
+        return path;
+    }
+    std::string Other(const std::string& name) {
+        const std::string path = dir.File(name);
+        WriteWholeFile(path, {'x'});
+        return path;
+    }
+    MediaPlayerPtr OpenedPlayer(const std::string& path) {
+        MediaPlayerPtr p = players.CreatePlayer();
+        p->SetFileName(path);
+        p->SetOnNotify([this](TMediaPlayer&, MediaNotify outcome) { heard.push_back(outcome); });
+        p->Open();
+        return p;
+    }
+
+    test::TempDir dir;
+    TestScheduler clock;
+    HeadlessMediaPlayers players{clock};
+    std::vector<MediaNotify> heard;
+};
+
+TEST_F(HeadlessPlayer, WavEndsAfterItsLength) {
+    const std::string path = Wav("a.wav", 1500);
+    MediaPlayerPtr p = OpenedPlayer(path);
+    clock.AdvanceTo(200);
+    p->Play();
+    clock.AdvanceTo(1699);
+    EXPECT_TRUE(heard.empty());
+    clock.AdvanceTo(1700);
+    EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Successful});
+    p.reset();
+    EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + path, "200 #1 play", "1700 #1 notify successful",
+                                      "1700 #1 close", "1700 #1 release"}));
+}
+
+TEST_F(HeadlessPlayer, OtherFilesLastTheFixedLength) {
+    for (const char* name : {"tune.mid", "clip.avi", "song.mp3", "noextension"}) {
+        players.ClearCalls();
+        heard.clear();
+        const uint64_t start = clock.NowMs();
+        MediaPlayerPtr p = OpenedPlayer(Other(name));
+        p->Play();
+        clock.AdvanceTo(start + HeadlessMediaPlayers::kOtherLengthMs - 1);
+        EXPECT_TRUE(heard.empty()) << name;
+        clock.AdvanceTo(start + HeadlessMediaPlayers::kOtherLengthMs);
+        EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Successful}) << name;
+    }
+}
+
+TEST_F(HeadlessPlayer, OpenAndPlayRaiseTheDeviceMessages) {
+    MediaPlayerPtr p = players.CreatePlayer();
+    const struct {
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {dir.File("missing.wav"), msg::MciFileNotFound},
+        {dir.File("missing.mid"), msg::MciFileNotFound},
+        {Other("text.wav"), msg::MciInvalidFile},
+    };
+    for (const auto& c : cases) {
+        p->SetFileName(c.file);
+        try {
+            p->Open();
+            ADD_FAILURE() << c.file << " opened";
+        } catch (const EMCIDeviceError& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.file;
+        }
+        EXPECT_FALSE(p->IsOpen());
+        try {
+            p->Play();
+            ADD_FAILURE() << "played unopened";
+        } catch (const EMCIDeviceError& e) {
+            EXPECT_EQ(e.Message(), msg::MciNotOpen);
+        }
+    }
+}
+
+TEST_F(HeadlessPlayer, PlayAtTheEndRewinds) {
+    MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 1000));
+    p->SetOnNotify([&](TMediaPlayer& sender, MediaNotify outcome) {
+        heard.push_back(outcome);
+        if (heard.size() < 3) sender.Play();  // a looping video's handler
+    });
+    p->Play();
+    clock.AdvanceTo(10000);
+    EXPECT_EQ(heard.size(), 3u);
+    EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + dir.File("a.wav"), "0 #1 play", "1000 #1 notify successful",
+                                      "1000 #1 play", "2000 #1 notify successful", "2000 #1 play",
+                                      "3000 #1 notify successful"}));
+}
+
+TEST_F(HeadlessPlayer, PlayWhilePlayingSupersedesAndGoesOn) {
+    MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 1500));
+    p->Play();
+    clock.AdvanceTo(600);
+    p->Play();
+    clock.AdvanceTo(600);
+    EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Superseded});
+    clock.AdvanceTo(1499);
+    EXPECT_EQ(heard.size(), 1u);
+    clock.AdvanceTo(1500);  // the rest of the track from where it stood
+    EXPECT_EQ(heard, (std::vector<MediaNotify>{MediaNotify::Superseded, MediaNotify::Successful}));
+}
+
+TEST_F(HeadlessPlayer, CloseWhilePlayingAborts) {
+    MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 1500));
+    p->Play();
+    clock.AdvanceTo(500);
+    p->Close();
+    EXPECT_FALSE(p->IsOpen());
+    clock.AdvanceTo(5000);
+    EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Aborted});
+    // Closed devices do not play; reopened, the track starts over.
+    EXPECT_THROW(p->Play(), EMCIDeviceError);
+    p->Open();
+    p->Play();
+    clock.AdvanceTo(6499);
+    EXPECT_EQ(heard.size(), 1u);
+    clock.AdvanceTo(6500);
+    EXPECT_EQ(heard.back(), MediaNotify::Successful);
+}
+
+TEST_F(HeadlessPlayer, ReleaseWhilePlayingReportsNothing) {
+    MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 1500));
+    p->Play();
+    clock.AdvanceTo(700);
+    p.reset();
+    clock.AdvanceTo(5000);
+    EXPECT_TRUE(heard.empty());
+    const Lines lines = players.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "700 #1 close");
+    EXPECT_EQ(lines[3], "700 #1 release");
+}
+
+TEST_F(HeadlessPlayer, ReleaseInsideItsOwnNotificationWaitsForTheHandler) {
+    MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 300));
+    std::vector<std::string> seen;
+    p->SetOnNotify([&](TMediaPlayer& sender, MediaNotify) {
+        p.reset();  // StopAudio's release
+        // The sender is closed but still there until the handler returns.
+        seen.push_back(sender.FileName());
+        seen.push_back(sender.IsOpen() ? "open" : "closed");
+        seen.push_back(players.Lines().back());
+        // Then the next track's player, as the playlist makes it later.
+        p = OpenedPlayer(Wav("b.wav", 200));
+        p->Play();
+    });
+    p->Play();
+    clock.AdvanceTo(300);
+    EXPECT_EQ(seen, (std::vector<std::string>{dir.File("a.wav"), "closed", "300 #1 close"}));
+    // Freed once the handler had returned.
+    const Lines lines = players.Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
+              (Lines{"300 #2 open " + dir.File("b.wav"), "300 #2 play", "300 #1 release"}));
+    clock.AdvanceTo(500);
+    EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Successful});
+}
+
+TEST_F(HeadlessPlayer, FailingDeviceReportsFailureAtOnce) {
+    players.SetDeviceFails("sequencer", true);
+    MediaPlayerPtr midi = OpenedPlayer(Other("tune.mid"));
+    MediaPlayerPtr wave = OpenedPlayer(Wav("a.wav", 100));
+    clock.AdvanceTo(50);
+    midi->Play();
+    wave->Play();
+    clock.AdvanceTo(50);
+    EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Failure});
+    clock.AdvanceTo(150);
+    EXPECT_EQ(heard, (std::vector<MediaNotify>{MediaNotify::Failure, MediaNotify::Successful}));
+    players.SetDeviceFails("sequencer", false);
+    midi->Open();
+    midi->Play();
+    clock.AdvanceTo(150);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(HeadlessPlayer, RecordsDisplayAndRectangle) {
+    MediaPlayerPtr p = players.CreatePlayer();
+    int panel = 0;
+    p->SetDisplay(&panel);
+    p->SetFileName(Other("clip.avi"));
+    p->Open();
+    p->SetDisplayRect(MediaRect{0, 0, 320, 240});
+    const Lines lines = players.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "0 #1 display " + std::to_string(reinterpret_cast<uintptr_t>(&panel)));
+    EXPECT_EQ(lines[2], "0 #1 rect 0 0 320 240");
+}
+
+TEST_F(HeadlessPlayer, PlayersAreNumberedAndOpenReplacesTheFile) {
+    MediaPlayerPtr a = OpenedPlayer(Wav("a.wav", 100));
+    MediaPlayerPtr b = OpenedPlayer(Wav("b.wav", 100));
+    b->SetFileName(dir.File("a.wav"));
+    b->Open();
+    EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + dir.File("a.wav"), "0 #2 open " + dir.File("b.wav"),
+                                      "0 #2 close", "0 #2 open " + dir.File("a.wav")}));
+}
+
+}  // namespace
+}  // namespace saver

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# mksaver and saver-inspect as scripts use them: exit codes, messages, lookups.
+# Usage: command-lines.sh MKSAVER SAVER_INSPECT
+set -uo pipefail
+mksaver=$1
+inspect=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export TMPDIR="$work"  # the reader's private copies
+failures=0
+
+# expect WHAT CODE COMMAND...: runs the command, keeping its output in out/err.
+expect() {
+  local what=$1 code=$2
+  shift 2
+  "$@" >out 2>err
+  local got=$?
+  if [ "$got" -ne "$code" ]; then
+    echo "FAIL $what: exit code $got, expected $code"; cat out err; failures=$((failures + 1))
+  fi
+}
+# same WHAT FILE TEXT: the file holds exactly TEXT (and a line end).
+same() {
+  if [ "$(cat "$2")" != "$3" ]; then
+    echo "FAIL $1: got '$(cat "$2")', expected '$3'"; failures=$((failures + 1))
+  fi
+}
+
+printf 'MZ stub engine' >engine.bin
+printf '\xff\xd8\xff\xe0 picture' >pic.jpg
+printf 'RIFF\x10\0\0\0WAVEfmt ' >track.wav
+printf 'RIFF\x10\0\0\0AVI LIST' >clip.avi
+mkdir -p sub
+cat >sub/saver.json <<'JSON'
+{
+  "engine": "../engine.bin",
+  "globals": {"Version": "cli", "Quality": true},
+  "startup": {"picture": "../pic.jpg", "StartUpDisplayTime": 3000, "StartUpTransitionSpeed": 20},
+  "dialog": {"picture": "../pic.jpg", "Text1": "Hello =x"},
+  "backgrounds": [{"picture": "../pic.jpg", "BgTranstype": 4, "BgImgSpeed": 20, "BgImgTrnTime": 1000}],
+  "logos": [{"EffectLogo": 1, "Option8Logo": 30,
+             "pictures": [{"picture": "../pic.jpg", "mask": "../pic.jpg", "DisplayTime": 500}]}],
+  "audio": [{"file": "../track.wav", "TimeBetweenTracks": 2}],
+  "video": {"file": "../clip.avi", "VidEffect": 1, "VidOption8": 40}
+}
+JSON
+
+# mksaver
+expect "mksaver without arguments" 2 "$mksaver"
+expect "mksaver with a stray flag" 2 "$mksaver" sub/saver.json out.scr --fast
+expect "mksaver without a manifest" 1 "$mksaver" nowhere.json out.scr
+same "missing manifest message" err "mksaver: nowhere.json: cannot read the manifest"
+sed 's/"Quality"/"Qualty"/' sub/saver.json >sub/typo.json
+expect "mksaver with an unknown field" 1 "$mksaver" sub/typo.json out.scr
+same "unknown field message" err "mksaver: sub/typo.json: unknown field 'globals.Qualty'"
+expect "mksaver with a missing engine" 1 "$mksaver" sub/saver.json out.scr --engine gone.scr
+same "missing engine message" err "mksaver: missing engine file 'gone.scr'"
+head -c 620001 /dev/zero >big.scr
+expect "mksaver with a big engine" 1 "$mksaver" sub/saver.json out.scr --engine big.scr
+same "big engine message" err "mksaver: The engine image is 620001 bytes; it must end at or before offset 620000"
+[ ! -e out.scr ] || { echo "FAIL: a refused saver left out.scr"; failures=$((failures + 1)); }
+expect "mksaver" 0 "$mksaver" sub/saver.json out.scr
+[ "$(head -c 14 out.scr)" = "MZ stub engine" ] || { echo "FAIL: the manifest's engine"; failures=$((failures + 1)); }
+printf 'MZ other engine' >other.bin
+expect "mksaver --engine" 0 "$mksaver" sub/saver.json other.scr --engine other.bin
+[ "$(head -c 15 other.scr)" = "MZ other engine" ] || { echo "FAIL: --engine"; failures=$((failures + 1)); }
+
+# saver-inspect on the saver just made: clean, and the lookups.
+expect "saver-inspect clean" 0 "$inspect" out.scr
+same "clean summary" <(tail -n 1 out) "checks: clean"
+[ ! -s err ] || { echo "FAIL: problems on a clean saver"; cat err; failures=$((failures + 1)); }
+grep -q "^  StartUpDisplayTime=3000$" out || { echo "FAIL: settings listing"; failures=$((failures + 1)); }
+grep -qE "^ +630000 +12  ConfigPointer/ConfigSize +JPEG picture$" out || { echo "FAIL: blob listing"; cat out; failures=$((failures + 1)); }
+grep -qE "AudioPointer0/AudioCount0 +WAV sound$" out || { echo "FAIL: sound blob kind"; failures=$((failures + 1)); }
+grep -qE "VideoPointer/VideoCount +AVI video$" out || { echo "FAIL: video blob kind"; failures=$((failures + 1)); }
+expect "--get" 0 "$inspect" out.scr --get text1
+same "--get value with =" out "Hello =x"
+expect "--get absent" 0 "$inspect" out.scr --get Absent
+same "--get absent value" out ""
+expect "--index" 0 "$inspect" out.scr --index StartUpPointer
+same "--index value" out "630012"
+expect "--index of a settings key" 0 "$inspect" out.scr --index Quality
+same "--index reads only the index" out ""
+expect "--int" 0 "$inspect" out.scr --int StartUpDisplayTime
+same "--int value" out "3000"
+expect "--int of a text" 1 "$inspect" out.scr --int Text1
+same "--int error" err "'Hello =x' is not a valid integer value"
+expect "--int absent" 1 "$inspect" out.scr --int Absent
+same "--int absent error" err "'' is not a valid integer value"
+expect "--true" 0 "$inspect" out.scr --true Quality
+same "--true value" out "true"
+expect "--true of false" 0 "$inspect" out.scr --true ShowGeneral
+same "--true false" out "false"
+expect "--true absent" 0 "$inspect" out.scr --true Absent
+same "--true absent value" out "false"
+
+# saver-inspect on savers with problems.
+sed 's/"BgTranstype": 4/"BgTranstype": 40/; s/"file": "..\/clip.avi"/"file": "..\/track.wav"/' sub/saver.json >sub/bad.json
+printf 'GIF89a' >not.jpg
+sed -i 's/"picture": "..\/pic.jpg", "BgTranstype"/"picture": "..\/not.jpg", "BgTranstype"/' sub/bad.json
+expect "mksaver of a saver with problems" 0 "$mksaver" sub/bad.json bad.scr
+expect "saver-inspect with problems" 1 "$inspect" bad.scr
+[ "$(wc -l <err)" -eq 2 ] || { echo "FAIL: two problems expected"; cat err; failures=$((failures + 1)); }
+grep -qx "problem: BgPointer0/BgSize0: not a JPEG picture (it starts 47 49 46 38 39 61)" err ||
+  { echo "FAIL: picture problem"; failures=$((failures + 1)); }
+grep -qx "problem: BgTranstype0 is 40: transition type 41 is not one of 1 to 39, so the show stops there" err ||
+  { echo "FAIL: transition problem"; failures=$((failures + 1)); }
+same "problem summary" <(tail -n 1 out) "checks: 2 problems"
+
+expect "saver-inspect of a missing file" 1 "$inspect" gone.scr
+grep -q "^saver-inspect: Cannot open file " err || { echo "FAIL: open error"; cat err; failures=$((failures + 1)); }
+expect "saver-inspect without arguments" 2 "$inspect"
+expect "saver-inspect with two flags" 2 "$inspect" out.scr --get A --int B
+expect "saver-inspect with a flag without key" 2 "$inspect" out.scr --get
+head -c 630000 /dev/zero >nopointer.scr
+expect "saver-inspect without DataPointer" 1 "$inspect" nopointer.scr
+grep -qx "problem: index key DataPointer: '' is not a valid integer value" err ||
+  { echo "FAIL: DataPointer problem"; cat err; failures=$((failures + 1)); }
+expect "--get without DataPointer" 1 "$inspect" nopointer.scr --get Version
+same "--get without DataPointer error" err "'' is not a valid integer value"
+
+[ -z "$(ls "$work" | grep -v -E '^(out|err|engine.bin|other.bin|big.scr|pic.jpg|not.jpg|track.wav|clip.avi|sub|out.scr|other.scr|bad.scr|nopointer.scr)$')" ] ||
+  { echo "FAIL: files left behind: $(ls "$work")"; failures=$((failures + 1)); }
+[ "$failures" -eq 0 ] && echo "command lines: all passed"
+exit $((failures > 0))

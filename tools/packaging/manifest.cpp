@@ -1,0 +1,264 @@
+#include "packaging/manifest.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace saver::packaging {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string Bool(bool value) { return value ? "true" : "false"; }
+
+std::string Item(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+std::string Member(const std::string& where, const std::string& name) {
+    return where.empty() ? name : where + "." + name;
+}
+
+class ManifestReader {
+public:
+    explicit ManifestReader(fs::path folder) : folder_(std::move(folder)) {}
+
+    SaverDescription Read(const json& root) {
+        RequireObject(root, "the manifest");
+        static const std::initializer_list<const char*> members = {
+            "engine", "globals", "startup", "dialog", "backgrounds", "logos", "audio", "video"};
+        for (const auto& [name, value] : root.items()) {
+            (void)value;
+            if (std::find_if(members.begin(), members.end(), [&](const char* m) { return name == m; }) ==
+                members.end())
+                throw EManifestError("unknown field '" + name + "'");
+        }
+
+        SaverDescription saver;
+        if (root.contains("engine")) saver.engine = Resolve(Text(root["engine"], "engine")).string();
+        ReadStartup(Section(root, "startup"), saver);
+        ReadDialog(Section(root, "dialog"), saver);
+        ReadBackgrounds(List(root, "backgrounds", limits::kBackgrounds), saver);
+        ReadLogos(List(root, "logos", limits::kLogos), saver);
+        ReadAudio(List(root, "audio", 0), saver);
+        if (root.contains("video")) ReadVideo(Section(root, "video"), saver);
+
+        const bool logos = !saver.logos.empty();
+        const bool video = saver.video.has_value();
+        saver.globals = Fields(Section(root, "globals"), kGlobalFields, "globals", {},
+                               {{"NoneScr", Bool(!logos && !video)},
+                                {"VideoScr", Bool(video)},
+                                {"ImageScr", Bool(logos)},
+                                {"BgEnabled", Bool(!saver.backgrounds.empty())},
+                                {"AudioEnabled", Bool(!saver.audio.empty())}});
+        return saver;
+    }
+
+private:
+    void ReadStartup(const json& section, SaverDescription& saver) {
+        saver.startupPicture = OptionalFile(section, "startup", "picture");
+        const std::string name = saver.startupPicture ? saver.startupPicture->name : "";
+        saver.startup = Fields(section, kStartupFields, "startup", {"picture"},
+                               {{"StartUpImage", Bool(saver.startupPicture.has_value())}, {"StartUpFile", name}});
+        if (saver.startup["StartUpImage"] != "false" && !saver.startupPicture)
+            throw EManifestError("startup.StartUpImage is true but startup names no picture");
+    }
+
+    void ReadDialog(const json& section, SaverDescription& saver) {
+        saver.configPicture = OptionalFile(section, "dialog", "picture");
+        saver.dialog = Fields(section, kDialogFields, "dialog", {"picture"},
+                              {{"ConfigBitmap", saver.configPicture ? saver.configPicture->name : ""}});
+    }
+
+    void ReadBackgrounds(const json& list, SaverDescription& saver) {
+        for (size_t n = 0; n < list.size(); ++n) {
+            const std::string where = Item("backgrounds", n);
+            const json& item = Object(list[n], where);
+            Background bg;
+            bg.picture = File(item, where, "picture");
+            bg.values = Fields(item, kBackgroundFields, where, {"picture"}, {{"BgFileName", bg.picture.name}});
+            saver.backgrounds.push_back(std::move(bg));
+        }
+    }
+
+    void ReadLogos(const json& list, SaverDescription& saver) {
+        for (size_t n = 0; n < list.size(); ++n) {
+            const std::string where = Item("logos", n);
+            const json& item = Object(list[n], where);
+            Logo logo;
+            const json& pictures = List(item, "pictures", limits::kPicturesPerLogo, where);
+            bool anyMask = false;
+            for (size_t i = 0; i < pictures.size(); ++i) {
+                const std::string at = Item(Member(where, "pictures"), i);
+                const json& p = Object(pictures[i], at);
+                LogoPicture picture;
+                picture.picture = File(p, at, "picture");
+                picture.mask = OptionalFile(p, at, "mask");
+                picture.values = Fields(p, kPictureFields, at, {"picture", "mask"},
+                                        {{"MaskEnabled", Bool(picture.mask.has_value())},
+                                         {"ImageVideoFile", picture.picture.name},
+                                         {"MaskFile", picture.mask ? picture.mask->name : ""}});
+                if (picture.values["MaskEnabled"] == "true" && !picture.mask)
+                    throw EManifestError(at + ".MaskEnabled is true but " + at + " names no mask");
+                anyMask = anyMask || picture.mask.has_value();
+                logo.pictures.push_back(std::move(picture));
+            }
+            logo.values = Fields(item, kLogoFields, where, {"pictures"},
+                                 {{"NumberLogo", std::to_string(pictures.size())}, {"LogoMaskEnabled", Bool(anyMask)}});
+            saver.logos.push_back(std::move(logo));
+        }
+    }
+
+    void ReadAudio(const json& list, SaverDescription& saver) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string where = Item("audio", i);
+            const json& item = Object(list[i], where);
+            Track track;
+            track.file = File(item, where, "file");
+            track.values = Fields(item, kTrackFields, where, {"file"}, {{"AudioFile", track.file.name}});
+            saver.audio.push_back(std::move(track));
+        }
+    }
+
+    void ReadVideo(const json& section, SaverDescription& saver) {
+        Video video;
+        video.file = File(section, "video", "file");
+        video.values = Fields(section, kVideoFields, "video", {"file"}, {});
+        saver.video = std::move(video);
+    }
+
+    // The values of one part: each field of the table from the manifest, checked
+    // against its kind, else derived, else its fallback. Members other than the
+    // table's fields and the named file members are refused.
+    Values Fields(const json& object, const FieldTable& table, const std::string& where,
+                  std::initializer_list<const char*> files, const Values& derived) {
+        Values values;
+        for (const auto& [name, value] : object.items()) {
+            if (std::find_if(files.begin(), files.end(), [&](const char* f) { return name == f; }) != files.end())
+                continue;
+            const Field* field = std::find_if(table.begin(), table.end(), [&](const Field& f) {
+                return name == f.name && f.kind != Kind::Count;
+            });
+            if (field == table.end()) throw EManifestError("unknown field '" + Member(where, name) + "'");
+            values[name] = Convert(value, field->kind, Member(where, name));
+        }
+        for (const Field& field : table) {
+            if (values.count(field.name)) continue;
+            const auto d = derived.find(field.name);
+            values[field.name] = d != derived.end() ? d->second : field.fallback;
+        }
+        return values;
+    }
+
+    static std::string Convert(const json& value, Kind kind, const std::string& where) {
+        switch (kind) {
+        case Kind::Integer: {
+            const bool fits =
+                (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) ||
+                (value.is_number_integer() && !value.is_number_unsigned() &&
+                 value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                 value.get<int64_t>() <= std::numeric_limits<int32_t>::max());
+            if (!fits) throw EManifestError("'" + where + "' must be a 32-bit integer");
+            return std::to_string(value.get<int64_t>());
+        }
+        case Kind::Boolean:
+            if (!value.is_boolean()) throw EManifestError("'" + where + "' must be true or false");
+            return Bool(value.get<bool>());
+        case Kind::Text:
+        case Kind::Count:
+            break;
+        }
+        return Text(value, where);
+    }
+
+    static std::string Text(const json& value, const std::string& where) {
+        if (!value.is_string()) throw EManifestError("'" + where + "' must be a text");
+        return value.get<std::string>();
+    }
+
+    static void RequireObject(const json& value, const std::string& where) {
+        if (!value.is_object()) throw EManifestError(where + " must be an object");
+    }
+
+    static const json& Object(const json& value, const std::string& where) {
+        RequireObject(value, "'" + where + "'");
+        return value;
+    }
+
+    // A member object, or an empty one when it is absent.
+    static const json& Section(const json& parent, const char* name) {
+        static const json empty = json::object();
+        if (!parent.contains(name)) return empty;
+        return Object(parent[name], name);
+    }
+
+    // A member array of at most limit items (0: no limit), or an empty one.
+    static const json& List(const json& parent, const char* name, size_t limit, const std::string& where = "") {
+        static const json empty = json::array();
+        if (!parent.contains(name)) return empty;
+        const json& list = parent[name];
+        const std::string at = Member(where, name);
+        if (!list.is_array()) throw EManifestError("'" + at + "' must be a list");
+        if (limit && list.size() > limit)
+            throw EManifestError("'" + at + "' has " + std::to_string(list.size()) + " items; at most " +
+                                 std::to_string(limit) + " fit");
+        return list;
+    }
+
+    fs::path Resolve(const std::string& path) const {
+        const fs::path p = fs::u8path(path);
+        return p.is_absolute() ? p : folder_ / p;
+    }
+
+    Blob File(const json& object, const std::string& where, const char* member) {
+        if (!object.contains(member)) throw EManifestError("'" + Member(where, member) + "' is missing");
+        const std::string given = Text(object[member], Member(where, member));
+        const fs::path path = Resolve(given);
+        std::ifstream in(path, std::ios::binary);
+        std::error_code ec;
+        if (!in || fs::is_directory(path, ec))
+            throw EManifestError("missing input file '" + given + "' (" + Member(where, member) + ")");
+        Blob blob;
+        blob.name = fs::u8path(given).filename().u8string();
+        blob.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return blob;
+    }
+
+    std::optional<Blob> OptionalFile(const json& object, const std::string& where, const char* member) {
+        if (!object.contains(member)) return std::nullopt;
+        return File(object, where, member);
+    }
+
+    fs::path folder_;
+};
+
+}  // namespace
+
+SaverDescription ParseManifest(const std::string& text, const std::string& folder) {
+    json root;
+    try {
+        root = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        throw EManifestError(std::string("not valid JSON: ") + e.what());
+    }
+    return ManifestReader(fs::u8path(folder)).Read(root);
+}
+
+SaverDescription ReadManifest(const std::string& path) {
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    if (!in) throw EManifestError(path + ": cannot read the manifest");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        return ParseManifest(text, fs::u8path(path).parent_path().u8string());
+    } catch (const EManifestError& e) {
+        throw EManifestError(path + ": " + e.Message());
+    }
+}
+
+}  // namespace saver::packaging

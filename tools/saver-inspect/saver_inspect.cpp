@@ -1,0 +1,122 @@
+// saver-inspect SAVER [--get KEY | --index KEY | --int KEY | --true KEY]
+// Without a flag: lists the index and settings lines and the blobs, then checks the
+// saver; exit code 0 when clean, 1 with one line per problem on standard error.
+// With a flag: prints one lookup for scripts.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "base/errors.h"
+#include "base/integer.h"
+#include "platform/std/std_files.h"
+#include "saver-inspect/inspection.h"
+#include "saver/package.h"
+
+namespace {
+
+using saver::PackageReader;
+
+int Usage() {
+    std::fprintf(stderr, "usage: saver-inspect SAVER [--get KEY | --index KEY | --int KEY | --true KEY]\n");
+    return 2;
+}
+
+void ListLines(const char* title, const saver::TStringList& list, long long at) {
+    std::printf("%s at %lld, %zu lines\n", title, at, list.Count());
+    for (const auto& line : list.Lines()) std::printf("  %s\n", line.c_str());
+}
+
+void ListBlobs(PackageReader& reader) {
+    const auto entries = saver::inspect::BlobEntries(reader.PackageIndex);
+    std::printf("blobs: %zu\n", entries.size());
+    for (const auto& entry : entries) {
+        int offset = 0, size = 0;
+        std::string kind = "-";
+        if (saver::TryStrToInt(entry.offsetText, offset) && saver::TryStrToInt(entry.sizeText, size) && size >= 0) {
+            saver::TMemoryStream head;
+            try {
+                reader.CopyBlob(offset, std::min(size, 16), head);
+                kind = saver::inspect::KindOf(head.Memory(), head.Bytes().size());
+            } catch (const saver::Exception&) {
+                kind = "outside the file";
+            }
+        }
+        const std::string keys = entry.offsetKey + "/" + entry.sizeKey;
+        std::printf("  %10s %10s  %-30s %s\n", entry.offsetText.c_str(), entry.sizeText.c_str(), keys.c_str(),
+                    kind.c_str());
+    }
+}
+
+int Lookup(PackageReader& reader, const std::string& flag, const std::string& key) {
+    if (flag == "--index") {
+        std::printf("%s\n", saver::Value(reader.PackageIndex, key).c_str());
+    } else if (flag == "--get") {
+        std::printf("%s\n", saver::Value(reader.PackageSettings, key).c_str());
+    } else if (flag == "--true") {
+        std::printf("%s\n", reader.IsTrue(key) ? "true" : "false");
+    } else {
+        try {
+            std::printf("%d\n", saver::IntegerOf(reader.PackageSettings, key));
+        } catch (const saver::EConvertError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path, flag, key;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--get" || arg == "--index" || arg == "--int" || arg == "--true") {
+            if (!flag.empty() || ++i == argc) return Usage();
+            flag = arg;
+            key = argv[i];
+        } else if (path.empty() && !arg.empty() && arg[0] != '-') {
+            path = arg;
+        } else {
+            return Usage();
+        }
+    }
+    if (path.empty()) return Usage();
+
+    saver::StdFileSystem files;
+    PackageReader reader(files);
+    std::string settingsError;
+    try {
+        reader.Open(path);
+    } catch (const saver::EFOpenError& e) {
+        std::fprintf(stderr, "saver-inspect: %s\n", e.what());
+        return 1;
+    } catch (const saver::Exception& e) {
+        settingsError = e.what();  // the index was read; the settings block was not
+    }
+
+    if (!flag.empty()) {
+        if (!settingsError.empty() && flag != "--index") {
+            std::fprintf(stderr, "%s\n", settingsError.c_str());
+            return 1;
+        }
+        return Lookup(reader, flag, key);
+    }
+
+    const long long fileSize = reader.PackageStream->Size();
+    std::printf("saver %s: %lld bytes, saver name \"%s\"\n", path.c_str(), fileSize, reader.SaverName.c_str());
+    ListLines("index block", reader.PackageIndex, saver::layout::kIndexOffset);
+    int dataPointer = 0;
+    saver::TryStrToInt(saver::Value(reader.PackageIndex, "DataPointer"), dataPointer);
+    ListLines("settings block", reader.PackageSettings, dataPointer);
+    ListBlobs(reader);
+
+    const auto problems = saver::inspect::Problems(reader, fileSize, settingsError);
+    for (const auto& problem : problems) std::fprintf(stderr, "problem: %s\n", problem.c_str());
+    if (problems.empty()) {
+        std::printf("checks: clean\n");
+        return 0;
+    }
+    std::printf("checks: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+    return 1;
+}
