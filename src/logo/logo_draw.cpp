@@ -1,13 +1,14 @@
 #include "logo/logo_draw.h"
 
 #include "graphics/blit.h"
+#include "graphics/masked_draw.h"
 
 namespace saver {
 
 void DrawLogo(const TLogo& logo, TBitmap& backBuffer) {
     if (logo.LogoMaskEnabled) {
-        Draw(backBuffer, logo.X, logo.Y, logo.MaskLayer.Output(), TRop::SrcAnd);
-        Draw(backBuffer, logo.X, logo.Y, logo.ImageLayer.Output(), TRop::SrcPaint);
+        // The mask by AND, then the picture by OR, in one pass.
+        DrawMasked(backBuffer, logo.X, logo.Y, logo.MaskLayer.Output(), logo.ImageLayer.Output());
     } else {
         Draw(backBuffer, logo.X, logo.Y, logo.ImageLayer.Output(), TRop::SrcCopy);
     }
