@@ -1,8 +1,9 @@
 // One frame of the frame loop at 1920 x 1080 with 11 logos of 256 x 128 drawn through
 // masks: the background copied into the back buffer, the logos over it, the back
 // buffer copied to the screen. Beside it, in every iteration and alternately first, a
-// memcpy of one full frame; the ratio (frame / memcpy) is the median of the
-// iterations' own ratios, so that it holds on a noisy machine.
+// memcpy of one full frame, round three buffers as the frame moves its pixels
+// through three screen-sized bitmaps; the ratio (frame / memcpy) is the median of
+// the iterations' own ratios, so that it holds on a noisy machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,7 +88,9 @@ void BM_FrameWithElevenMaskedLogos(benchmark::State& state) {
     TBitmap backBuffer(kScreenW, kScreenH);
     TBitmap screen(kScreenW, kScreenH);
     const size_t frameBytes = static_cast<size_t>(backBuffer.StrideBytes()) * kScreenH;
-    std::vector<uint8_t> from(frameBytes, 1), to(frameBytes);
+    std::vector<uint8_t> buffers[3] = {std::vector<uint8_t>(frameBytes, 1), std::vector<uint8_t>(frameBytes, 2),
+                                       std::vector<uint8_t>(frameBytes, 3)};
+    int copies = 0;
 
     const auto runFrame = [&] {
         Draw(backBuffer, 0, 0, background.Output(), TRop::SrcCopy);
@@ -96,8 +99,11 @@ void BM_FrameWithElevenMaskedLogos(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.Data().data());
     };
     const auto runCopy = [&] {
-        std::memcpy(to.data(), from.data(), frameBytes);
-        benchmark::DoNotOptimize(to.data());
+        uint8_t* to = buffers[(copies + 1) % 3].data();
+        std::memcpy(to, buffers[copies % 3].data(), frameBytes);
+        benchmark::DoNotOptimize(to);
+        benchmark::ClobberMemory();
+        ++copies;
     };
 
     std::vector<double> ratios;

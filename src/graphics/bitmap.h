@@ -3,9 +3,36 @@
 // for decoded pictures, converted when drawn or assigned.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace saver {
+
+// Leaves the bytes of a growing vector uninitialised, so that a bitmap that is
+// about to be written whole (a decoded picture) is not cleared first.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using TPixelBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
 enum class PixelFormat { pf8bit, pf24bit, pf32bit };
 
@@ -34,12 +61,23 @@ public:
 
     // Resizes and clears to zero (black; colour index 0).
     void SetSize(int width, int height, PixelFormat format = PixelFormat::pf32bit) {
+        Allocate(width, height, format);
+        std::fill(data_.begin(), data_.end(), uint8_t{0});
+    }
+
+    // Resizes for a writer that fills every pixel: the pixels are left undefined,
+    // the padding at the end of each row and the colour table cleared.
+    void Allocate(int width, int height, PixelFormat format) {
         width_ = width > 0 ? width : 0;
         height_ = height > 0 ? height : 0;
         format_ = format;
         const int bpp = format == PixelFormat::pf8bit ? 1 : format == PixelFormat::pf24bit ? 3 : 4;
         stride_ = (width_ * bpp + 3) & ~3;  // rows on 4-byte boundaries, as a DIB
-        data_.assign(static_cast<size_t>(stride_) * height_, 0);
+        data_.clear();
+        data_.resize(static_cast<size_t>(stride_) * height_);
+        const int used = width_ * bpp;
+        if (used != stride_)
+            for (int y = 0; y < height_; ++y) std::memset(Row(y) + used, 0, static_cast<size_t>(stride_ - used));
         if (format == PixelFormat::pf8bit) palette_.assign(256, 0);
         else palette_.clear();
     }
@@ -66,8 +104,8 @@ public:
     std::vector<Pixel>& Palette() { return palette_; }
     const std::vector<Pixel>& Palette() const { return palette_; }
 
-    std::vector<uint8_t>& Data() { return data_; }
-    const std::vector<uint8_t>& Data() const { return data_; }
+    TPixelBytes& Data() { return data_; }
+    const TPixelBytes& Data() const { return data_; }
 
     // The colour bits of pixel x of row y, whatever the format.
     Pixel PixelAt(int x, int y) const {
@@ -85,7 +123,7 @@ private:
     int height_ = 0;
     int stride_ = 0;
     PixelFormat format_ = PixelFormat::pf32bit;
-    std::vector<uint8_t> data_;
+    TPixelBytes data_;
     std::vector<Pixel> palette_;
 };
 

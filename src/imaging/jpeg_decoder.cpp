@@ -1,5 +1,7 @@
 #include "imaging/jpeg_decoder.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -223,7 +225,8 @@ Outcome RunSession(Session& s, const Job& job) {
     const int width = static_cast<int>(cinfo.output_width);
     const int height = static_cast<int>(cinfo.output_height);
     const bool indexed = cinfo.output_components == 1;
-    job.out.SetSize(width, height, indexed ? PixelFormat::pf8bit : PixelFormat::pf24bit);
+    // Every row is written below, so the bitmap is not cleared first.
+    job.out.Allocate(width, height, indexed ? PixelFormat::pf8bit : PixelFormat::pf24bit);
     if (indexed) FillPalette(cinfo, job.out.Palette());
     job.rows.resize(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) job.rows[static_cast<size_t>(y)] = job.out.Row(y);
@@ -234,6 +237,8 @@ Outcome RunSession(Session& s, const Job& job) {
         if (jpeg_read_scanlines(&cinfo, job.rows.data() + before, cinfo.output_height - before) == 0) break;
         if (job.rowsDecoded) job.rowsDecoded(static_cast<int>(before), static_cast<int>(cinfo.output_scanline), height);
     }
+    for (int y = static_cast<int>(cinfo.output_scanline); y < height; ++y)
+        std::memset(job.out.Row(y), 0, static_cast<size_t>(job.out.StrideBytes()));
     jpeg_finish_decompress(&cinfo);
     return Outcome::Decoded;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/event_loop.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
@@ -14,6 +15,7 @@ struct SaverServices {
     Registry& registry;  // root: the current user's part
     FileSystem& files;
     std::string executablePath;  // the running saver file
+    EventLoop& loop;
 };
 
 // Role smSaver. The framework makes the form's window borderless and full screen,
@@ -29,14 +31,8 @@ public:
     virtual void FormDestroy() = 0;
 };
 
-// The saver form of this engine, made by the entry point when the run creates it.
+// The saver form of this engine (TSaverForm), made by the entry point when the run
+// creates it; it keeps a copy of services.
 std::unique_ptr<SaverFormHost> CreateSaverForm(SaverServices& services);
-
-// Stands in for the show until the saver form draws one: a black screen.
-class BlankSaverForm : public SaverFormHost {
-public:
-    void FormShow(Screen& screen) override;
-    void FormDestroy() override {}
-};
 
 }  // namespace saver

@@ -15,11 +15,31 @@ TBgEffect::TBgEffect() {
     }
 }
 
+namespace {
+
+// dst := src inside r (both of one size).
+void CopyPart(TBitmap& dst, const TBitmap& src, const TRect& r) {
+    if (r.Empty()) return;
+    if (r == Rect(0, 0, src.Width(), src.Height())) {
+        dst = src;
+        return;
+    }
+    BitBlt(dst, r.Left, r.Top, r.Width(), r.Height(), &src, r.Left, r.Top, TRop::SrcCopy);
+}
+
+}  // namespace
+
+TBitmap& TBgEffect::Base() {
+    s_.Dirty = s_.Area();  // the caller may paint it
+    return s_.Base;
+}
+
 void TBgEffect::SetWidth(int v) {
     s_.Width = v;
     s_.Base.Resize(v, s_.Height);
     s_.Output.Resize(v, s_.Height);
     s_.Composed.Resize(v, s_.Height);
+    s_.Dirty = s_.Area();
 }
 
 void TBgEffect::SetHeight(int v) {
@@ -27,17 +47,26 @@ void TBgEffect::SetHeight(int v) {
     s_.Base.Resize(s_.Width, v);
     s_.Output.Resize(s_.Width, v);
     s_.Composed.Resize(s_.Width, v);
+    s_.Dirty = s_.Area();
 }
 
 bool TBgEffect::Step() {
     if (!s_.Running) PrepareTransition();
     s_.Running = true;
     Ensure32(s_.Base);  // in case a caller assigned a decoded picture to it
-    if (s_.RestoreBase) s_.Output = s_.Base;
+    if (s_.RestoreBase) {
+        CopyPart(s_.Output, s_.Base, s_.Dirty);
+        s_.Dirty = TRect();
+    }
     s_.RestoreBase = true;
-    if (const TEffectInfo* effect = FindEffect(s_.EffectType)) effect->Routine(s_);
+    s_.DirtyExact = false;
+    if (const TEffectInfo* effect = FindEffect(s_.EffectType)) {
+        effect->Routine(s_);
+        if (!s_.DirtyExact) s_.Dirty = s_.Area();
+    }
     if (!s_.Running) {
-        s_.Base = s_.Output;
+        CopyPart(s_.Base, s_.Output, s_.Dirty);
+        s_.Dirty = TRect();
         s_.CountX = 0;
         s_.CountY = 0;
     }

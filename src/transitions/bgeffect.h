@@ -45,8 +45,10 @@ public:
     bool Step();
 
     // Callers fill Source, may paint Base before the first transition, and read Output.
+    // Paint Base through the reference just returned, before the next Step: taking it
+    // tells the component that all of Base may change.
     TBitmap& Source() { return s_.Source; }
-    TBitmap& Base() { return s_.Base; }
+    TBitmap& Base();
     const TBitmap& Output() const { return s_.Output; }
 
     // The rest of the state, for reading.

@@ -7,9 +7,12 @@ namespace saver {
 namespace effects {
 namespace {
 
+// The values of one frame. Every block fill draws only through CopyRegion.
 struct Blocks {
     explicit Blocks(TEffectState& s)
-        : W(s.PictureWidth), H(s.PictureHeight), sx(BlockSize(s.StepX, W)), sy(BlockSize(s.StepY, H)) {}
+        : W(s.PictureWidth), H(s.PictureHeight), sx(BlockSize(s.StepX, W)), sy(BlockSize(s.StepY, H)) {
+        s.DrawsOnlyThroughPrimitives();
+    }
     const int W, H, sx, sy;
 };
 

@@ -1,9 +1,19 @@
 #include "transitions/effect_state.h"
 
+#include <algorithm>
+
 #include "graphics/blit.h"
 #include "graphics/stretch.h"
 
 namespace saver {
+
+void TEffectState::MarkDrawn(const TRect& r) {
+    const TRect c = Intersect(r, Area());
+    if (c.Empty()) return;
+    Dirty = Dirty.Empty() ? c
+                          : Rect(std::min(Dirty.Left, c.Left), std::min(Dirty.Top, c.Top), std::max(Dirty.Right, c.Right),
+                                 std::max(Dirty.Bottom, c.Bottom));
+}
 
 void TEffectState::CopyRegion(int left, int top, int right, int bottom) {
     long long l = left, t = top, r = right, b = bottom;
@@ -25,12 +35,22 @@ void TEffectState::CopyRegion(int left, int top, int right, int bottom) {
     if (r <= l || b <= t) return;
     const long long x = PosX + l, y = PosY + t;
     if (x >= Output.Width() || y >= Output.Height() || x + (r - l) <= 0 || y + (b - t) <= 0) return;
-    BitBlt(Output, static_cast<int>(x), static_cast<int>(y), static_cast<int>(r - l),
-           static_cast<int>(b - t), &Picture, static_cast<int>(l), static_cast<int>(t), TRop::SrcCopy);
+    const int dx = static_cast<int>(x), dy = static_cast<int>(y), w = static_cast<int>(r - l),
+              h = static_cast<int>(b - t);
+    BitBlt(Output, dx, dy, w, h, &Picture, static_cast<int>(l), static_cast<int>(t), TRop::SrcCopy);
+    MarkDrawn(Rect(dx, dy, dx + w, dy + h));
 }
 
-void TEffectState::PlaceBitmap(const TBitmap& b, int x, int y) { Draw(Output, x, y, b); }
+void TEffectState::PlaceBitmap(const TBitmap& b, int x, int y) {
+    Draw(Output, x, y, b);
+    const long long r = static_cast<long long>(x) + b.Width(), bottom = static_cast<long long>(y) + b.Height();
+    MarkDrawn(Rect(x, y, static_cast<int>(std::min<long long>(r, Output.Width())),
+                   static_cast<int>(std::min<long long>(bottom, Output.Height()))));
+}
 
-void TEffectState::StretchPicture(const TRect& r) { StretchDraw(Output, r, Picture); }
+void TEffectState::StretchPicture(const TRect& r) {
+    StretchDraw(Output, r, Picture);
+    if (!Picture.Empty()) MarkDrawn(r);
+}
 
 }  // namespace saver

@@ -44,10 +44,21 @@ struct TEffectState {
     TFloodFill FloodFill;  // its work list is kept from frame to frame
     TLineFillMask SweepMask;  // the sweeps' and the clock's mask, as spans per row
 
+    // Outside Dirty (area coordinates) Output equals Base, so restoring Base and keeping
+    // the last frame copy only that part. The primitives below add what they draw; a
+    // routine that draws only through them says so with DrawsOnlyThroughPrimitives on
+    // each frame, and after any other routine the whole area counts as changed.
+    TRect Dirty;
+    bool DirtyExact = false;
+
     // Ends the transition with this frame.
     void Finish() { Running = false; }
     // This frame builds on the previous one instead of a fresh copy of Base.
     void Accumulate() { RestoreBase = false; }
+    void DrawsOnlyThroughPrimitives() { DirtyExact = true; }
+    // Adds r, in area coordinates, to what Output may have changed.
+    void MarkDrawn(const TRect& r);
+    TRect Area() const { return Rect(0, 0, Output.Width(), Output.Height()); }
 
     // Copies the rectangle (left, top, right, bottom) of Picture to Output, moved by
     // (PosX, PosY); only what lies inside Picture. A right left of the left stands for

@@ -6,6 +6,7 @@ namespace effects {
 
 // Redrawing, one frame.
 void Immediate(TEffectState& e) {
+    e.DrawsOnlyThroughPrimitives();
     e.PlaceBitmap(e.Picture, e.PosX, e.PosY);
     e.Finish();
 }

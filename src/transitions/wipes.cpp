@@ -8,10 +8,13 @@ namespace saver {
 namespace effects {
 namespace {
 
+// The values of one frame. Every wipe draws only through CopyRegion.
 struct Frame {
     explicit Frame(TEffectState& s)
         : e(s), W(s.PictureWidth), H(s.PictureHeight), w(W / 2), h(H / 2), sx(PixelStep(s.StepX)),
-          sy(PixelStep(s.StepY)), cx(s.CountX), cy(s.CountY) {}
+          sy(PixelStep(s.StepY)), cx(s.CountX), cy(s.CountY) {
+        s.DrawsOnlyThroughPrimitives();
+    }
     TEffectState& e;
     const int W, H, w, h, sx, sy, cx, cy;
 };

@@ -7,7 +7,6 @@
 
 #include "platform/headless/bitmap_screen.h"
 #include "resources/monitor_icon.h"
-#include "saver/saver_form_host.h"
 
 namespace saver {
 namespace {
@@ -99,18 +98,6 @@ TEST(BitmapScreen, PresentsClippedAtTheTopLeftCorner) {
     screen.Present(TBitmap(2, 2, PixelFormat::pf24bit));
     EXPECT_EQ(screen.PresentCount(), 1);
     EXPECT_EQ(screen.Image().Row32(0)[0], 1u);
-}
-
-TEST(BlankSaverForm, HasTheSaverRoleAndShowsBlack) {
-    BitmapScreen screen(8, 6);
-    TBitmap white(8, 6);
-    for (int y = 0; y < 6; ++y) std::fill_n(white.Row32(y), 8, 0xFFFFFFu);
-    screen.Present(white);
-    BlankSaverForm form;
-    EXPECT_EQ(form.Purpose, smSaver);
-    form.FormShow(screen);
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(screen.Image().Row32(y)[x], 0u);
 }
 
 }  // namespace

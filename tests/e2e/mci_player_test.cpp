@@ -260,6 +260,17 @@ TEST_F(MciPlayerTest, HandlerErrorsGoToTheErrorHandler) {
     p->Play();
     ASSERT_TRUE(PumpUntilHeard(1));
     EXPECT_EQ(errors, std::vector<std::string>{"from the handler"});
+    // Released by the handler that then fails: the error still arrives.
+    p->SetOnNotify([&](TMediaPlayer&, MediaNotify n) {
+        heard.push_back({n, GetCurrentThreadId()});
+        p.reset();
+        throw EMCIDeviceError("after the release");
+    });
+    p->Play();
+    ASSERT_TRUE(PumpUntilHeard(2));
+    EXPECT_FALSE(p);
+    EXPECT_EQ(errors, (std::vector<std::string>{"from the handler", "after the release"}));
+    EXPECT_EQ(OpenDevices(), openBefore);
 }
 
 // The build's AVI (SAVER_TEST_AVI: red, then green) shows inside the display

@@ -206,6 +206,18 @@ TEST_F(HeadlessPlayer, ReleaseInsideItsOwnNotificationWaitsForTheHandler) {
     EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Successful});
 }
 
+TEST_F(HeadlessPlayer, HandlerErrorLeavesThroughTheLoopAfterTheRelease) {
+    MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 100));
+    p->SetOnNotify([&](TMediaPlayer&, MediaNotify) {
+        p.reset();
+        throw EMCIDeviceError("from the handler");
+    });
+    p->Play();
+    EXPECT_THROW(clock.AdvanceTo(100), EMCIDeviceError);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(players.Lines().back(), "100 #1 release");
+}
+
 TEST_F(HeadlessPlayer, FailingDeviceReportsFailureAtOnce) {
     players.SetDeviceFails("sequencer", true);
     MediaPlayerPtr midi = OpenedPlayer(Other("tune.mid"));

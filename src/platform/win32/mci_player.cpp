@@ -196,10 +196,13 @@ private:
     void StopWatchdog() { KillTimer(window_, kWatchdog); }
 
     void Report(MediaNotify outcome) {
+        // Notify may free this player, also when the handler raises an error: nothing
+        // of it is touched after.
+        const MciPlayerFactory::ErrorHandler onError = onError_;
         try {
-            Notify(outcome);  // may free this player: nothing of it is touched after
+            Notify(outcome);
         } catch (const std::exception& error) {
-            if (onError_) onError_(error);
+            if (onError) onError(error);
         }
     }
 

@@ -1,0 +1,57 @@
+#include "app/event_loop.h"
+
+#include <utility>
+
+namespace saver {
+
+namespace {
+class FunctionWork final : public PostedWork {
+public:
+    explicit FunctionWork(EventLoop::Work work) : work_(std::move(work)) {}
+    void Run() override { work_(); }
+
+private:
+    EventLoop::Work work_;
+};
+}  // namespace
+
+EventLoop::EventLoop(EndProgramAction platformAction) : endProgram_(std::move(platformAction)) {}
+
+void EventLoop::Post(Work work) {
+    Post(std::make_shared<FunctionWork>(std::move(work)));
+}
+
+void EventLoop::EndProgram(const std::string& report) {
+    EndProgramAction action = EndProgramActionInForce();
+    if (action) action(report);
+}
+
+EventLoop::EndProgramAction EventLoop::EndProgramActionInForce() const {
+    std::lock_guard<std::mutex> lock(actionMutex_);
+    return endProgram_;
+}
+
+void EventLoop::SetEndProgramAction(EndProgramAction action) {
+    std::lock_guard<std::mutex> lock(actionMutex_);
+    endProgram_ = std::move(action);
+}
+
+void RunHandled(EventLoop& loop, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (...) {
+        loop.ShowError(MessageOf(std::current_exception()));
+    }
+}
+
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+}  // namespace saver

@@ -1,0 +1,79 @@
+#pragma once
+// The application's main loop as the core sees it: work posted to the main thread,
+// window-message timers, quit, the standard error box, worker priorities and the
+// end of the program after an unhandled error. The platform implements it.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/clock.h"
+#include "app/thread_priority.h"
+
+namespace saver {
+
+// Work that a worker posts again and again (a tick): posting it allocates nothing.
+class PostedWork {
+public:
+    virtual void Run() = 0;
+
+protected:
+    ~PostedWork() = default;
+};
+
+class EventLoop {
+public:
+    using Work = std::function<void()>;
+    using EndProgramAction = std::function<void(const std::string& report)>;
+
+    virtual ~EventLoop() = default;
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
+
+    virtual Clock& Time() = 0;
+
+    // Any thread: work runs on the main thread after all work posted before it.
+    // An error that it raises goes to the error box and the loop goes on.
+    virtual void Post(std::shared_ptr<PostedWork> work) = 0;
+    void Post(Work work);
+
+    // Main thread: a window-message timer whose tick runs on the main loop every
+    // period ms, within the system's bounds (10 to 0x7FFFFFFF). Errors go to the
+    // error box. Returns the timer's id, never 0.
+    virtual unsigned StartTimer(std::uint32_t period, Work tick) = 0;
+    virtual void StopTimer(unsigned id) = 0;
+
+    // Any thread: the loop ends after the work in hand.
+    virtual void Quit() = 0;
+
+    // Main thread: the application's standard error box; the program goes on.
+    virtual void ShowError(const std::string& message) = 0;
+
+    // The priority of the calling thread, and the main thread's own.
+    virtual void SetCurrentThreadPriority(TThreadPriority priority) = 0;
+    virtual TThreadPriority MainThreadPriority() = 0;
+
+    // Any thread: an error that nothing handled. Shows the standard report and ends
+    // the program with exit code 1, through the action in force (a platform's own
+    // never returns; one set by a test may).
+    void EndProgram(const std::string& report);
+    EndProgramAction EndProgramActionInForce() const;
+    void SetEndProgramAction(EndProgramAction action);
+
+protected:
+    explicit EventLoop(EndProgramAction platformAction);
+
+private:
+    mutable std::mutex actionMutex_;
+    EndProgramAction endProgram_;
+};
+
+// Runs work as the loop runs every event: an error goes to the error box.
+void RunHandled(EventLoop& loop, const std::function<void()>& work);
+
+// The message text of an error object, or of any other exception.
+std::string MessageOf(const std::exception_ptr& error);
+
+}  // namespace saver

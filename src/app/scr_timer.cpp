@@ -1,0 +1,95 @@
+#include "app/scr_timer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/thread_priority.h"
+
+namespace saver {
+
+class TScrTimer::Worker final : public WorkerThread {
+public:
+    Worker(EventLoop& loop, TScrTimer& owner)
+        : WorkerThread(loop, [this] { owner_.Tick(); }, TickErrors::ToErrorBox), owner_(owner) {}
+    ~Worker() override { Stop(); }
+
+protected:
+    void Execute(Lock& lock) override {
+        lock.unlock();
+        Loop().SetCurrentThreadPriority(OneStepBelow(Loop().MainThreadPriority()));
+        lock.lock();
+
+        TScrTimer& t = owner_;
+        while (!Terminated()) {
+            if (!t.running_) {
+                WaitUntil(lock, kNever);
+                continue;
+            }
+            if (!t.tickNow_ && Now() < t.nextDue_) {
+                WaitUntil(lock, t.nextDue_);
+                continue;
+            }
+            t.tickNow_ = false;
+            if (HandOver(lock) == Handed::Ran)
+                t.nextDue_ = TickBegan() + std::max<std::int32_t>(t.interval_, 1);
+        }
+    }
+
+private:
+    TScrTimer& owner_;
+};
+
+TScrTimer::TScrTimer(EventLoop& loop) : loop_(loop) {}
+
+TScrTimer::~TScrTimer() {
+    if (worker_) worker_->Stop();
+}
+
+void TScrTimer::SetEnabled(bool value) {
+    if (value == enabled_) return;
+    enabled_ = value;
+    UpdateTimer();
+}
+
+void TScrTimer::SetInterval(std::int32_t value) {
+    if (value == interval_) return;
+    if (!worker_) {
+        interval_ = value;
+        return;
+    }
+    auto lock = worker_->Acquire();
+    interval_ = value;
+    if (running_) {
+        tickNow_ = true;
+        worker_->Wake();
+    }
+}
+
+void TScrTimer::SetOnTimer(TNotifyEvent handler) {
+    onTimer_ = std::move(handler);
+    UpdateTimer();
+}
+
+void TScrTimer::Tick() {
+    const TNotifyEvent handler = onTimer_;  // the handler may replace itself
+    if (handler) handler(*this);
+}
+
+void TScrTimer::UpdateTimer() {
+    const bool running = enabled_ && onTimer_;
+    if (!worker_) {
+        if (!running) return;
+        worker_ = std::make_unique<Worker>(loop_, *this);
+        worker_->Start();
+    }
+    auto lock = worker_->Acquire();
+    if (running == running_) return;
+    running_ = running;
+    if (running)
+        tickNow_ = true;
+    else
+        worker_->DropQueuedTick();
+    worker_->Wake();
+}
+
+}  // namespace saver

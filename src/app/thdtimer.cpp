@@ -1,0 +1,109 @@
+#include "app/thdtimer.h"
+
+#include <utility>
+
+namespace saver {
+
+TTimerThread::TTimerThread(EventLoop& loop)
+    : WorkerThread(loop, [this] { OwnerTimer->Tick(); }, TickErrors::ToWorker) {}
+
+TTimerThread::~TTimerThread() {
+    Stop();
+}
+
+void TTimerThread::Execute(Lock& lock) {
+    TThreadedTimer& timer = *OwnerTimer;
+    const TThreadPriority priority = timer.threadPriority_;
+    lock.unlock();
+    Loop().SetCurrentThreadPriority(priority);
+    lock.lock();
+
+    std::uint64_t enabling = 0;
+    while (!Terminated()) {
+        if (!timer.mayTick_) {
+            WaitUntil(lock, kNever);
+            continue;
+        }
+        // A fresh wait counts from the moment the timer became able to tick.
+        Millis start = Now();
+        if (timer.enabling_ != enabling) {
+            enabling = timer.enabling_;
+            start = timer.enabledAt_;
+        }
+        const Millis deadline = start + timer.interval_;
+        while (!Terminated() && timer.mayTick_ && timer.enabling_ == enabling && Now() < deadline)
+            WaitUntil(lock, deadline);
+        if (Terminated()) break;
+        if (!timer.mayTick_ || timer.enabling_ != enabling) continue;
+
+        if (HandOver(lock) == Handed::Failed) {
+            // Nothing catches it: the end of the program.
+            const std::string report = MessageOf(TickError());
+            lock.unlock();
+            Loop().EndProgram(report);
+            lock.lock();
+            break;
+        }
+    }
+}
+
+TThreadedTimer::TThreadedTimer(EventLoop& loop) : loop_(loop), thread_(std::make_unique<TTimerThread>(loop)) {
+    thread_->OwnerTimer = this;
+    thread_->Start();
+}
+
+TThreadedTimer::~TThreadedTimer() {
+    {
+        auto lock = thread_->Acquire();
+        enabled_ = false;
+        UpdateTimer();
+    }
+    thread_->Stop();
+}
+
+void TThreadedTimer::SetEnabled(bool value) {
+    if (value == enabled_) return;
+    auto lock = thread_->Acquire();
+    enabled_ = value;
+    UpdateTimer();
+}
+
+void TThreadedTimer::SetInterval(std::uint16_t value) {
+    if (value == interval_) return;
+    auto lock = thread_->Acquire();
+    interval_ = value;
+    UpdateTimer();
+}
+
+void TThreadedTimer::SetOnTimer(TNotifyEvent handler) {
+    auto lock = thread_->Acquire();
+    onTimer_ = std::move(handler);
+    UpdateTimer();
+}
+
+void TThreadedTimer::SetThreadPriority(TThreadPriority value) {
+    if (value == threadPriority_) return;
+    auto lock = thread_->Acquire();
+    threadPriority_ = value;
+    UpdateTimer();
+}
+
+void TThreadedTimer::Tick() {
+    const TNotifyEvent handler = onTimer_;  // the handler may replace itself
+    if (handler) handler(*this);
+}
+
+void TThreadedTimer::UpdateTimer() {
+    const bool mayTick = interval_ != 0 && enabled_ && onTimer_;
+    if (mayTick == mayTick_) return;
+    mayTick_ = mayTick;
+    if (mayTick) {
+        ++enabling_;
+        enabledAt_ = loop_.Time().Now();
+    } else {
+        thread_->DropQueuedTick();
+    }
+    thread_->Wake();
+}
+
+}  // namespace saver

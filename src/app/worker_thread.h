@@ -1,0 +1,67 @@
+#pragma once
+// A worker thread that measures time on the loop's clock and hands its ticks to the
+// main thread synchronously: the worker waits until the main thread has run the
+// tick to its end, so no tick of one worker ever runs twice at once.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "app/clock.h"
+#include "app/event_loop.h"
+
+namespace saver {
+
+class WorkerThread {
+public:
+    using Lock = std::unique_lock<std::mutex>;
+    // Where an error raised by the tick goes: back to the worker, or to the loop's
+    // error box as with any event of the main loop.
+    enum class TickErrors { ToWorker, ToErrorBox };
+    // How a hand-over ended.
+    enum class Handed { Ran, Dropped, Failed, Terminated };
+
+    // tick runs on the main thread for every tick handed over.
+    WorkerThread(EventLoop& loop, std::function<void()> tick, TickErrors errors);
+    virtual ~WorkerThread();
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+
+    // Main thread. Start once the object is complete; Stop before a derived part
+    // goes. Stop tells the worker to end, drops a tick on its way, wakes the worker
+    // and waits for its end; no tick begins once it has begun. It does not block on
+    // the main thread, so it may be called from inside the tick itself.
+    void Start();
+    void Stop();
+
+    // The lock that guards the worker's state and the state of its owner.
+    Lock Acquire() const;
+    // Lock held, main thread: wake the worker to check its state again; drop a tick
+    // that waits for its turn on the main thread (a running one runs to its end).
+    void Wake();
+    void DropQueuedTick();
+    bool Terminated() const;
+
+protected:
+    // The thread's body: runs with the lock held and returns once Terminated().
+    virtual void Execute(Lock& lock) = 0;
+
+    // Worker, lock held.
+    void WaitUntil(Lock& lock, Millis deadline);
+    Handed HandOver(Lock& lock);
+    // When the main thread began the last tick that ran, and the error of a Failed one.
+    Millis TickBegan() const;
+    std::exception_ptr TickError() const;
+
+    EventLoop& Loop() const;
+    Millis Now() const;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
+};
+
+}  // namespace saver

@@ -1,0 +1,166 @@
+#include "saver/f_saver.h"
+
+#include "graphics/blit.h"
+
+namespace saver {
+
+TSaverForm::TSaverForm(const SaverServices& services)
+    : services_(services),
+      loop_(services.loop),
+      StartupTimer(loop_),
+      AudioTimer(loop_),
+      VideoTimer(loop_),
+      BgStepTimer(loop_),
+      FrameTimer(loop_),
+      BgDisplayTimer(loop_) {
+    Purpose = smSaver;
+    // The picture decoder's layout settings: fast, for a true-colour screen these
+    // are replaced at the show.
+    JPEGImage.SetNumOfColors(TNumOfColors::_256);
+    JPEGImage.SetDCTMethod(TDCTMethod::FastInteg);
+    JPEGImage.SetDither(TDither::None);
+    JPEGImage.SetFastProcessing(true);
+    JPEGImage.SetNoSmooth(true);
+    JPEGImage.SetOnePass(true);
+
+    StartupTimer.SetEnabled(false);
+    StartupTimer.SetOnTimer([this](TThreadedTimer&) { StartupTimerTimer(); });
+    AudioTimer.SetEnabled(false);
+    VideoTimer.SetEnabled(false);
+    BgStepTimer.SetEnabled(false);
+    BgStepTimer.SetInterval(25);
+    BgStepTimer.SetOnTimer([this](TScrTimer&) { BgStepTimerTimer(); });
+    FrameTimer.SetEnabled(false);
+    FrameTimer.SetInterval(25);
+    FrameTimer.SetOnTimer([this](TScrTimer&) { FrameTimerTimer(); });
+    BgDisplayTimer.SetEnabled(false);
+    BgDisplayTimer.SetOnTimer([this](TTimer&) { BgDisplayTimerTimer(); });
+}
+
+TSaverForm::~TSaverForm() {
+    StartupTimer.SetEnabled(false);
+    AudioTimer.SetEnabled(false);
+    VideoTimer.SetEnabled(false);
+    BgStepTimer.SetEnabled(false);
+    FrameTimer.SetEnabled(false);
+    BgDisplayTimer.SetEnabled(false);
+}
+
+void TSaverForm::FormShow(Screen& screen) {
+    showBox_ = &screen;
+    run_ = std::make_unique<SaverRun>(services_.files);
+    SaverRun& r = *run_;
+
+    r.Reader.Open(services_.executablePath);
+    r.Overrides = std::make_unique<UserOverrides>(services_.registry, r.Reader.SaverName);
+    r.UserOverridesExist = r.Overrides->Exist();
+
+    r.ScreenHeight = screen.Height();
+    r.ScreenWidth = screen.Width();
+    r.BackBuffer.SetSize(r.ScreenWidth, r.ScreenHeight);
+
+    r.AudioNo = IntegerOf(r.Reader.PackageSettings, "AudioNo");
+    r.VideoScr = r.Reader.IsTrue("VideoScr");
+    r.ImageScr = r.Reader.IsTrue("ImageScr");
+    r.NoneScr = r.Reader.IsTrue("NoneScr");
+    r.AudioEnabled = r.Reader.IsTrue("AudioEnabled");
+
+    InitializeStartup();
+}
+
+void TSaverForm::InitializeStartup() {
+    SaverRun& r = *run_;
+    const PackageReader& p = r.Reader;
+
+    if (showBox_->ColorCount() == -1) {
+        JPEGImage.SetNumOfColors(TNumOfColors::TrueColor);
+    } else if (p.IsTrue("Quality")) {
+        JPEGImage.SetDCTMethod(TDCTMethod::Integ);
+        JPEGImage.SetDither(TDither::FS);
+        JPEGImage.SetFastProcessing(false);
+        JPEGImage.SetNoSmooth(false);
+        JPEGImage.SetOnePass(true);
+    }
+
+    r.BgTransition = std::make_unique<TBgEffect>();
+    TBgEffect& c = *r.BgTransition;
+    c.SetHeight(r.ScreenHeight);
+    c.SetWidth(r.ScreenWidth);
+    Fill(c.Base(), 0x000000);
+    c.SetStepX(4);
+    c.SetStepY(4);
+
+    if (Value(p.PackageSettings, "StartUpImage") == "false") r.StartupImageShown = false;
+
+    if (!r.StartupImageShown) {
+        c.SetPosX(0);
+        c.SetPosY(0);
+        c.Source().SetSize(10, 10);
+        c.SetEffectType(1);
+        c.Step();
+        StartupTimerTimer();
+        return;
+    }
+
+    BackgroundSlot& slot = r.BgSlots[kStartupSlot];
+    {
+        TMemoryStream data;
+        r.Reader.CopyBlob(IntegerOf(p.PackageIndex, "StartUpPointer"), IntegerOf(p.PackageIndex, "StartUpSize"),
+                          data);
+        JPEGImage.LoadFromData(&data);
+        slot.Picture = JPEGImage.Picture.Bitmap;
+    }
+    slot.Speed = IntegerOf(p.PackageSettings, "StartUpTransitionSpeed");
+    slot.Pause = IntegerOf(p.PackageSettings, "StartUpDisplayTime");
+    slot.Type = IntegerOf(p.PackageSettings, "StartUpTransitionType") + 1;
+    slot.PosX = 0;
+    slot.PosY = 0;
+    slot.Tiled = false;
+    slot.Moved = false;
+    slot.RowsStaggered = false;
+
+    r.CurrentSlot = kStartupSlot;
+    SetBgComponent();
+    StartupTimer.SetInterval(1000);
+    // The start-up image is always placed at once, whatever its slot's type.
+    c.SetEffectType(1);
+    BgStepTimer.SetEnabled(c.Step());
+    StartupTimer.SetEnabled(true);
+}
+
+void TSaverForm::StartupTimerTimer() {
+    SaverRun& r = *run_;
+    if (r.StartupImageShown && r.FirstStartupTick) {
+        showBox_->Present(r.BgTransition->Output());
+        StartupTimer.SetInterval(static_cast<uint16_t>(r.BgSlots[kStartupSlot].Pause));
+        r.FirstStartupTick = false;
+        return;
+    }
+    StartupTimer.SetEnabled(false);
+    InitializeBg();
+    // The audio playlist, the logos and the video join the sequence here.
+    FrameTimer.SetEnabled(true);
+}
+
+void TSaverForm::FrameTimerTimer() {
+    SaverRun& r = *run_;
+    Draw(r.BackBuffer, 0, 0, r.BgTransition->Output(), TRop::SrcCopy);
+    showBox_->Present(r.BackBuffer);
+}
+
+void TSaverForm::FormDestroy() {
+    // The timers stop first: nothing of the run may tick while it is taken apart.
+    StartupTimer.SetEnabled(false);
+    BgStepTimer.SetEnabled(false);
+    FrameTimer.SetEnabled(false);
+    BgDisplayTimer.SetEnabled(false);
+    if (!run_) return;
+    run_->Reader.Close();
+    run_.reset();
+}
+
+std::unique_ptr<SaverFormHost> CreateSaverForm(SaverServices& services) {
+    return std::make_unique<TSaverForm>(services);
+}
+
+}  // namespace saver

@@ -1,0 +1,78 @@
+#pragma once
+// A saver run in virtual time: a package written by the package writer, the saver
+// form shown on a bitmap screen of the headless platform.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/bitmap_screen.h"
+#include "platform/headless/headless_loop.h"
+#include "platform/headless/memory_registry.h"
+#include "platform/std/std_files.h"
+#include "saver/f_saver.h"
+#include "saver/package_writer.h"
+#include "support/jpeg_fixture.h"
+#include "support/temp_dir.h"
+
+namespace saver::test {
+
+// Colours that survive JPEG compression recognisably (0x00RRGGBB, as pixels).
+constexpr Pixel kRed = 0xDC2828;
+constexpr Pixel kGreen = 0x28C828;
+constexpr Pixel kBlue = 0x2828DC;
+constexpr Pixel kYellow = 0xE6E628;
+constexpr Pixel kWhite = 0xF0F0F0;
+
+// A JPEG of one colour.
+std::vector<uint8_t> SolidJpeg(int width, int height, Pixel color);
+// Whether a pixel is within a small distance of a colour, channel by channel.
+bool Near(Pixel p, Pixel color, int tolerance = 20);
+
+struct BackgroundSpec {
+    std::vector<uint8_t> jpeg;
+    int type = 1;  // transition type number (the package stores it minus 1)
+    int speed = 25;
+    int pause = 1000;
+    int posX = 0, posY = 0, blockX = 0, blockY = 0;
+    int r = 0, g = 0, b = 0;
+    bool fullScreen = false, tiled = false, moved = false, hv = false;
+};
+
+class ShowRun {
+public:
+    ShowRun();
+    ~ShowRun();
+    ShowRun(const ShowRun&) = delete;
+    ShowRun& operator=(const ShowRun&) = delete;
+
+    // Settings every run needs; tests add or leave out the rest.
+    void AddStartup(const std::vector<uint8_t>& jpeg, int displayTime, int type = 0, int speed = 25);
+    void NoStartup() { pkg.Set("StartUpImage", "false"); }
+    void AddBackgrounds(const std::vector<BackgroundSpec>& backgrounds, bool enabled = true);
+
+    // Writes the package and shows the form at virtual time 0.
+    void Show(int width = 64, int height = 48, int colorCount = -1);
+    void At(Millis t) { loop.AdvanceTo(t); }
+    TBgEffect& Transition() { return *form->Run()->BgTransition; }
+    const TBitmap& Screen() const { return screen->Image(); }
+    Pixel ScreenAt(int x, int y) const { return screen->Image().PixelAt(x, y); }
+    Pixel OutputAt(int x, int y) { return Transition().Output().PixelAt(x, y); }
+    std::vector<std::string> Errors() const { return loop.ErrorsShown(); }
+    // Files the run left in the user's temporary folder.
+    std::string TempFiles() const { return TempDir::List(temp.Path()); }
+    void Destroy();
+
+    TempDir dir;
+    TempDir temp;
+    ScopedEnv tmp{"TMP", temp.Path()};
+    ScopedEnv tmpdir{"TMPDIR", temp.Path()};
+    StdFileSystem files;
+    MemoryRegistry registry;
+    HeadlessLoop loop;
+    PackageWriter pkg;
+    std::string saverPath;
+    std::unique_ptr<BitmapScreen> screen;
+    std::unique_ptr<TSaverForm> form;
+};
+
+}  // namespace saver::test
