@@ -2,6 +2,7 @@
 // the pushes (25 to 28) and the zoom (33). Their geometry, in area coordinates, is in
 // slide_geometry.h. Each frame draws for the current counters, tests the end on them,
 // then advances them.
+#include "graphics/blit.h"
 #include "transitions/effect_routines.h"
 #include "transitions/frame_math.h"
 #include "transitions/slide_geometry.h"
@@ -20,14 +21,35 @@ bool Horizontal(TEdge edge) { return edge == TEdge::Left || edge == TEdge::Right
 int& CounterOf(TEffectState& e, TEdge edge) { return Horizontal(edge) ? e.CountX : e.CountY; }
 int StepOf(const TEffectState& e, TEdge edge) { return PixelStep(Horizontal(edge) ? e.StepX : e.StepY); }
 
-// Redrawing: each frame is a fresh copy of Base with the picture placed on it. The
-// last frame is the first at or past the resting place, up to a step beyond it.
+TRect PictureRect(const TEffectState& e, const TPlacement& p) {
+    return Rect(p.X, p.Y, p.X + e.PictureWidth, p.Y + e.PictureHeight);
+}
+
+// Redrawing: each frame shows Base with the picture placed on it. The last frame is
+// the first at or past the resting place, up to a step beyond it.
+//
+// Output still holds the frame before, which differs from Base only under the
+// picture's previous rectangle, so instead of a fresh copy of all of Base only the
+// part that the picture has uncovered is restored (the first frame restores all).
+// The pixels are those of a full copy; the copying is a fraction.
 void SlideIn(TEffectState& e, TEdge from) {
+    e.Accumulate();
     int& c = CounterOf(e, from);
-    const TPlacement p = SlideInFrame(from, GeometryOf(e), c);
+    const int step = StepOf(e, from);
+    const TMoveGeometry g = GeometryOf(e);
+    const TPlacement p = SlideInFrame(from, g, c);
+    if (c == 0) {
+        Draw(e.Output, 0, 0, e.Base);
+    } else {
+        TRect parts[4];
+        const int n = Uncovered(PictureRect(e, SlideInFrame(from, g, c - step)), PictureRect(e, p), parts);
+        for (int i = 0; i < n; ++i)
+            BitBlt(e.Output, parts[i].Left, parts[i].Top, parts[i].Width(), parts[i].Height(), &e.Base,
+                   parts[i].Left, parts[i].Top, TRop::SrcCopy);
+    }
     e.PlaceBitmap(e.Picture, p.X, p.Y);
     if (p.Last) e.Finish();
-    c = Advanced(c, StepOf(e, from));
+    c = Advanced(c, step);
 }
 
 // Accumulating: each frame covers the one before. The first is empty; the last can

@@ -2,43 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "base/streams.h"
 #include "base/wav_header.h"
+#include "platform/headless/headless_loop.h"
 #include "support/temp_dir.h"
 
 namespace saver {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Virtual time: work due at the same moment runs in the order it was scheduled.
-class TestScheduler : public MediaScheduler {
-public:
-    uint64_t NowMs() const override { return now_; }
-    void RunAfter(uint32_t delayMs, std::function<void()> work) override {
-        queue_.emplace(std::make_pair(now_ + delayMs, serial_++), std::move(work));
-    }
-    void AdvanceTo(uint64_t ms) {
-        while (!queue_.empty() && queue_.begin()->first.first <= ms) {
-            auto next = queue_.begin();
-            now_ = next->first.first;
-            std::function<void()> work = std::move(next->second);
-            queue_.erase(next);
-            work();
-        }
-        now_ = ms;
-    }
-
-private:
-    uint64_t now_ = 0;
-    uint64_t serial_ = 0;
-    std::map<std::pair<uint64_t, uint64_t>, std::function<void()>> queue_;
-};
 
 class HeadlessPlayer : public ::testing::Test {
 protected:
@@ -62,19 +37,19 @@ protected:
     }
 
     test::TempDir dir;
-    TestScheduler clock;
-    HeadlessMediaPlayers players{clock};
+    HeadlessLoop loop;
+    HeadlessMediaPlayers players{loop};
     std::vector<MediaNotify> heard;
 };
 
 TEST_F(HeadlessPlayer, WavEndsAfterItsLength) {
     const std::string path = Wav("a.wav", 1500);
     MediaPlayerPtr p = OpenedPlayer(path);
-    clock.AdvanceTo(200);
+    loop.AdvanceTo(200);
     p->Play();
-    clock.AdvanceTo(1699);
+    loop.AdvanceTo(1699);
     EXPECT_TRUE(heard.empty());
-    clock.AdvanceTo(1700);
+    loop.AdvanceTo(1700);
     EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Successful});
     p.reset();
     EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + path, "200 #1 play", "1700 #1 notify successful",
@@ -85,12 +60,12 @@ TEST_F(HeadlessPlayer, OtherFilesLastTheFixedLength) {
     for (const char* name : {"tune.mid", "clip.avi", "song.mp3", "noextension"}) {
         players.ClearCalls();
         heard.clear();
-        const uint64_t start = clock.NowMs();
+        const Millis start = loop.Now();
         MediaPlayerPtr p = OpenedPlayer(Other(name));
         p->Play();
-        clock.AdvanceTo(start + HeadlessMediaPlayers::kOtherLengthMs - 1);
+        loop.AdvanceTo(start + HeadlessMediaPlayers::kOtherLengthMs - 1);
         EXPECT_TRUE(heard.empty()) << name;
-        clock.AdvanceTo(start + HeadlessMediaPlayers::kOtherLengthMs);
+        loop.AdvanceTo(start + HeadlessMediaPlayers::kOtherLengthMs);
         EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Successful}) << name;
     }
 }
@@ -130,7 +105,7 @@ TEST_F(HeadlessPlayer, PlayAtTheEndRewinds) {
         if (heard.size() < 3) sender.Play();  // a looping video's handler
     });
     p->Play();
-    clock.AdvanceTo(10000);
+    loop.AdvanceTo(10000);
     EXPECT_EQ(heard.size(), 3u);
     EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + dir.File("a.wav"), "0 #1 play", "1000 #1 notify successful",
                                       "1000 #1 play", "2000 #1 notify successful", "2000 #1 play",
@@ -140,40 +115,40 @@ TEST_F(HeadlessPlayer, PlayAtTheEndRewinds) {
 TEST_F(HeadlessPlayer, PlayWhilePlayingSupersedesAndGoesOn) {
     MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 1500));
     p->Play();
-    clock.AdvanceTo(600);
+    loop.AdvanceTo(600);
     p->Play();
-    clock.AdvanceTo(600);
+    loop.AdvanceTo(600);
     EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Superseded});
-    clock.AdvanceTo(1499);
+    loop.AdvanceTo(1499);
     EXPECT_EQ(heard.size(), 1u);
-    clock.AdvanceTo(1500);  // the rest of the track from where it stood
+    loop.AdvanceTo(1500);  // the rest of the track from where it stood
     EXPECT_EQ(heard, (std::vector<MediaNotify>{MediaNotify::Superseded, MediaNotify::Successful}));
 }
 
 TEST_F(HeadlessPlayer, CloseWhilePlayingAborts) {
     MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 1500));
     p->Play();
-    clock.AdvanceTo(500);
+    loop.AdvanceTo(500);
     p->Close();
     EXPECT_FALSE(p->IsOpen());
-    clock.AdvanceTo(5000);
+    loop.AdvanceTo(5000);
     EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Aborted});
     // Closed devices do not play; reopened, the track starts over.
     EXPECT_THROW(p->Play(), EMCIDeviceError);
     p->Open();
     p->Play();
-    clock.AdvanceTo(6499);
+    loop.AdvanceTo(6499);
     EXPECT_EQ(heard.size(), 1u);
-    clock.AdvanceTo(6500);
+    loop.AdvanceTo(6500);
     EXPECT_EQ(heard.back(), MediaNotify::Successful);
 }
 
 TEST_F(HeadlessPlayer, ReleaseWhilePlayingReportsNothing) {
     MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 1500));
     p->Play();
-    clock.AdvanceTo(700);
+    loop.AdvanceTo(700);
     p.reset();
-    clock.AdvanceTo(5000);
+    loop.AdvanceTo(5000);
     EXPECT_TRUE(heard.empty());
     const Lines lines = players.Lines();
     ASSERT_EQ(lines.size(), 4u);
@@ -195,25 +170,26 @@ TEST_F(HeadlessPlayer, ReleaseInsideItsOwnNotificationWaitsForTheHandler) {
         p->Play();
     });
     p->Play();
-    clock.AdvanceTo(300);
+    loop.AdvanceTo(300);
     EXPECT_EQ(seen, (std::vector<std::string>{dir.File("a.wav"), "closed", "300 #1 close"}));
     // Freed once the handler had returned.
     const Lines lines = players.Lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
               (Lines{"300 #2 open " + dir.File("b.wav"), "300 #2 play", "300 #1 release"}));
-    clock.AdvanceTo(500);
+    loop.AdvanceTo(500);
     EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Successful});
 }
 
-TEST_F(HeadlessPlayer, HandlerErrorLeavesThroughTheLoopAfterTheRelease) {
+TEST_F(HeadlessPlayer, HandlerErrorGoesToTheErrorBoxAfterTheRelease) {
     MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 100));
     p->SetOnNotify([&](TMediaPlayer&, MediaNotify) {
         p.reset();
         throw EMCIDeviceError("from the handler");
     });
     p->Play();
-    EXPECT_THROW(clock.AdvanceTo(100), EMCIDeviceError);
+    loop.AdvanceTo(100);
+    EXPECT_EQ(loop.ErrorsShown(), std::vector<std::string>{"from the handler"});
     EXPECT_FALSE(p);
     EXPECT_EQ(players.Lines().back(), "100 #1 release");
 }
@@ -222,17 +198,17 @@ TEST_F(HeadlessPlayer, FailingDeviceReportsFailureAtOnce) {
     players.SetDeviceFails("sequencer", true);
     MediaPlayerPtr midi = OpenedPlayer(Other("tune.mid"));
     MediaPlayerPtr wave = OpenedPlayer(Wav("a.wav", 100));
-    clock.AdvanceTo(50);
+    loop.AdvanceTo(50);
     midi->Play();
     wave->Play();
-    clock.AdvanceTo(50);
+    loop.AdvanceTo(50);
     EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Failure});
-    clock.AdvanceTo(150);
+    loop.AdvanceTo(150);
     EXPECT_EQ(heard, (std::vector<MediaNotify>{MediaNotify::Failure, MediaNotify::Successful}));
     players.SetDeviceFails("sequencer", false);
     midi->Open();
     midi->Play();
-    clock.AdvanceTo(150);
+    loop.AdvanceTo(150);
     EXPECT_EQ(heard.size(), 2u);
 }
 

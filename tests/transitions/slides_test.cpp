@@ -93,6 +93,26 @@ TEST(SlideIn, EveryFrameShowsTheOldImageWithThePictureAtItsPlace) {
     }
 }
 
+TEST(SlideIn, FollowingAnotherTransitionStartsFromItsLastFrame) {
+    Transition r(kSlideInFromLeft, 120, 80, 50, 30, 20, 10, 4, 4);
+    r.e.SetEffectType(16);  // BoxOut, accumulating, leaves the picture at (20, 10)
+    r.Frames();
+    const TBitmap first = r.e.Output();
+    for (int type : {kSlideInFromRight, kSlideInFromLeft}) {
+        const TBitmap before = r.e.Output();
+        r.e.Source() = Noise(30, 20, 9);
+        r.e.SetPosX(70);
+        r.e.SetPosY(40);
+        r.e.SetEffectType(type);
+        const int frames = r.Frames([&](int i, const TBitmap& out) {
+            const int x = type == kSlideInFromLeft ? 4 * i - 30 : 120 - 4 * i;
+            ASSERT_TRUE(SamePixels(out, PictureOver(before, r.e.Source(), x, 40))) << type << " frame " << i;
+        });
+        EXPECT_EQ(frames, type == kSlideInFromLeft ? 26 : 14);  // the right one ends at x = 68
+    }
+    EXPECT_TRUE(test::SameIn(r.e.Output(), first, Rect(0, 0, 68, 80)));
+}
+
 TEST(SlideIn, LastPositionsOvershootOrLandExactly) {
     {
         Transition r(kSlideInFromLeft, 1024, 64, 100, 40, 30, 0, 4, 4);

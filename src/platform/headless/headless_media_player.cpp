@@ -73,10 +73,10 @@ public:
         }
         if (position_ >= length_) position_ = 0;
         playing_ = true;
-        startedAt_ = owner_.scheduler_.NowMs();
+        startedAt_ = owner_.Now();
         const uint64_t play = ++plays_;
         std::weak_ptr<char> alive = alive_;
-        owner_.scheduler_.RunAfter(length_ - position_, [this, alive, play] {
+        owner_.RunAfter(length_ - position_, [this, alive, play] {
             if (alive.expired() || play != plays_ || !playing_) return;
             playing_ = false;
             position_ = length_;
@@ -95,8 +95,8 @@ public:
 
 private:
     uint32_t PositionNow() const {
-        const uint64_t played = owner_.scheduler_.NowMs() - startedAt_;
-        return static_cast<uint32_t>(std::min<uint64_t>(position_ + played, length_));
+        const Millis played = owner_.Now() - startedAt_;
+        return static_cast<uint32_t>(std::min<Millis>(position_ + played, length_));
     }
 
     // Cuts the running play short: its end is not reported, outcome is, at once.
@@ -108,7 +108,7 @@ private:
 
     void ReportLater(uint32_t delayMs, MediaNotify outcome) {
         std::weak_ptr<char> alive = alive_;
-        owner_.scheduler_.RunAfter(delayMs, [this, alive, outcome] {
+        owner_.RunAfter(delayMs, [this, alive, outcome] {
             if (!alive.expired()) Report(outcome);
         });
     }
@@ -126,7 +126,7 @@ private:
     bool playing_ = false;
     uint32_t length_ = 0;
     uint32_t position_ = 0;
-    uint64_t startedAt_ = 0;
+    Millis startedAt_ = 0;
     uint64_t plays_ = 0;
 };
 
@@ -152,7 +152,20 @@ std::vector<std::string> HeadlessMediaPlayers::Lines() const {
 }
 
 void HeadlessMediaPlayers::Record(int player, std::string what) {
-    calls_.push_back(MediaCall{scheduler_.NowMs(), player, std::move(what)});
+    calls_.push_back(MediaCall{Now(), player, std::move(what)});
+}
+
+void HeadlessMediaPlayers::RunAfter(uint32_t delayMs, EventLoop::Work work) {
+    if (delayMs == 0) {
+        loop_.Post(std::move(work));
+        return;
+    }
+    // A message timer that stops itself at its first tick.
+    auto id = std::make_shared<unsigned>(0);
+    *id = loop_.StartTimer(delayMs, [this, id, work = std::move(work)] {
+        loop_.StopTimer(*id);
+        work();
+    });
 }
 
 }  // namespace saver

@@ -7,24 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/event_loop.h"
 #include "platform/media_player.h"
 
 namespace saver {
-
-// What the players need of the virtual loop: its time, and work run on the main
-// loop once a delay has passed.
-class MediaScheduler {
-public:
-    virtual ~MediaScheduler() = default;
-    virtual uint64_t NowMs() const = 0;
-    virtual void RunAfter(uint32_t delayMs, std::function<void()> work) = 0;
-};
 
 // One recorded call: "open <file name>", "display <window as a number>",
 // "rect <left> <top> <width> <height>", "play", "close", "release", and
 // "notify <outcome>" when a play reports its end.
 struct MediaCall {
-    uint64_t AtMs = 0;
+    Millis AtMs = 0;
     int Player = 0;  // numbered from 1 in the order of creation
     std::string What;
 };
@@ -34,8 +26,9 @@ public:
     // The playing time of anything but a WAV file.
     static constexpr uint32_t kOtherLengthMs = 10000;
 
-    // The scheduler must outlive the factory, and the factory its players.
-    explicit HeadlessMediaPlayers(MediaScheduler& scheduler) : scheduler_(scheduler) {}
+    // Ends are reported through the loop (the headless one runs in virtual time),
+    // which must outlive the factory, as the factory its players.
+    explicit HeadlessMediaPlayers(EventLoop& loop) : loop_(loop) {}
 
     MediaPlayerPtr CreatePlayer() override;
 
@@ -50,8 +43,12 @@ public:
 private:
     friend class HeadlessMediaPlayer;
     void Record(int player, std::string what);
+    Millis Now() { return loop_.Time().Now(); }
+    // Work on the main loop once delayMs have passed (at least the 10 ms of a
+    // message timer, unless 0).
+    void RunAfter(uint32_t delayMs, EventLoop::Work work);
 
-    MediaScheduler& scheduler_;
+    EventLoop& loop_;
     std::vector<MediaCall> calls_;
     std::set<std::string> failingDevices_;
     int created_ = 0;
