@@ -29,6 +29,12 @@ public:
     using Exception::Exception;
 };
 
+// A file that cannot be created: "Cannot create file %s".
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class EWriteError : public Exception {
 public:
     using Exception::Exception;
@@ -40,6 +46,7 @@ std::string FormatMessage(const char* pattern, const std::string& arg);
 namespace msg {
 constexpr const char* InvalidInteger = "'%s' is not a valid integer value";
 constexpr const char* CannotOpenFile = "Cannot open file %s";
+constexpr const char* CannotCreateFile = "Cannot create file %s";
 constexpr const char* StreamRead = "Stream read error";
 constexpr const char* StreamWrite = "Stream write error";
 }  // namespace msg

@@ -1,6 +1,9 @@
 #pragma once
 // The surface a form draws on: the client area of its window.
+#include <memory>
+
 #include "graphics/bitmap.h"
+#include "platform/panel.h"
 
 namespace saver {
 
@@ -15,6 +18,8 @@ public:
     // surface's, in one transfer; what lies outside either of them is left alone.
     // Bitmaps of other formats are not drawn.
     virtual void Present(const TBitmap& frame) = 0;
+    // A hidden panel on the surface's window; the headless one only keeps its place.
+    virtual std::unique_ptr<TPanel> CreatePanel() { return std::make_unique<TPanel>(); }
 };
 
 }  // namespace saver

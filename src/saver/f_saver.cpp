@@ -12,7 +12,8 @@ TSaverForm::TSaverForm(const SaverServices& services)
       VideoTimer(loop_),
       BgStepTimer(loop_),
       FrameTimer(loop_),
-      BgDisplayTimer(loop_) {
+      BgDisplayTimer(loop_),
+      VideoRetryTimer(loop_) {
     Purpose = smSaver;
     // The picture decoder's layout settings: fast, for a true-colour screen these
     // are replaced at the show.
@@ -35,6 +36,14 @@ TSaverForm::TSaverForm(const SaverServices& services)
     FrameTimer.SetOnTimer([this](TScrTimer&) { FrameTimerTimer(); });
     BgDisplayTimer.SetEnabled(false);
     BgDisplayTimer.SetOnTimer([this](TTimer&) { BgDisplayTimerTimer(); });
+    AudioTimer.SetOnTimer([this](TThreadedTimer&) { RunAudio(); });
+    VideoTimer.SetOnTimer([this](TThreadedTimer&) { VideoTimerTimer(); });
+    VideoRetryTimer.SetEnabled(false);
+    VideoRetryTimer.SetInterval(1000);
+    VideoRetryTimer.SetOnTimer([this](TTimer&) {
+        VideoRetryTimer.SetEnabled(false);
+        LoopVideo(MediaNotify::Successful);
+    });
 }
 
 TSaverForm::~TSaverForm() {
@@ -44,11 +53,18 @@ TSaverForm::~TSaverForm() {
     BgStepTimer.SetEnabled(false);
     FrameTimer.SetEnabled(false);
     BgDisplayTimer.SetEnabled(false);
+    VideoRetryTimer.SetEnabled(false);
+    if (run_) {
+        run_->AudioPlayer.reset();
+        run_->VideoPlayer.reset();
+        RemoveMediaFiles();
+    }
 }
 
 void TSaverForm::FormShow(Screen& screen) {
     showBox_ = &screen;
     run_ = std::make_unique<SaverRun>(services_.files);
+    VideoPanel = screen.CreatePanel();
     SaverRun& r = *run_;
 
     r.Reader.Open(services_.executablePath);
@@ -138,7 +154,9 @@ void TSaverForm::StartupTimerTimer() {
     }
     StartupTimer.SetEnabled(false);
     InitializeBg();
-    // The audio playlist, the logos and the video join the sequence here.
+    if (r.AudioEnabled) RunAudio();
+    // The logos join the sequence here.
+    if (r.VideoScr) InitializeVideo();
     FrameTimer.SetEnabled(true);
 }
 
@@ -154,8 +172,16 @@ void TSaverForm::FormDestroy() {
     BgStepTimer.SetEnabled(false);
     FrameTimer.SetEnabled(false);
     BgDisplayTimer.SetEnabled(false);
+    VideoTimer.SetEnabled(false);
+    VideoRetryTimer.SetEnabled(false);
     if (!run_) return;
-    run_->Reader.Close();
+    SaverRun& r = *run_;
+    if (r.AudioEnabled && !AudioTimer.Enabled()) r.AudioPlayer.reset();
+    AudioTimer.SetEnabled(false);
+    r.AudioPlayer.reset();
+    r.Reader.Close();
+    if (r.VideoScr) r.VideoPlayer.reset();
+    RemoveMediaFiles();
     run_.reset();
 }
 

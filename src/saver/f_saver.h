@@ -13,7 +13,10 @@
 #include "config/user_overrides.h"
 #include "graphics/bitmap.h"
 #include "imaging/jpg_img.h"
+#include "logo/motion.h"
 #include "platform/files.h"
+#include "platform/media_player.h"
+#include "platform/panel.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
 #include "saver/bg_slots.h"
@@ -49,6 +52,24 @@ struct SaverRun {
     bool BgStretch = false;
     int32_t BgImgCount = 0;
     bool BgEnabled = false;
+
+    // The audio playlist.
+    int32_t AudioIndex = 0;
+    MediaPlayerPtr AudioPlayer;
+
+    // The video.
+    struct VideoValues {
+        int32_t VidEffect = 0;
+        int32_t Option[9] = {};  // VidOption1 to VidOption8, by their numbers
+        bool Flag10 = false, Flag11 = false, Flag12 = false, Flag13 = false;
+        int32_t VidHSize = 0, VidVSize = 0, VidPosX = 0, VidPosY = 0;
+    } Video;
+    TMotion VideoMotion;
+    MediaPlayerPtr VideoPlayer;
+    int VideoFailures = 0;  // plays in a row that failed at once
+
+    // Extracted sound and video files that still exist.
+    std::vector<std::string> MediaFiles;
 };
 
 class TSaverForm : public SaverFormHost {
@@ -73,6 +94,10 @@ public:
     TScrTimer BgStepTimer;
     TScrTimer FrameTimer;
     TTimer BgDisplayTimer;
+    // Plays the video again, after a pause, when a play failed at once.
+    TTimer VideoRetryTimer;
+    // Made at the show on the form's window; null before.
+    std::unique_ptr<TPanel> VideoPanel;
 
     // The run in progress; null before the show and after the end.
     SaverRun* Run() { return run_.get(); }
@@ -88,6 +113,20 @@ public:
     void BgDisplayTimerTimer();
     // The frame loop.
     void FrameTimerTimer();
+    // Sound and video.
+    void RunAudio();
+    void StopAudio();
+    void InitializeVideo();
+    void LoopVideo(MediaNotify outcome);
+    void VideoTimerTimer();
+
+private:
+    // Writes a blob into a new private temporary file ending in extension.
+    std::string ExtractBlob(const std::string& pointerKey, const std::string& sizeKey, const std::string& extension);
+    // Deletes an extracted file once its device has let go of it.
+    void RemoveMediaFile(const std::string& path);
+    void RemoveMediaFiles();
+    MediaPlayerPtr NewPlayer();
 };
 
 }  // namespace saver

@@ -5,6 +5,7 @@
 
 #include "app/event_loop.h"
 #include "platform/files.h"
+#include "platform/media_player.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
 #include "saver/scr_form.h"
@@ -16,6 +17,7 @@ struct SaverServices {
     FileSystem& files;
     std::string executablePath;  // the running saver file
     EventLoop& loop;
+    MediaPlayerFactory* media = nullptr;  // none: the saver plays no sound or video
 };
 
 // Role smSaver. The framework makes the form's window borderless and full screen,

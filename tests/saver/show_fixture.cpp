@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/wav_header.h"
 #include "graphics/blit.h"
 
 namespace saver::test {
@@ -11,6 +12,10 @@ std::vector<uint8_t> SolidJpeg(int width, int height, Pixel color) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) picture.Row32(y)[x] = color;
     return EncodeJpeg(picture, JpegOptions().Quality(95));
+}
+
+std::vector<uint8_t> SilentWav(int ms) {
+    return PcmWavFile(1, 8000, 8, std::vector<uint8_t>(static_cast<size_t>(ms) * 8, 128));
 }
 
 bool Near(Pixel p, Pixel color, int tolerance) {
@@ -72,7 +77,7 @@ void ShowRun::AddBackgrounds(const std::vector<BackgroundSpec>& backgrounds, boo
 void ShowRun::Show(int width, int height, int colorCount) {
     saverPath = dir.File("Test.scr");
     pkg.WriteFile(saverPath);
-    SaverServices services{registry, files, saverPath, loop};
+    SaverServices services{registry, files, saverPath, loop, &media};
     form = std::make_unique<TSaverForm>(services);
     screen = std::make_unique<BitmapScreen>(width, height, colorCount);
     RunHandled(loop, [&] { form->FormShow(*screen); });

@@ -7,6 +7,7 @@
 
 #include "platform/headless/bitmap_screen.h"
 #include "platform/headless/headless_loop.h"
+#include "platform/headless/headless_media_player.h"
 #include "platform/headless/memory_registry.h"
 #include "platform/std/std_files.h"
 #include "saver/f_saver.h"
@@ -25,6 +26,8 @@ constexpr Pixel kWhite = 0xF0F0F0;
 
 // A JPEG of one colour.
 std::vector<uint8_t> SolidJpeg(int width, int height, Pixel color);
+// A silent PCM WAV file that plays for ms milliseconds.
+std::vector<uint8_t> SilentWav(int ms);
 // Whether a pixel is within a small distance of a colour, channel by channel.
 bool Near(Pixel p, Pixel color, int tolerance = 20);
 
@@ -69,6 +72,7 @@ public:
     StdFileSystem files;
     MemoryRegistry registry;
     HeadlessLoop loop;
+    HeadlessMediaPlayers media{loop};
     PackageWriter pkg;
     std::string saverPath;
     std::unique_ptr<BitmapScreen> screen;

@@ -47,6 +47,29 @@ rc=$?
 grep -qx "error: '' is not a valid integer value" "$work/err" || fail "error text: $(cat "$work/err")"
 [ -f "$work/broken/at-500.png" ] || fail "frames are written after an error"
 
+# A still video window: its black rectangle stands in front of the start-up image.
+mkdir -p "$work/video"
+printf 'RIFF....AVI LIST' >"$work/video/clip.avi"
+cp "$work/demo/pictures/startup.jpg" "$work/video/"
+cat >"$work/video/video.json" <<'JSON'
+{
+  "startup": {"picture": "startup.jpg", "StartUpDisplayTime": 100000},
+  "video": {"file": "clip.avi", "VidEffect": 0, "VidHSize": 40, "VidVSize": 30, "VidPosX": 10, "VidPosY": 0,
+            "VidOption8": 50}
+}
+JSON
+"$mksaver" "$work/video/video.json" "$work/Video.scr" --engine "$work/engine.scr" >/dev/null || fail "mksaver video"
+"$render" "$work/Video.scr" --size 320x240 --at 1000,2000 --out "$work/vid" || fail "render video"
+cmp -s "$work/vid/at-1000.png" "$work/a/at-1000.png" || fail "the start-up image differs"
+# The video is set up when the start-up phase ends, after 100 s; so not yet here.
+"$render" "$work/Video.scr" --size 320x240 --at 101000 --out "$work/vid2" || fail "render video later"
+at() { convert "$1[1x1+$2+$3]" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" info:; }
+# The window is 40 x 30 at (150, 105): black inside, the picture around it.
+[ "$(at "$work/vid/at-1000.png" 160 120)" != "0,0,0" ] || fail "the start-up image is black at the centre"
+[ "$(at "$work/vid2/at-101000.png" 150 105)" = "0,0,0" ] || fail "no video window at its corner"
+[ "$(at "$work/vid2/at-101000.png" 189 134)" = "0,0,0" ] || fail "no video window at its far corner"
+cmp -s "$work/vid2/at-101000.png" "$work/a/at-1000.png" && fail "no video window"
+
 # Usage errors.
 for args in "" "--size 32x24 --at 0 --out $work/u" "$work/Demo.scr --at 0 --out $work/u" \
             "$work/Demo.scr --size 0x24 --at 0 --out $work/u" "$work/Demo.scr --size 32x24 --at x --out $work/u" \

@@ -14,7 +14,9 @@
 #include "base/errors.h"
 #include "base/integer.h"
 #include "platform/headless/bitmap_screen.h"
+#include "graphics/blit.h"
 #include "platform/headless/headless_loop.h"
+#include "platform/headless/headless_media_player.h"
 #include "platform/headless/memory_registry.h"
 #include "platform/std/std_files.h"
 #include "png_file.h"
@@ -150,8 +152,10 @@ int main(int argc, char** argv) {
     {
         HeadlessLoop loop;
         BitmapScreen screen(o.width, o.height, o.colors);
-        SaverServices services{registry, files, saverPath, loop};
+        HeadlessMediaPlayers media(loop);
+        SaverServices services{registry, files, saverPath, loop, &media};
         auto form = std::make_unique<TSaverForm>(services);
+        TBitmap frame;
         size_t errorsSeen = 0;
         size_t reportsSeen = 0;
         auto reportErrors = [&] {
@@ -171,8 +175,15 @@ int main(int argc, char** argv) {
             reportErrors();
             if (!goesOn) break;
             const std::string path = o.out + "/at-" + std::to_string(t) + ".png";
+            // The video plays in a window of its own in front of the form: shown as
+            // its black rectangle.
+            frame = screen.Image();
+            if (form->VideoPanel && form->VideoPanel->Visible()) {
+                const TPanel& p = *form->VideoPanel;
+                FillRect(frame, Rect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height()), 0x000000);
+            }
             try {
-                WritePng(path, screen.Image());
+                WritePng(path, frame);
             } catch (const Exception& e) {
                 std::fprintf(stderr, "saver-render: %s\n", e.what());
                 status = 1;

@@ -1,0 +1,163 @@
+// Sound and video of the saver form: the audio playlist, and the video in its
+// panel, which may travel over the screen.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "base/errors.h"
+#include "saver/f_saver.h"
+
+namespace saver {
+
+MediaPlayerPtr TSaverForm::NewPlayer() {
+    if (!services_.media) throw EMCIDeviceError(msg::MciNotOpen);
+    return services_.media->CreatePlayer();
+}
+
+std::string TSaverForm::ExtractBlob(const std::string& pointerKey, const std::string& sizeKey,
+                                    const std::string& extension) {
+    SaverRun& r = *run_;
+    const int pointer = IntegerOf(r.Reader.PackageIndex, pointerKey);
+    const int size = IntegerOf(r.Reader.PackageIndex, sizeKey);
+    // A private file of its own for every track, so that no two runs or tracks
+    // share one; the extension tells the device.
+    const std::string path = services_.files.CreateTempFile(extension);
+    if (path.empty()) throw EFCreateError(FormatMessage(msg::CannotCreateFile, "temp" + extension));
+    r.MediaFiles.push_back(path);
+    TFileStream file(path, TFileStream::Mode::Create);
+    r.Reader.CopyBlob(pointer, size, file);
+    return path;
+}
+
+void TSaverForm::RemoveMediaFile(const std::string& path) {
+    std::vector<std::string>& files = run_->MediaFiles;
+    if (services_.files.RemoveFile(path)) files.erase(std::remove(files.begin(), files.end(), path), files.end());
+}
+
+void TSaverForm::RemoveMediaFiles() {
+    for (const std::string& path : std::vector<std::string>(run_->MediaFiles)) RemoveMediaFile(path);
+}
+
+void TSaverForm::RunAudio() {
+    SaverRun& r = *run_;
+    if (r.UserOverridesExist) r.AudioEnabled = !r.Overrides->AudioMute(!r.AudioEnabled);
+    if (!r.AudioEnabled) return;
+    AudioTimer.SetEnabled(false);
+
+    r.AudioPlayer = NewPlayer();
+    r.AudioPlayer->SetOnNotify([this](TMediaPlayer&, MediaNotify) { StopAudio(); });
+    const std::string i = std::to_string(r.AudioIndex);
+    const std::string name = Value(r.Reader.PackageSettings, "AudioFile" + i);
+    const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : name;
+    const std::string path = ExtractBlob("AudioPointer" + i, "AudioCount" + i, ext);
+    r.AudioPlayer->SetFileName(path);
+    try {
+        r.AudioPlayer->Open();
+        r.AudioPlayer->Play();
+    } catch (const EMCIDeviceError&) {
+        // A track that no device plays counts as ended; the next follows its pause.
+        StopAudio();
+        return;
+    }
+    // Where the device holds the file open this fails; StopAudio removes it then.
+    RemoveMediaFile(path);
+}
+
+void TSaverForm::StopAudio() {
+    SaverRun& r = *run_;
+    const std::string path = r.AudioPlayer ? r.AudioPlayer->FileName() : std::string();
+    r.AudioPlayer.reset();
+    if (!path.empty()) RemoveMediaFile(path);
+    const int64_t pause =
+        int64_t{IntegerOf(r.Reader.PackageSettings, "TimeBetweenTracks" + std::to_string(r.AudioIndex))} * 1000 + 100;
+    AudioTimer.SetInterval(static_cast<uint16_t>(pause));
+    ++r.AudioIndex;
+    if (r.AudioIndex >= r.AudioNo) r.AudioIndex = 0;
+    AudioTimer.SetEnabled(true);
+}
+
+void TSaverForm::InitializeVideo() {
+    SaverRun& r = *run_;
+    SaverRun::VideoValues& v = r.Video;
+    const TStringList& settings = r.Reader.PackageSettings;
+    v.VidEffect = IntegerOf(settings, "VidEffect");
+    for (int n = 1; n <= 8; ++n) v.Option[n] = IntegerOf(settings, "VidOption" + std::to_string(n));
+    v.Flag10 = r.Reader.IsTrue("VidOption10");
+    v.Flag11 = r.Reader.IsTrue("VidOption11");
+    v.Flag12 = r.Reader.IsTrue("VidOption12");
+    v.Flag13 = r.Reader.IsTrue("VidOption13");
+    if (r.UserOverridesExist) {
+        const LogoOverride o = r.Overrides->Logo(0, {v.Option[3], v.Option[4], v.Option[8]});
+        v.Option[3] = o.Option3;
+        v.Option[4] = o.Option4;
+        v.Option[8] = o.Option8;
+    }
+    v.VidHSize = IntegerOf(settings, "VidHSize");
+    v.VidVSize = IntegerOf(settings, "VidVSize");
+    v.VidPosX = IntegerOf(settings, "VidPosX");
+    v.VidPosY = IntegerOf(settings, "VidPosY");
+
+    // Unlike a logo's, the sweep line takes the unscaled values before the flags,
+    // and the origin is scaled by integer divisions.
+    TMotion& m = r.VideoMotion;
+    m.SetArea(r.ScreenWidth, r.ScreenHeight);
+    m.SetObjectSize(v.VidHSize, v.VidVSize);
+    m.SetEffect(v.VidEffect);
+    m.SetSweepLine(v.Option[1], v.Option[2]);
+    m.SetOrigin((r.ScreenWidth / 281) * v.Option[1], (r.ScreenHeight / 193) * v.Option[2]);
+    float a = static_cast<float>(v.Option[3]);
+    float b = static_cast<float>(v.Option[4]);
+    const float c = static_cast<float>(v.Option[5]);
+    if (v.VidEffect == 4) {
+        a = static_cast<float>(double(a) * 0.1);
+        b = static_cast<float>(double(b) * 0.1);
+    } else if (v.VidEffect == 3) {
+        b = static_cast<float>(double(b) * 0.1);
+    }
+    m.SetSpeeds(a, b, c);
+    m.SetFlags(v.Flag10, v.Flag11, v.Flag12);
+
+    r.VideoPlayer = NewPlayer();
+    r.VideoPlayer->SetOnNotify([this](TMediaPlayer&, MediaNotify outcome) { LoopVideo(outcome); });
+    const std::string path = ExtractBlob("VideoPointer", "VideoCount", ".avi");
+    r.VideoPlayer->SetFileName(path);
+    r.VideoPlayer->Open();
+    r.VideoPlayer->SetDisplay(VideoPanel->Window());
+    r.VideoPlayer->SetDisplayRect({0, 0, v.VidHSize, v.VidVSize});
+    VideoPanel->SetBounds(VideoPanel->Left(), VideoPanel->Top(), v.VidHSize, v.VidVSize);
+    r.VideoPlayer->Play();
+
+    v.VidPosX = r.ScreenWidth / 2 + v.VidPosX - v.VidHSize / 2;
+    v.VidPosY = r.ScreenHeight / 2 + v.VidPosY - v.VidVSize / 2;
+    VideoPanel->SetBounds(v.VidPosX, v.VidPosY, v.VidHSize, v.VidVSize);
+    VideoPanel->SetVisible(true);
+    RemoveMediaFile(path);
+
+    VideoTimer.SetInterval(static_cast<uint16_t>(v.Option[8]));
+    if (v.VidEffect != 0) VideoTimer.SetEnabled(true);
+}
+
+void TSaverForm::LoopVideo(MediaNotify outcome) {
+    SaverRun& r = *run_;
+    if (!r.VideoPlayer) return;
+    // A play that fails at once is tried again after a pause, not in a tight loop.
+    r.VideoFailures = outcome == MediaNotify::Failure ? r.VideoFailures + 1 : 0;
+    if (r.VideoFailures > 1) {
+        VideoRetryTimer.SetEnabled(true);
+        return;
+    }
+    try {
+        r.VideoPlayer->Play();
+    } catch (const EMCIDeviceError&) {
+        ++r.VideoFailures;
+        VideoRetryTimer.SetEnabled(true);
+    }
+}
+
+void TSaverForm::VideoTimerTimer() {
+    SaverRun& r = *run_;
+    r.VideoMotion.Step();
+    VideoPanel->SetBounds(r.VideoMotion.X, r.VideoMotion.Y, VideoPanel->Width(), VideoPanel->Height());
+}
+
+}  // namespace saver
