@@ -6,13 +6,30 @@
 #   saver-run.sh mutex SAVER        a second saver run ends at once; a dialog does not stop one
 #   saver-run.sh input SAVER        key, click and a large movement end the run; one pixel does not
 #   saver-run.sh threshold SAVER    the system's mouse threshold, and movement ignored
+#   saver-run.sh error SAVER HOST   an error in the show: the error box, then the run goes on
 #   SAVER_WINE_DIR names the Windows build folder (see tests/wine/wine-env.sh).
+# The runs play a saver made here from the engine: a package that shows black.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../wine/wine-env.sh"
 what=$1
-scr=$2
+engine=$2
 wine_session_start || exit 1
+
+# make_saver FILE SETTINGS: the engine with an index naming the settings block at
+# 630000, and the settings lines.
+make_saver() {
+  cp "$engine" "$1"
+  truncate -s 620000 "$1"
+  printf 'DataPointer=630000\r\n\0' >>"$1"
+  truncate -s 630000 "$1"
+  printf '%s' "$2" >>"$1"
+}
+work="$SAVER_WINE_DIR/e2e-$what"
+rm -rf "$work"
+mkdir -p "$work"
+scr="$work/saver.scr"
+make_saver "$scr" $'AudioNo=0\r\nStartUpImage=false\r\nBgImgCount=0\r\n'
 screen=${SAVER_XVFB_SIZE%x*}
 failures=0
 started=()
@@ -197,6 +214,13 @@ threshold)
   xdotool key space
   ends_within "$pid" 15
   check "a key still ends the run" $?
+  ;;
+
+error)
+  # No "AudioNo": the show stops with the conversion error in the error box.
+  make_saver "$scr" $'StartUpImage=false\r\nBgImgCount=0\r\n'
+  timeout --kill-after=5 90 wine "$3" error "$(winepath -w "$scr")" "'' is not a valid integer value"
+  check "the error box, then a key ends the run" $?
   ;;
 
 *)

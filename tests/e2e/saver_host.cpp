@@ -4,6 +4,8 @@
 // would. Prints what it finds; exit code 0 when everything held.
 //   saver_host preview SAVER FORMAT   FORMAT prints the handle: "/p %u", "/p:0x%x", "/l 0%o"
 //   saver_host config SAVER SWITCH    SWITCH "/c", "/c:1234" (owned, owner disabled) or "" (no owner)
+//   saver_host error SAVER TEXT       "/s" shows the error box with TEXT over the saver; once it
+//                                     is closed the saver runs on until a key ends it
 #include <windows.h>
 
 #include <cstdio>
@@ -154,11 +156,71 @@ int Config(const std::string& saver, const std::string& mode) {
     return failures ? 1 : 0;
 }
 
+struct Box {
+    DWORD process;
+    HWND box;
+    HWND saver;
+};
+
+BOOL CALLBACK FindBoxAndSaver(HWND window, LPARAM data) {
+    auto* found = reinterpret_cast<Box*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != found->process || !IsWindowVisible(window)) return TRUE;
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::strcmp(name, "#32770") == 0) found->box = window;
+    if (std::strcmp(name, "SaverFormWindow") == 0) found->saver = window;
+    return TRUE;
+}
+
+BOOL CALLBACK FindText(HWND window, LPARAM data) {
+    auto* text = reinterpret_cast<std::string*>(data);
+    char buffer[512] = {};
+    GetWindowTextA(window, buffer, sizeof buffer);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (_stricmp(name, "Static") == 0 && buffer[0]) *text += buffer;
+    return TRUE;
+}
+
+int Error(const std::string& saver, const std::string& expected) {
+    PROCESS_INFORMATION process{};
+    if (!Start("\"" + saver + "\" /s", process)) return 2;
+    Box found{process.dwProcessId, nullptr, nullptr};
+    PumpUntil(
+        [&] {
+            EnumWindows(&FindBoxAndSaver, reinterpret_cast<LPARAM>(&found));
+            return found.box && found.saver;
+        },
+        20000);
+    Check(found.saver != nullptr, "the saver window is shown");
+    Check(found.box != nullptr, "an error box is shown");
+    if (found.box) {
+        std::string text;
+        EnumChildWindows(found.box, &FindText, reinterpret_cast<LPARAM>(&text));
+        std::printf("box text: %s\n", text.c_str());
+        Check(text == expected, "the box shows the error's text");
+        Check(GetWindow(found.box, GW_OWNER) == found.saver, "the box stands over the saver window");
+        Check(found.saver && !IsWindowEnabled(found.saver), "the saver window takes no input meanwhile");
+        PostMessageA(found.box, WM_COMMAND, IDOK, 0);
+        PumpUntil([&] { return !IsWindow(found.box); }, 10000);
+        Check(!IsWindow(found.box), "OK closes the box");
+    }
+    Check(PumpUntil([] { return false; }, 1000) || Running(process), "the saver runs on after the box");
+    if (found.saver) PostMessageA(found.saver, WM_KEYDOWN, VK_SPACE, 0);
+    const long code = WaitForEnd(process, 20000);
+    Check(code == 0, "a key then ends the run with exit code 0");
+    if (code < 0) TerminateProcess(process.hProcess, 1);
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "error") == 0) return Error(argv[2], argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "preview") == 0) return Preview(argv[2], argv[3]);
     if (argc >= 3 && std::strcmp(argv[1], "config") == 0) return Config(argv[2], argc >= 4 ? argv[3] : "");
-    std::fprintf(stderr, "usage: saver_host preview SAVER FORMAT | config SAVER [SWITCH]\n");
+    std::fprintf(stderr, "usage: saver_host preview SAVER FORMAT | config SAVER [SWITCH] | error SAVER TEXT\n");
     return 2;
 }

@@ -4,7 +4,6 @@
 
 #include "config/f_preview.h"
 #include "platform/win32/config_host.h"
-#include "platform/win32/error_box.h"
 #include "platform/win32/preview_window.h"
 #include "platform/win32/saver_window.h"
 #include "saver/package.h"
@@ -89,22 +88,19 @@ bool IsExistingWindow(uint32_t handle) {
     return handle != 0 && IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(handle)));
 }
 
-void MessageLoop() {
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+std::string ModulePath() {
+    char path[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
 }
 
 }  // namespace
 
-Win32Application::Win32Application() {
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    modulePath_ = path;
-    title_ = SaverNameOf(modulePath_);
-}
+Win32Application::Win32Application()
+    : modulePath_(ModulePath()),
+      title_(SaverNameOf(modulePath_)),
+      loop_(title_),
+      media_([this](const std::exception& error) { ShowException(error); }) {}
 
 Win32Application::~Win32Application() { DestroyForms(); }
 
@@ -122,7 +118,7 @@ void Win32Application::CreateForm(FormClass form) {
         forms_.push_back(std::make_unique<PreviewShell>());
         break;
     case FormClass::TSaverForm: {
-        SaverServices services{registry_, files_, modulePath_};
+        SaverServices services{registry_, files_, modulePath_, loop_, &media_};
         forms_.push_back(std::make_unique<SaverShell>(CreateSaverForm(services), title_,
                                                       [this](const std::exception& e) { ShowException(e); }));
         break;
@@ -151,11 +147,11 @@ void Win32Application::Run() {
             }
         }
     }
-    if (loop) MessageLoop();
+    if (loop) loop_.Run();
     DestroyForms();
 }
 
-void Win32Application::ShowException(const std::exception& error) { ShowErrorBox(title_, error.what()); }
+void Win32Application::ShowException(const std::exception& error) { loop_.ShowError(error.what()); }
 
 void Win32Application::DestroyForms() {
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->Destroy();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/std/std_files.h"
+#include "platform/win32/mci_player.h"
+#include "platform/win32/win32_loop.h"
 #include "platform/win32/win32_registry.h"
 #include "saver/program_entry.h"
 #include "saver/run_modes.h"
@@ -28,17 +30,21 @@ public:
     // Dispatches the command line's mode, runs the loop while the form is up, then
     // destroys the forms, last created first.
     void Run() override;
+    // The loop's error box.
     void ShowException(const std::exception& error) override;
 
     const std::string& Title() const { return title_; }
+    EventLoop& Loop() { return loop_; }
 
 private:
     void DestroyForms();
 
     std::string modulePath_;
-    std::string title_;
+    std::string title_;  // the saver's name: the caption of the error box
+    Win32Loop loop_;
     Win32Registry registry_;
     StdFileSystem files_;
+    MciPlayerFactory media_;
     std::vector<std::unique_ptr<FormShell>> forms_;
 };
 
