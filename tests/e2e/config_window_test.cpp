@@ -184,8 +184,10 @@ TEST(ConfigDialog, ShowsThePackageOnTheRealControls) {
     const std::string path = dir.File("Win Test.scr");
     p.WriteFile(path);
 
-    ConfigDialog dialog("Win Test", path);
+    std::vector<std::string> errors;
+    ConfigDialog dialog(path, [&](const std::exception& e) { errors.push_back(e.what()); });
     ASSERT_NE(dialog.Create(nullptr), nullptr);
+    EXPECT_TRUE(errors.empty());
     ConfigWindow& w = dialog.Window();
     EXPECT_EQ(w.Caption(C::ConfigForm), "Win Test");
     char title[64] = {};
@@ -212,6 +214,20 @@ TEST(ConfigDialog, ShowsThePackageOnTheRealControls) {
     SendMessageA(w.Window(), WM_CLOSE, 0, 0);
     EXPECT_EQ(w.Window(), nullptr);
     EXPECT_FALSE(dialog.Accepted());
+}
+
+TEST(ConfigDialog, AShowStepErrorGoesToTheReportAndTheDialogStillOpens) {
+    test::TempDir dir;
+    PackageWriter p(std::vector<uint8_t>{'M', 'Z'});
+    p.Set("TextUnderBitmap", "never read");
+    const std::string path = dir.File("Broken.scr");
+    p.WriteFile(path);
+    std::vector<std::string> errors;
+    ConfigDialog dialog(path, [&](const std::exception& e) { errors.push_back(e.what()); });
+    ASSERT_NE(dialog.Create(nullptr), nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{"'' is not a valid integer value"});
+    EXPECT_EQ(dialog.Window().Caption(C::ConfigForm), "Broken");
+    EXPECT_EQ(dialog.Window().Caption(C::Label1), "Label1");
 }
 
 }  // namespace

@@ -2,13 +2,10 @@
 
 #include <exception>
 
-#include "platform/win32/error_box.h"
-#include "saver/package.h"
-
 namespace saver {
 
-ConfigDialog::ConfigDialog(std::string title, std::string executablePath)
-    : title_(std::move(title)), services_{registry_, files_, system_, std::move(executablePath)} {}
+ConfigDialog::ConfigDialog(std::string executablePath, ErrorReport report)
+    : report_(std::move(report)), services_{registry_, files_, system_, std::move(executablePath)} {}
 
 ConfigDialog::~ConfigDialog() {
     if (form_) form_->FormDestroy();
@@ -20,7 +17,7 @@ HWND ConfigDialog::Create(HWND owner) {
     try {
         form_ = std::make_unique<TConfigForm>(window_, services_);
     } catch (const std::exception& error) {
-        ShowErrorBox(title_, error.what());
+        report_(error);
         window_.Destroy();
         return nullptr;
     }
@@ -31,7 +28,7 @@ HWND ConfigDialog::Create(HWND owner) {
     try {
         form_->FormShow();
     } catch (const std::exception& error) {
-        ShowErrorBox(title_, error.what());
+        report_(error);
     }
     return window_.Window();
 }
@@ -43,17 +40,19 @@ void ConfigDialog::Ok() {
     try {
         form_->BtnOkClick();
     } catch (const std::exception& error) {
-        ShowErrorBox(title_, error.what());
+        report_(error);
     }
     window_.Destroy();
 }
 
 void ConfigDialog::Cancel() { window_.Destroy(); }
 
-std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& saverName) {
+std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string&,
+                                                         std::function<void(const std::exception&)> report) {
+    // The dialog derives the saver's name from the path itself, in its show step.
     char path[MAX_PATH + 1] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::make_unique<ConfigDialog>(saverName, path);
+    return std::make_unique<ConfigDialog>(path, std::move(report));
 }
 
 }  // namespace saver

@@ -1,6 +1,8 @@
 #pragma once
 // ConfigForm: the configuration dialog's logic (TConfigForm) on its window, with the
 // registry, files and system services of Windows.
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,13 +17,15 @@ namespace saver {
 
 class ConfigDialog : public ConfigFormWindow {
 public:
-    // executablePath: the saver file whose package the dialog shows.
-    ConfigDialog(std::string title, std::string executablePath);
+    using ErrorReport = std::function<void(const std::exception&)>;
+    // executablePath: the saver file whose package the dialog shows; report: the
+    // application's error box.
+    ConfigDialog(std::string executablePath, ErrorReport report);
     // The form's destroy step, at the end of the run.
     ~ConfigDialog() override;
 
-    // Builds the window and the form, runs the show step (its error, if any, in the
-    // standard error box) and returns the window, not yet shown.
+    // Builds the window and the form, runs the show step (its error, if any, goes
+    // to the report) and returns the window, not yet shown.
     HWND Create(HWND owner) override;
 
     ConfigWindow& Window() { return window_; }
@@ -33,7 +37,7 @@ private:
     void Ok();
     void Cancel();
 
-    std::string title_;
+    ErrorReport report_;
     Win32Registry registry_;
     StdFileSystem files_;
     Win32ScreenSaverSystem system_;
