@@ -4,6 +4,8 @@
 //   against decoding the same 100 JPEGs with libjpeg alone.
 #include <benchmark/benchmark.h>
 
+#include "frame_baseline.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -26,21 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// One full-frame copy in the memory regime of a frame: the frame moves pixels
-// through three screen-sized bitmaps, so the baseline copies round three buffers
-// (a to b, b to c, c to a) and takes the mean.
-double MemcpySeconds(size_t bytes) {
-    std::vector<uint8_t> buffers[3] = {std::vector<uint8_t>(bytes, 1), std::vector<uint8_t>(bytes, 2),
-                                       std::vector<uint8_t>(bytes, 3)};
-    constexpr int kCopies = 60;
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kCopies; ++i) {
-        std::memcpy(buffers[(i + 1) % 3].data(), buffers[i % 3].data(), bytes);
-        benchmark::DoNotOptimize(buffers[(i + 1) % 3].data());
-        benchmark::ClobberMemory();
-    }
-    return Seconds(Clock::now() - t0) / kCopies;
-}
+double MemcpySeconds(size_t bytes) { return bench::FrameMemcpySeconds(bytes); }
 
 std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds) {
     PackageWriter pkg;

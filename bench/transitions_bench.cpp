@@ -4,6 +4,8 @@
 // the figure is the mean over all its frames, with its share of the preparation.
 #include <benchmark/benchmark.h>
 
+#include "frame_baseline.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -30,24 +32,8 @@ TBitmap Noise(int w, int h, uint32_t seed) {
     return b;
 }
 
-// Seconds for one memcpy of a w x h frame of 32-bit pixels, averaged over about a
-// tenth of a second of copies.
-double MemcpySeconds(int w, int h) {
-    const size_t bytes = static_cast<size_t>(w) * h * 4;
-    std::vector<uint8_t> a(bytes, 1), b(bytes, 2);
-    using Clock = std::chrono::steady_clock;
-    int copies = 0;
-    const auto start = Clock::now();
-    double elapsed = 0;
-    while (elapsed < 0.1 || copies < 10) {
-        std::memcpy(b.data(), a.data(), bytes);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-        ++copies;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    return elapsed / copies;
-}
+// Seconds for one memcpy of a w x h frame of 32-bit pixels.
+double MemcpySeconds(int w, int h) { return bench::FrameMemcpySeconds(static_cast<size_t>(w) * h * 4); }
 
 void Memcpy(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));

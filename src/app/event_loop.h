@@ -73,6 +73,13 @@ private:
     EndProgramAction endProgram_;
 };
 
+// The period of a message timer within the system's bounds.
+inline std::uint32_t MessageTimerPeriod(std::uint32_t interval) {
+    constexpr std::uint32_t kMinimum = 10;
+    constexpr std::uint32_t kMaximum = 0x7FFFFFFF;
+    return interval < kMinimum ? kMinimum : interval > kMaximum ? kMaximum : interval;
+}
+
 // Runs work as the loop runs every event: an error goes to the error box.
 void RunHandled(EventLoop& loop, const std::function<void()>& work);
 

@@ -1,6 +1,8 @@
 #include "saver/f_saver.h"
 
 #include "graphics/blit.h"
+#include "logo/logo_draw.h"
+#include "logo/logo_setup.h"
 
 namespace saver {
 
@@ -55,6 +57,7 @@ TSaverForm::~TSaverForm() {
     BgDisplayTimer.SetEnabled(false);
     VideoRetryTimer.SetEnabled(false);
     if (run_) {
+        run_->Logos.Clear();
         run_->AudioPlayer.reset();
         run_->VideoPlayer.reset();
         RemoveMediaFiles();
@@ -155,14 +158,20 @@ void TSaverForm::StartupTimerTimer() {
     StartupTimer.SetEnabled(false);
     InitializeBg();
     if (r.AudioEnabled) RunAudio();
-    // The logos join the sequence here.
+    if (r.ImageScr) InitializeLogo();
     if (r.VideoScr) InitializeVideo();
     FrameTimer.SetEnabled(true);
+}
+
+void TSaverForm::InitializeLogo() {
+    SaverRun& r = *run_;
+    InitializeLogos(r.Logos, r.Reader, *r.Overrides, JPEGImage, loop_, r.ScreenWidth, r.ScreenHeight);
 }
 
 void TSaverForm::FrameTimerTimer() {
     SaverRun& r = *run_;
     Draw(r.BackBuffer, 0, 0, r.BgTransition->Output(), TRop::SrcCopy);
+    if (r.ImageScr) DrawLogos(r.Logos, r.BackBuffer);
     showBox_->Present(r.BackBuffer);
 }
 
@@ -180,6 +189,7 @@ void TSaverForm::FormDestroy() {
     AudioTimer.SetEnabled(false);
     r.AudioPlayer.reset();
     r.Reader.Close();
+    r.Logos.Clear();
     if (r.VideoScr) r.VideoPlayer.reset();
     RemoveMediaFiles();
     run_.reset();

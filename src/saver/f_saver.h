@@ -13,6 +13,7 @@
 #include "config/user_overrides.h"
 #include "graphics/bitmap.h"
 #include "imaging/jpg_img.h"
+#include "logo/logo_table.h"
 #include "logo/motion.h"
 #include "platform/files.h"
 #include "platform/media_player.h"
@@ -52,6 +53,9 @@ struct SaverRun {
     bool BgStretch = false;
     int32_t BgImgCount = 0;
     bool BgEnabled = false;
+
+    // The logos.
+    LogoTable Logos;
 
     // The audio playlist.
     int32_t AudioIndex = 0;
@@ -113,6 +117,8 @@ public:
     void BgDisplayTimerTimer();
     // The frame loop.
     void FrameTimerTimer();
+    // The logos.
+    void InitializeLogo();
     // Sound and video.
     void RunAudio();
     void StopAudio();

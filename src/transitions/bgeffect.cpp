@@ -90,7 +90,7 @@ void TBgEffect::PrepareTransition() {
             Draw(s_.Picture, s_.PosX, s_.PosY, s_.Source);
             s_.PosX = 0;
             s_.PosY = 0;
-        } else {
+        } else if (!effect || !effect->PlacesSource) {
             s_.Picture.Resize(s_.PictureWidth, s_.PictureHeight);
             Draw(s_.Picture, 0, 0, s_.Source);
         }

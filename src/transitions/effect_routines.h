@@ -14,6 +14,9 @@ struct TEffectInfo {
     const char* Name;
     TFrameRoutine Routine;
     bool UsesComposed;      // reads Composed, so the transition must compose it
+    // Draws Source itself when the picture is placed in its rectangle (neither full
+    // screen nor tiled), where Picture would be a plain copy of it: Picture is not built.
+    bool PlacesSource = false;
 };
 
 constexpr int kFirstEffectType = 1;

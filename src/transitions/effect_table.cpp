@@ -7,7 +7,7 @@ using namespace effects;
 
 // Indexed by type - 1.
 constexpr TEffectInfo kEffects[] = {
-    {1, "Immediate", Immediate, false},
+    {1, "Immediate", Immediate, false, true},
     {2, "WipeRight", WipeRight, false},
     {3, "WipeLeft", WipeLeft, false},
     {4, "WipeDown", WipeDown, false},

@@ -7,7 +7,8 @@ namespace effects {
 // Redrawing, one frame.
 void Immediate(TEffectState& e) {
     e.DrawsOnlyThroughPrimitives();
-    e.PlaceBitmap(e.Picture, e.PosX, e.PosY);
+    // Placed in its rectangle, the picture is Source itself (Picture is not built).
+    e.PlaceBitmap(e.Tiled || e.FullScreen ? e.Picture : e.Source, e.PosX, e.PosY);
     e.Finish();
 }
 

@@ -16,10 +16,19 @@ namespace saver {
 namespace effects {
 namespace {
 
+// The routines write Output row by row themselves, always inside the picture's
+// rectangle; that is what the frame may have changed.
+void DrawsInPictureRect(TEffectState& e) {
+    const long long x = e.PosX, y = e.PosY;
+    e.MarkDrawn(Rect(ClampCoord(x), ClampCoord(y), ClampCoord(x + e.PictureWidth), ClampCoord(y + e.PictureHeight)));
+    e.DrawsOnlyThroughPrimitives();
+}
+
 // The hand, the clock's fixed line and the fill; on the last frame the mask stays all
 // white and the whole picture shows.
 void Sweep(TEffectState& e, TSweep sweep) {
     e.Accumulate();
+    DrawsInPictureRect(e);
     const TSweepFrame f = SweepFrame(sweep, e.PictureWidth, e.PictureHeight, e.CountX);
     TLineFillMask& mask = e.SweepMask;
     mask.Reset(e.PictureWidth, e.PictureHeight);
@@ -42,6 +51,7 @@ void Sweep(TEffectState& e, TSweep sweep) {
 // whole picture.
 void Dissolve(TEffectState& e) {  // 10
     e.Accumulate();
+    DrawsInPictureRect(e);
     const int k = e.CountX;
     if (k >= 8) {
         e.PlaceBitmap(e.Picture, e.PosX, e.PosY);
@@ -56,6 +66,7 @@ void Dissolve(TEffectState& e) {  // 10
 // outline counts as outside.
 void EllipseOut(TEffectState& e) {  // 34
     e.Accumulate();
+    DrawsInPictureRect(e);
     const int W = e.PictureWidth, H = e.PictureHeight;
     const TEllipseFrame f = EllipseFrame(W, H, e.CountX, e.CountY);
     const TEllipseSpans spans(f.Box);

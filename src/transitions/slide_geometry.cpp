@@ -57,24 +57,6 @@ TPlacement SlideInFrame(TEdge from, const TMoveGeometry& g, int counter) {
     return TPlacement{ClampCoord(x), ClampCoord(y), last};
 }
 
-int Uncovered(const TRect& before, const TRect& after, TRect out[4]) {
-    if (before.Empty()) return 0;
-    const TRect common = Intersect(before, after);
-    if (common.Empty()) {
-        out[0] = before;
-        return 1;
-    }
-    int n = 0;
-    auto add = [&](const TRect& r) {
-        if (!r.Empty()) out[n++] = r;
-    };
-    add(Rect(before.Left, before.Top, before.Right, common.Top));                 // above
-    add(Rect(before.Left, common.Bottom, before.Right, before.Bottom));           // below
-    add(Rect(before.Left, common.Top, common.Left, common.Bottom));               // left
-    add(Rect(common.Right, common.Top, before.Right, common.Bottom));             // right
-    return n;
-}
-
 TStretchFrame StretchFrame(TEdge from, const TMoveGeometry& g, int counter) {
     const long long c = counter, x = g.PosX, y = g.PosY, w = g.Width, h = g.Height;
     switch (from) {

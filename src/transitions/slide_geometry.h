@@ -29,10 +29,6 @@ struct TPlacement {
 // for the left and right edges, CountY for the top and bottom ones.
 TPlacement SlideInFrame(TEdge from, const TMoveGeometry& g, int counter);
 
-// The parts of rectangle before that rectangle after does not cover, at most four;
-// returns how many it wrote to out.
-int Uncovered(const TRect& before, const TRect& after, TRect out[4]);
-
 // Stretches and zoom: all of Picture stretched into Rect.
 struct TStretchFrame {
     TRect Rect;

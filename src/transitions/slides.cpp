@@ -1,8 +1,7 @@
 // Moving and scaling transitions: the slide-ins (17 to 20), the stretches (21 to 24),
 // the pushes (25 to 28) and the zoom (33). Their geometry, in area coordinates, is in
 // slide_geometry.h. Each frame draws for the current counters, tests the end on them,
-// then advances them.
-#include "graphics/blit.h"
+// then advances them. All of them draw through the shared primitives only.
 #include "transitions/effect_routines.h"
 #include "transitions/frame_math.h"
 #include "transitions/slide_geometry.h"
@@ -21,41 +20,22 @@ bool Horizontal(TEdge edge) { return edge == TEdge::Left || edge == TEdge::Right
 int& CounterOf(TEffectState& e, TEdge edge) { return Horizontal(edge) ? e.CountX : e.CountY; }
 int StepOf(const TEffectState& e, TEdge edge) { return PixelStep(Horizontal(edge) ? e.StepX : e.StepY); }
 
-TRect PictureRect(const TEffectState& e, const TPlacement& p) {
-    return Rect(p.X, p.Y, p.X + e.PictureWidth, p.Y + e.PictureHeight);
-}
-
-// Redrawing: each frame shows Base with the picture placed on it. The last frame is
-// the first at or past the resting place, up to a step beyond it.
-//
-// Output still holds the frame before, which differs from Base only under the
-// picture's previous rectangle, so instead of a fresh copy of all of Base only the
-// part that the picture has uncovered is restored (the first frame restores all).
-// The pixels are those of a full copy; the copying is a fraction.
+// Redrawing: each frame is a fresh copy of Base with the picture placed on it. The
+// last frame is the first at or past the resting place, up to a step beyond it.
 void SlideIn(TEffectState& e, TEdge from) {
-    e.Accumulate();
+    e.DrawsOnlyThroughPrimitives();
     int& c = CounterOf(e, from);
-    const int step = StepOf(e, from);
-    const TMoveGeometry g = GeometryOf(e);
-    const TPlacement p = SlideInFrame(from, g, c);
-    if (c == 0) {
-        Draw(e.Output, 0, 0, e.Base);
-    } else {
-        TRect parts[4];
-        const int n = Uncovered(PictureRect(e, SlideInFrame(from, g, c - step)), PictureRect(e, p), parts);
-        for (int i = 0; i < n; ++i)
-            BitBlt(e.Output, parts[i].Left, parts[i].Top, parts[i].Width(), parts[i].Height(), &e.Base,
-                   parts[i].Left, parts[i].Top, TRop::SrcCopy);
-    }
+    const TPlacement p = SlideInFrame(from, GeometryOf(e), c);
     e.PlaceBitmap(e.Picture, p.X, p.Y);
     if (p.Last) e.Finish();
-    c = Advanced(c, step);
+    c = Advanced(c, StepOf(e, from));
 }
 
 // Accumulating: each frame covers the one before. The first is empty; the last can
 // reach up to a step beyond the picture on the moving side.
 void Stretch(TEffectState& e, TEdge from) {
     e.Accumulate();
+    e.DrawsOnlyThroughPrimitives();
     int& c = CounterOf(e, from);
     const TStretchFrame f = StretchFrame(from, GeometryOf(e), c);
     e.StretchPicture(f.Rect);
@@ -68,6 +48,7 @@ void Stretch(TEffectState& e, TEdge from) {
 // with the frame before's pixels.
 void Push(TEffectState& e, TEdge toward) {
     e.Accumulate();
+    e.DrawsOnlyThroughPrimitives();
     int& c = CounterOf(e, toward);
     const TPushFrame f = PushFrame(toward, GeometryOf(e), c);
     e.PlaceBitmap(e.Base, f.BaseX, f.BaseY);
@@ -97,6 +78,7 @@ void PushUp(TEffectState& e) { Push(e, TEdge::Top); }       // 28
 // by sx a side horizontally and (H / W) * sy vertically. The first frame is empty.
 void ZoomIn(TEffectState& e) {  // 33
     e.Accumulate();
+    e.DrawsOnlyThroughPrimitives();
     const TStretchFrame f = ZoomFrame(GeometryOf(e), e.CountX, e.CountY);
     e.StretchPicture(f.Rect);
     if (f.Last) e.Finish();

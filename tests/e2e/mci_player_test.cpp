@@ -17,6 +17,7 @@
 #include "base/wav_header.h"
 #include "platform/headless/headless_media_player.h"
 #include "platform/win32/mci_player.h"
+#include "platform/win32/win32_loop.h"
 #include "support/temp_dir.h"
 
 namespace saver {
@@ -271,6 +272,37 @@ TEST_F(MciPlayerTest, HandlerErrorsGoToTheErrorHandler) {
     EXPECT_FALSE(p);
     EXPECT_EQ(errors, (std::vector<std::string>{"from the handler", "after the release"}));
     EXPECT_EQ(OpenDevices(), openBefore);
+}
+
+// The engine's own message loop dispatches the notifications: a handler that plays
+// again, three times, then ends the loop.
+TEST_F(MciPlayerTest, NotificationsArriveInsideTheEventLoop) {
+    Win32Loop loop("media test");
+    MciPlayerFactory loopPlayers(loop);
+    MediaPlayerPtr p = loopPlayers.CreatePlayer();
+    p->SetFileName(Write("tone.wav", Tone(150, 440)));
+    p->SetOnNotify([&](TMediaPlayer& sender, MediaNotify n) {
+        heard.push_back({n, GetCurrentThreadId()});
+        if (heard.size() < 3) {
+            sender.Play();
+        } else {
+            loop.Quit();
+        }
+    });
+    bool outOfTime = false;
+    loop.StartTimer(kBoundMs, [&] {
+        outOfTime = true;
+        loop.Quit();
+    });
+    p->Open();
+    p->Play();
+    loop.Run();
+    EXPECT_FALSE(outOfTime);
+    ASSERT_EQ(heard.size(), 3u);
+    for (const Heard& h : heard) {
+        ExpectWavEnd(h.outcome);
+        EXPECT_EQ(h.thread, mainThread);
+    }
 }
 
 // The build's AVI (SAVER_TEST_AVI: red, then green) shows inside the display

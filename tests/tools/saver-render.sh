@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # saver-render on the demo saver and on broken ones: frames named by their moment,
 # the same frames on every run, overrides, errors and usage.
-# Usage: saver-render.sh DEMO_PICTURES MKSAVER SAVER_RENDER DEMO_JSON
+# Usage: saver-render.sh DEMO_PICTURES MKSAVER SAVER_RENDER DEMO_JSON [--update]
 set -uo pipefail
 pictures=$1 mksaver=$2 render=$3 manifest=$4
 work=$(mktemp -d)
@@ -26,6 +26,12 @@ done
 cmp -s "$work/a/at-0.png" "$work/a/at-999.png" || fail "the screen is not black until 1000 ms"
 cmp -s "$work/a/at-999.png" "$work/a/at-1000.png" && fail "no start-up image at 1000 ms"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "files left: $(ls "$TMPDIR")"
+# The same frames on every machine: the checked-in digests of the demo's frames
+# (after a change that is meant to alter them: saver-render.sh ... --update).
+digests="$(dirname "$0")/demo-frames.sha256"
+(cd "$work/a" && sha256sum at-1000.png at-4500.png at-9000.png at-21000.png) >"$work/digests"
+if [ "${5:-}" = "--update" ]; then cp "$work/digests" "$digests"; fi
+diff -u "$digests" "$work/digests" || fail "demo frames differ from $digests"
 
 # The user's stretched backgrounds change the frame; a palette screen decodes otherwise.
 "$render" "$work/Demo.scr" --size 320x240 --at 9000 --out "$work/full" --override BgFullScreen=1 || fail "override"

@@ -232,8 +232,13 @@ TEST(BgEffectTiling, EmptySourceShowsThePlainBackgroundColour) {
     e.SetTiled(true);
     e.SetBgColor(0x00445566);
     e.SetStepX(4);
+    e.SetPosX(5);
+    e.SetPosY(-3);
     e.SetEffectType(kWipeRight);
-    EXPECT_EQ(RunToEnd(e), 9);
+    EXPECT_TRUE(e.Step());
+    EXPECT_EQ(e.PosX(), 0);
+    EXPECT_EQ(e.PosY(), 0);
+    EXPECT_EQ(RunToEnd(e), 8);  // 30 pixels by 4: nine frames
     EXPECT_TRUE(SamePixels(e.Output(), Solid(30, 20, 0x00445566)));
 }
 

@@ -38,6 +38,7 @@ public:
         s_.PosY = posY;
         s_.StepX = sx;
         s_.StepY = sy;
+        s_.Source = source;
         s_.Picture = source;
         s_.PictureWidth = source.Width();
         s_.PictureHeight = source.Height();

@@ -200,29 +200,6 @@ TEST(ZoomFrame, HugeCountersAndPositionsStayInRange) {
     EXPECT_LE(f.Rect.Top, f.Rect.Bottom);
 }
 
-TEST(Uncovered, PartsOfTheOldRectangleOutsideTheNewOne) {
-    struct Case {
-        TRect Before, After;
-        std::vector<TRect> Parts;
-    };
-    const Case cases[] = {
-        {Rect(0, 0, 10, 5), Rect(4, 0, 14, 5), {Rect(0, 0, 4, 5)}},                      // moved right
-        {Rect(10, 0, 20, 5), Rect(6, 0, 16, 5), {Rect(16, 0, 20, 5)}},                   // moved left
-        {Rect(0, 0, 10, 5), Rect(0, 3, 10, 8), {Rect(0, 0, 10, 3)}},                     // moved down
-        {Rect(0, 0, 10, 5), Rect(20, 0, 30, 5), {Rect(0, 0, 10, 5)}},                    // apart
-        {Rect(0, 0, 10, 10), Rect(2, 3, 8, 6),
-         {Rect(0, 0, 10, 3), Rect(0, 6, 10, 10), Rect(0, 3, 2, 6), Rect(8, 3, 10, 6)}},  // inside
-        {Rect(0, 0, 10, 5), Rect(0, 0, 10, 5), {}},
-        {Rect(0, 0, 0, 5), Rect(3, 0, 9, 5), {}},                                        // empty picture
-    };
-    for (const Case& c : cases) {
-        TRect parts[4];
-        const int n = Uncovered(c.Before, c.After, parts);
-        ASSERT_EQ(n, static_cast<int>(c.Parts.size()));
-        for (int i = 0; i < n; ++i) EXPECT_EQ(parts[i], c.Parts[i]) << i;
-    }
-}
-
 TEST(FrameMath, CountersCoordinatesAndRounding) {
     EXPECT_EQ(Advanced(5, 4), 9);
     EXPECT_EQ(Advanced(INT_MAX - 3, 4), INT_MAX);

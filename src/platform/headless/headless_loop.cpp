@@ -255,8 +255,7 @@ void HeadlessLoop::Post(std::shared_ptr<PostedWork> work) {
 }
 
 unsigned HeadlessLoop::StartTimer(std::uint32_t period, Work tick) {
-    // The system's bounds of a message timer's period.
-    const Millis bounded = std::clamp<Millis>(period, 10, 0x7FFFFFFF);
+    const Millis bounded = MessageTimerPeriod(period);
     std::lock_guard<std::mutex> lock(mutex_);
     const unsigned id = nextTimerId_++;
     timers_[id] = MessageTimer{bounded, now_ + bounded, std::make_shared<Work>(std::move(tick))};

@@ -233,6 +233,9 @@ LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 MciPlayerFactory::MciPlayerFactory(ErrorHandler onError) : onError_(std::move(onError)) {}
 
+MciPlayerFactory::MciPlayerFactory(EventLoop& loop)
+    : onError_([&loop](const std::exception& error) { loop.ShowError(error.what()); }) {}
+
 MediaPlayerPtr MciPlayerFactory::CreatePlayer() {
     static unsigned made = 0;
     return MediaPlayerPtr(new MciPlayer(onError_, ++made));

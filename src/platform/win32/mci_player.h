@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+#include "app/event_loop.h"
 #include "platform/media_player.h"
 
 namespace saver {
@@ -16,6 +17,8 @@ public:
     using ErrorHandler = std::function<void(const std::exception& error)>;
 
     explicit MciPlayerFactory(ErrorHandler onError);
+    // As every event's, a handler's error goes to the loop's error box.
+    explicit MciPlayerFactory(EventLoop& loop);
 
     // Call on the main thread: players report there.
     MediaPlayerPtr CreatePlayer() override;

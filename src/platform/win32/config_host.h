@@ -1,0 +1,31 @@
+#pragma once
+// The configuration form shown modally: its owner (the window the request came
+// from, or none) is disabled while it is open, and the run ends when it closes.
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace saver {
+
+// The configuration dialog's window, as the modal host shows it.
+class ConfigFormWindow {
+public:
+    virtual ~ConfigFormWindow() = default;
+    // Makes the dialog's window, owned by owner (which may be null), not yet shown;
+    // null when it cannot. The dialog destroys its own window when it is done.
+    virtual HWND Create(HWND owner) = 0;
+};
+
+// The engine's configuration form; made in every run, first. report shows an error
+// of its event handlers in the application's error box.
+std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& saverName,
+                                                         std::function<void(const std::exception&)> report);
+
+// Shows the form and runs its messages until its window is gone; the owner is
+// enabled again and activated afterwards.
+void ShowModal(ConfigFormWindow& form, HWND owner);
+
+}  // namespace saver

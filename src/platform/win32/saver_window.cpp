@@ -1,0 +1,131 @@
+#include "platform/win32/saver_window.h"
+
+namespace saver {
+
+namespace {
+
+const char* const kClassName = "SaverFormWindow";
+
+void RegisterClassOnce(WNDPROC procedure) {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSA wc{};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = kClassName;
+    wc.hCursor = nullptr;  // hidden over the form
+    registered = RegisterClassA(&wc) != 0;
+}
+
+}  // namespace
+
+SaverWindow::SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report)
+    : form_(form), threshold_(mouseThreshold), report_(std::move(report)) {}
+
+SaverWindow::~SaverWindow() { Destroy(); }
+
+bool SaverWindow::Show(const std::string& title) {
+    RegisterClassOnce(&SaverWindow::Procedure);
+    // Movement counts from where the pointer is now, whatever moves the system
+    // reports while the window appears.
+    POINT start{};
+    GetCursorPos(&start);
+    pointer_ = std::make_unique<PointerWatch>(threshold_, start.x, start.y);
+
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    // Frames are drawn around the video's panel, never over it.
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, width,
+                              height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    if (!window_) return false;
+    screen_ = std::make_unique<Win32Screen>(window_);
+
+    BOOL old = FALSE;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &old, 0);
+    running_ = true;
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    UpdateWindow(window_);
+    try {
+        form_.FormShow(*screen_);
+    } catch (const std::exception& error) {
+        report_(error);
+    }
+    return true;
+}
+
+void SaverWindow::Close() {
+    if (!running_) return;
+    running_ = false;
+    BOOL old = FALSE;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &old, 0);
+    ShowWindow(window_, SW_HIDE);
+    PostQuitMessage(0);
+}
+
+void SaverWindow::Destroy() {
+    if (destroyed_ || !window_) return;
+    destroyed_ = true;
+    Close();
+    try {
+        form_.FormDestroy();
+    } catch (const std::exception&) {
+        // the process ends anyway
+    }
+    screen_.reset();
+    DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+LRESULT CALLBACK SaverWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<SaverWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<SaverWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!self || !self->window_) return DefWindowProcA(window, message, wParam, lParam);
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT SaverWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_MOUSEMOVE: {
+        // The pointer's real place: the system may send a move that did not happen.
+        POINT p{};
+        if (running_ && GetCursorPos(&p) && pointer_->MovedBeyond(p.x, p.y)) Close();
+        return 0;
+    }
+    case WM_ACTIVATEAPP:
+        if (!wParam) Close();
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            Close();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+}  // namespace saver

@@ -1,0 +1,55 @@
+#pragma once
+// The saver form's window: borderless and topmost over the primary screen, black,
+// the pointer hidden over it. Any key, any mouse button, a pointer movement beyond
+// the system's mouse threshold or the loss of activation to another program closes
+// it, and the run ends. While it is shown the system knows that a saver runs and
+// its own command to start a screen saver is ignored.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/registry.h"
+#include "platform/win32/win32_screen.h"
+#include "saver/saver_form_host.h"
+#include "saver/saver_input.h"
+
+namespace saver {
+
+class SaverWindow {
+public:
+    using ErrorReport = std::function<void(const std::exception&)>;
+
+    // mouseThreshold as ReadMouseThreshold gives it.
+    SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report);
+    ~SaverWindow();
+    SaverWindow(const SaverWindow&) = delete;
+    SaverWindow& operator=(const SaverWindow&) = delete;
+
+    // Makes and shows the window, then runs the form's FormShow (its errors go to
+    // the report). False when the window cannot be made.
+    bool Show(const std::string& title);
+    // The form's FormDestroy, then the window goes.
+    void Destroy();
+
+    HWND Handle() const { return window_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Ends the run: the system told that no saver runs, the window hidden, the
+    // message loop asked to end.
+    void Close();
+
+    SaverFormHost& form_;
+    int threshold_;
+    ErrorReport report_;
+    HWND window_ = nullptr;
+    std::unique_ptr<Win32Screen> screen_;
+    std::unique_ptr<PointerWatch> pointer_;
+    bool running_ = false;  // between the show and the close
+    bool destroyed_ = false;
+};
+
+}  // namespace saver

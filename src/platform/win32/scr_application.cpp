@@ -1,0 +1,162 @@
+#include "platform/win32/scr_application.h"
+
+#include <commctrl.h>
+
+#include "config/f_preview.h"
+#include "platform/win32/config_host.h"
+#include "platform/win32/preview_window.h"
+#include "platform/win32/saver_window.h"
+#include "saver/package.h"
+#include "saver/saver_form_host.h"
+#include "saver/saver_input.h"
+
+namespace saver {
+
+// A form as the framework shows it. Each Show returns true when the form is up and
+// the message loop has to run until the form ends it; a form that cannot be shown
+// in a mode's way ends the run.
+class FormShell {
+public:
+    virtual ~FormShell() = default;
+    virtual TScrMode Purpose() const = 0;
+    virtual bool ShowFullScreen() { return false; }
+    virtual bool ShowInWindow(HWND) { return false; }
+    virtual bool ShowModal(HWND) { return false; }
+    virtual void Destroy() {}
+};
+
+namespace {
+
+class ConfigShell : public FormShell {
+public:
+    ConfigShell(const std::string& saverName, std::function<void(const std::exception&)> report)
+        : window_(CreateConfigFormWindow(saverName, std::move(report))) {}
+    TScrMode Purpose() const override { return smConfig; }
+    bool ShowModal(HWND owner) override {
+        saver::ShowModal(*window_, owner);
+        return false;
+    }
+
+private:
+    std::unique_ptr<ConfigFormWindow> window_;
+};
+
+class PreviewShell : public FormShell {
+public:
+    TScrMode Purpose() const override { return form_.Purpose; }
+    bool ShowInWindow(HWND host) override { return window_.Show(host); }
+    void Destroy() override { window_.Destroy(); }
+
+private:
+    TPreviewForm form_;
+    PreviewWindow window_{form_};
+};
+
+class SaverShell : public FormShell {
+public:
+    SaverShell(std::unique_ptr<SaverFormHost> form, std::string title, SaverWindow::ErrorReport report)
+        : form_(std::move(form)), title_(std::move(title)), report_(std::move(report)) {}
+    TScrMode Purpose() const override { return form_->Purpose; }
+    bool ShowFullScreen() override {
+        Win32Registry system;
+        window_ = std::make_unique<SaverWindow>(*form_, ReadMouseThreshold(system), report_);
+        return window_->Show(title_);
+    }
+    void Destroy() override {
+        if (window_) window_->Destroy();
+    }
+
+private:
+    std::unique_ptr<SaverFormHost> form_;
+    std::string title_;
+    SaverWindow::ErrorReport report_;
+    std::unique_ptr<SaverWindow> window_;
+};
+
+// The system's dialog for the screen-saver password, where the system has one.
+void ChangePassword(HWND parent) {
+    char folder[MAX_PATH + 1] = {};
+    if (!GetSystemDirectoryA(folder, sizeof folder)) return;
+    const HMODULE library = LoadLibraryA((std::string(folder) + "\\mpr.dll").c_str());
+    if (!library) return;
+    using Change = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, LPVOID);
+    const FARPROC entry = GetProcAddress(library, "PwdChangePasswordA");
+    if (entry) reinterpret_cast<Change>(reinterpret_cast<void*>(entry))("SCRSAVE", parent, 0, nullptr);
+    FreeLibrary(library);
+}
+
+bool IsExistingWindow(uint32_t handle) {
+    return handle != 0 && IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(handle)));
+}
+
+std::string ModulePath() {
+    char path[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+}  // namespace
+
+Win32Application::Win32Application()
+    : modulePath_(ModulePath()),
+      title_(SaverNameOf(modulePath_)),
+      loop_(title_),
+      media_([this](const std::exception& error) { ShowException(error); }) {}
+
+Win32Application::~Win32Application() { DestroyForms(); }
+
+void Win32Application::Initialize() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void Win32Application::CreateForm(FormClass form) {
+    switch (form) {
+    case FormClass::TConfigForm:
+        forms_.push_back(std::make_unique<ConfigShell>(title_, [this](const std::exception& e) { ShowException(e); }));
+        break;
+    case FormClass::TPreviewForm:
+        forms_.push_back(std::make_unique<PreviewShell>());
+        break;
+    case FormClass::TSaverForm: {
+        SaverServices services{registry_, files_, modulePath_, loop_, &media_};
+        forms_.push_back(std::make_unique<SaverShell>(CreateSaverForm(services), title_,
+                                                      [this](const std::exception& e) { ShowException(e); }));
+        break;
+    }
+    }
+}
+
+void Win32Application::Run() {
+    const RunRequest request = ParseRunMode(GetCommandLineA(), &IsExistingWindow);
+    const HWND named = reinterpret_cast<HWND>(static_cast<uintptr_t>(request.Window));
+    const HWND parent = request.ForegroundParent ? GetForegroundWindow() : named;
+    bool loop = false;
+    if (request.Mode == RunMode::PasswordChange) {
+        ChangePassword(parent);
+    } else {
+        std::vector<TScrMode> purposes;
+        for (const auto& form : forms_) purposes.push_back(form->Purpose());
+        const int chosen = ChooseForm(request.Mode, purposes);
+        if (chosen >= 0) {
+            FormShell& form = *forms_[static_cast<size_t>(chosen)];
+            switch (request.Mode) {
+            case RunMode::Saver: loop = form.ShowFullScreen(); break;
+            case RunMode::Preview: loop = form.ShowInWindow(named); break;
+            case RunMode::Config: loop = form.ShowModal(parent); break;
+            default: break;
+            }
+        }
+    }
+    if (loop) loop_.Run();
+    DestroyForms();
+}
+
+void Win32Application::ShowException(const std::exception& error) { loop_.ShowError(error.what()); }
+
+void Win32Application::DestroyForms() {
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->Destroy();
+    forms_.clear();
+}
+
+}  // namespace saver

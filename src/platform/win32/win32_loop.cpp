@@ -1,0 +1,175 @@
+#include "platform/win32/win32_loop.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "platform/std/std_clock.h"
+
+namespace saver {
+
+namespace {
+constexpr UINT kRunPosted = WM_APP + 1;
+constexpr UINT kQuit = WM_APP + 2;
+constexpr const char* kWindowClass = "SaverEventLoop";
+
+constexpr int kPriorities[] = {
+    THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL,
+    THREAD_PRIORITY_NORMAL,       THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+    THREAD_PRIORITY_TIME_CRITICAL,
+};
+
+TThreadPriority PriorityOf(int system) {
+    TThreadPriority nearest = tpIdle;
+    for (int p = tpIdle; p <= tpTimeCritical; ++p)
+        if (kPriorities[p] <= system) nearest = static_cast<TThreadPriority>(p);
+    return nearest;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+}  // namespace
+
+struct Win32Loop::State {
+    Win32Loop& loop;
+    std::string title;
+    StdClock clock;
+    HWND window = nullptr;
+    TThreadPriority mainPriority = tpNormal;
+
+    std::mutex mutex;  // the queue, from any thread
+    std::deque<std::shared_ptr<PostedWork>> queue;
+    bool wakePosted = false;
+
+    std::map<UINT_PTR, std::shared_ptr<Work>> timers;  // main thread only
+    UINT_PTR nextTimerId = 1;
+
+    State(Win32Loop& l, std::string t) : loop(l), title(std::move(t)) {}
+
+    void RunPosted() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            wakePosted = false;
+        }
+        for (;;) {
+            std::shared_ptr<PostedWork> work;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (queue.empty()) return;
+                work = std::move(queue.front());
+                queue.pop_front();
+            }
+            RunHandled(loop, [&work] { work->Run(); });
+        }
+    }
+
+    void RunTimer(UINT_PTR id) {
+        const auto found = timers.find(id);
+        if (found == timers.end()) return;
+        const std::shared_ptr<Work> tick = found->second;  // the tick may stop its timer
+        RunHandled(loop, *tick);
+    }
+};
+
+namespace {
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<Win32Loop::State*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (state) {
+        switch (message) {
+        case kRunPosted:
+            state->RunPosted();
+            return 0;
+        case WM_TIMER:
+            state->RunTimer(wParam);
+            return 0;
+        case kQuit:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+        }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+Win32Loop::Win32Loop(std::string title)
+    : EventLoop([title](const std::string& report) {
+          MessageBoxA(nullptr, report.c_str(), title.c_str(),
+                      MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
+          ExitProcess(1);
+      }),
+      state_(std::make_unique<State>(*this, std::move(title))) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA cls = {};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = WindowProc;
+    cls.hInstance = instance;
+    cls.lpszClassName = kWindowClass;
+    RegisterClassExA(&cls);  // fails harmlessly when a loop before this one registered it
+    state_->window = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    SetWindowLongPtrA(state_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state_.get()));
+    state_->mainPriority = PriorityOf(GetThreadPriority(GetCurrentThread()));
+}
+
+Win32Loop::~Win32Loop() {
+    for (const auto& entry : state_->timers) KillTimer(state_->window, entry.first);
+    SetWindowLongPtrA(state_->window, GWLP_USERDATA, 0);
+    DestroyWindow(state_->window);
+}
+
+int Win32Loop::Run() {
+    MSG msg;
+    for (;;) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) return static_cast<int>(msg.wParam);
+        if (got < 0) return 1;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+Clock& Win32Loop::Time() {
+    return state_->clock;
+}
+
+void Win32Loop::Post(std::shared_ptr<PostedWork> work) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->queue.push_back(std::move(work));
+    if (!state_->wakePosted) {
+        state_->wakePosted = true;
+        PostMessageA(state_->window, kRunPosted, 0, 0);
+    }
+}
+
+unsigned Win32Loop::StartTimer(std::uint32_t period, Work tick) {
+    const UINT_PTR id = state_->nextTimerId++;
+    state_->timers[id] = std::make_shared<Work>(std::move(tick));
+    SetTimer(state_->window, id, MessageTimerPeriod(period), nullptr);
+    return static_cast<unsigned>(id);
+}
+
+void Win32Loop::StopTimer(unsigned id) {
+    KillTimer(state_->window, id);
+    state_->timers.erase(id);
+}
+
+void Win32Loop::Quit() {
+    PostMessageA(state_->window, kQuit, 0, 0);
+}
+
+void Win32Loop::ShowError(const std::string& message) {
+    MessageBoxA(GetActiveWindow(), message.c_str(), state_->title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void Win32Loop::SetCurrentThreadPriority(TThreadPriority priority) {
+    SetThreadPriority(GetCurrentThread(), kPriorities[priority]);
+}
+
+TThreadPriority Win32Loop::MainThreadPriority() {
+    return state_->mainPriority;
+}
+
+}  // namespace saver

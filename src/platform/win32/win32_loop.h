@@ -1,0 +1,38 @@
+#pragma once
+// The Win32 event loop: the main thread's message loop with a hidden message-only
+// window that posted work wakes with a message of its own, SetTimer for the message
+// timers, MessageBox for the error box and the report of an unhandled error, and the
+// steady clock for the workers.
+#include <memory>
+#include <string>
+
+#include "app/event_loop.h"
+
+namespace saver {
+
+class Win32Loop : public EventLoop {
+public:
+    // On the main thread. title is the caption of the error box and of the report.
+    explicit Win32Loop(std::string title);
+    ~Win32Loop() override;
+
+    // Runs the thread's messages until Quit; returns the exit code.
+    int Run();
+
+    Clock& Time() override;
+    using EventLoop::Post;
+    void Post(std::shared_ptr<PostedWork> work) override;
+    unsigned StartTimer(std::uint32_t period, Work tick) override;
+    void StopTimer(unsigned id) override;
+    void Quit() override;
+    void ShowError(const std::string& message) override;
+    void SetCurrentThreadPriority(TThreadPriority priority) override;
+    TThreadPriority MainThreadPriority() override;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace saver
