@@ -6,48 +6,17 @@
 // decode, and a second decode after a change of a setting. The rest is the data.
 // A decode either gives a picture of 8 or 24 bits within the size limit, or fails
 // with EJPEGException and a message, leaving the picture as it was.
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
-
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
 
 #include "base/streams.h"
 #include "fuzz_support.h"
 #include "imaging/jpg_img.h"
+#include "jpeg_header.h"
 
 using namespace saver;
 
 namespace {
-
-struct HeaderError {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-};
-
-void HeaderErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<HeaderError*>(cinfo->err)->jump, 1); }
-void Quiet(j_common_ptr) {}
-
-// The size the header claims, 0 when libjpeg cannot read a header.
-uint64_t ClaimedPixels(const uint8_t* data, size_t size) {
-    jpeg_decompress_struct cinfo{};
-    HeaderError err{};
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = HeaderErrorExit;
-    err.pub.output_message = Quiet;
-    uint64_t pixels = 0;
-    if (!setjmp(err.jump)) {
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-        jpeg_read_header(&cinfo, TRUE);
-        pixels = uint64_t{cinfo.image_width} * cinfo.image_height;
-    }
-    jpeg_destroy_decompress(&cinfo);
-    return pixels;
-}
 
 uint32_t pixelSum = 0;  // keeps the reads below
 
@@ -84,10 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned config = data[0] | data[1] << 8;
     const uint8_t* jpeg = data + 2;
     const size_t length = size - 2;
-    // Pictures between 4 and 64 megapixels are legal but take seconds each; the size
-    // limit above them is refused after the header and stays in.
-    const uint64_t claimed = ClaimedPixels(jpeg, length);
-    if (claimed > (uint64_t{1} << 22) && claimed <= kMaxJpegPixels) return 0;
+    const uint64_t claimed = fuzz::ClaimedPixels(jpeg, length);
+    if (claimed > fuzz::kSlowPictureMin && claimed <= fuzz::kSlowPictureMax) return 0;
 
     TJPEGImage image;
     unsigned c = config;

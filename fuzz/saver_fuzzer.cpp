@@ -6,7 +6,8 @@
 // end of the program is one of the system's own error objects with a message; the
 // run ends within its span (libFuzzer's time limit catches a handler that never
 // returns); afterwards no file is left in the temporary folder and no thread of the
-// run is left.
+// run is left. Inputs that would need gigabytes natively are left out (MemoryHungry).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,11 @@
 #include <unistd.h>
 
 #include "app/event_loop.h"
+#include "base/integer.h"
+#include "base/string_list.h"
+#include "graphics/bitmap.h"
+#include "jpeg_header.h"
+#include "saver/package.h"
 #include "config/user_overrides.h"
 #include "fuzz_support.h"
 #include "platform/headless/bitmap_screen.h"
@@ -33,6 +39,33 @@ std::string saverFile;
 std::string tempFolder;
 int threadsAtRest = -1;  // libFuzzer's own threads start after its initialisation
 
+// Inputs whose run would make pictures or logo frames of hundreds of megabytes each:
+// legal, and on the 32-bit engine they end in the system's error when memory runs out,
+// but natively they only use the machine up. Sizes beyond the limits stay in.
+bool MemoryHungry(const std::vector<uint8_t>& file) {
+    for (size_t i = 0; i + 3 < file.size(); ++i) {
+        if (file[i] != 0xFF || file[i + 1] != 0xD8 || file[i + 2] != 0xFF) continue;
+        const uint64_t pixels = fuzz::ClaimedPixels(file.data() + i, file.size() - i);
+        if (pixels > fuzz::kSlowPictureMin && pixels <= fuzz::kSlowPictureMax) return true;
+    }
+    if (file.size() <= size_t(layout::kIndexOffset)) return false;
+    const char* text = reinterpret_cast<const char*>(file.data());
+    TStringList index, settings;
+    index.AddText(text + layout::kIndexOffset, file.size() - layout::kIndexOffset);
+    int data = 0;
+    if (!TryStrToInt(Value(index, "DataPointer"), data) || data < 0 || size_t(data) >= file.size()) return false;
+    settings.AddText(text + data, file.size() - size_t(data));
+    for (int n = 0; n < 11; ++n) {
+        int w = 0, h = 0;
+        if (!TryStrToInt(Value(settings, "BigWidthLogo" + std::to_string(n)), w) ||
+            !TryStrToInt(Value(settings, "BigHeightLogo" + std::to_string(n)), h))
+            continue;
+        const int64_t bytes = int64_t{std::max(w, 0)} * std::max(h, 0) * 4;
+        if (bytes > (int64_t{16} << 20) && bytes <= kMaxBitmapBytes) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -45,6 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (threadsAtRest < 0) threadsAtRest = fuzz::ThreadCount();
     const fuzz::SaverScript script = fuzz::ParseSaverScript(std::string(reinterpret_cast<const char*>(data), size));
+    if (MemoryHungry(script.File)) return 0;
     WriteWholeFile(saverFile, script.File);
 
     StdFileSystem files;

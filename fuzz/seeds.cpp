@@ -269,6 +269,42 @@ void SaverSeeds(const fs::path& root) {
     c.Add("damaged-jpeg", "time 4000\n" + common + startup + backgrounds + "poke 630020 ffd9ffd8\n");
     c.Add("types-out-of-range", "time 3000\n" + common + "set StartUpImage=false\n" + backgroundsOf(-6, 39));
     c.Add("no-data-pointer", "time 1000\ndatakey\n" + common);
+
+    // Logos: the keys of logo n with its pictures, each with a mask when masks is set.
+    auto logo = [](int n, int effect, int pictures, bool masks, int type) {
+        const std::string L = "Logo" + std::to_string(n);
+        std::string s = "set BigWidth" + L + "=24\nset BigHeight" + L + "=20\nset Number" + L + "=" +
+                        std::to_string(pictures) + "\nset Option1" + L + "=40\nset Option2" + L +
+                        "=30\nset Option3" + L + "=3\nset Option4" + L + "=2\nset Option5" + L +
+                        "=1\nset Option6" + L + "=0\nset Option7" + L + "=0\nset Option8" + L +
+                        "=30\nset Effect" + L + "=" + std::to_string(effect) + "\nset Option10" + L +
+                        "=true\nset Option11" + L + "=false\nset Option12" + L + "=true\nset Option13" + L +
+                        "=false\nset " + L + "MaskEnabled=" + (masks ? "true" : "false") + "\nsep\n";
+        // The flag's key is LogoMaskEnabled<n>.
+        s.replace(s.find("set " + L + "MaskEnabled"), 4 + L.size() + 11,
+                  "set LogoMaskEnabled" + std::to_string(n));
+        for (int i = 0; i < pictures; ++i) {
+            const std::string P = std::to_string(i) + L;
+            s += "set MaskEnabled" + P + "=" + (masks ? "true" : "false") + "\nset ImageVid" + P +
+                 "=false\nset TransitionType" + P + "=" + std::to_string(type + i) + "\nset TransitionSpeed" + P +
+                 "=20\nset DisplayTime" + P + "=700\nset LogoWidth" + P + "=20\nset LogoHeight" + P +
+                 "=16\nsep\nblob Image" + P + " SizeImage" + P + " jpeg 20 16 " + (i % 2 ? "2828dc" : "e6e628") +
+                 "\n";
+            if (masks) s += "blob Mask" + P + " SizeMask" + P + " jpeg 20 16 000000 grey\n";
+        }
+        return s;
+    };
+    const std::string logosOn = "set ImageScr=true\nset NoneScr=false\n";
+    c.Add("logos", "screen 96 64\ntime 5000\nset Version=3.0\n" + logosOn +
+                       "set AudioEnabled=false\nset AudioNo=0\nset StartUpImage=false\nset NumberOfLogos=2\n" +
+                       logo(0, 1, 2, false, 1) + logo(1, 2, 3, true, 8) + backgrounds);
+    c.Add("logos-after-startup", "screen 96 64\ntime 6000\nset Version=3.0\n" + logosOn +
+                                     "set AudioEnabled=false\nset AudioNo=0\nset NumberOfLogos=1\n" +
+                                     logo(0, 4, 2, true, 28) + startup + backgrounds);
+    c.Add("logos-sweep-drop", "screen 128 48\ntime 4000\nset Version=3.0\n" + logosOn +
+                                  "set AudioEnabled=false\nset AudioNo=0\nset StartUpImage=false\n"
+                                  "set NumberOfLogos=2\nset BgImgCount=0\n" +
+                                  logo(0, 5, 1, false, 32) + logo(1, 3, 2, true, 37));
 }
 
 // Words that libFuzzer splices into the text inputs.

@@ -28,13 +28,6 @@ constexpr int kMaxBackgrounds = 100;
 constexpr int kStartupSlot = 100;
 using TBgSlots = std::array<BackgroundSlot, kMaxBackgrounds + 1>;
 
-// The type number of a transition as the package stores it: the value plus 1, wrapping
-// at 32 bits instead of overflowing (the largest value gives a type outside 1 to 39,
-// which never ends, as any other).
-constexpr int32_t TransitionTypeOf(int32_t stored) {
-    return static_cast<int32_t>(static_cast<uint32_t>(stored) + 1u);
-}
-
 // Block-fill transition types, which take the slot's block size as their steps.
 constexpr bool IsBlockFill(int type) { return type >= 29 && type <= 32; }
 

@@ -180,6 +180,36 @@ Plan Video() {
     return p;
 }
 
+// The show without start-up image and one still logo of 16 x 16 at the top-left
+// corner: a blue picture, then a white one brought in by a wipe every 1000 ms.
+Plan Logo() {
+    Plan p = Show(false);
+    p.Set("NoneScr", false);
+    p.Set("ImageScr", true);
+    p.Set("NumberOfLogos", 1);
+    const struct {
+        const char* key;
+        const char* value;
+    } keys[] = {{"BigWidthLogo0", "16"}, {"BigHeightLogo0", "16"}, {"NumberLogo0", "2"}, {"Option1Logo0", "0"},
+                {"Option2Logo0", "0"},   {"Option3Logo0", "0"},    {"Option4Logo0", "0"}, {"Option5Logo0", "0"},
+                {"Option6Logo0", "0"},   {"Option7Logo0", "0"},    {"Option8Logo0", "50"}, {"EffectLogo0", "1"},
+                {"Option10Logo0", "false"}, {"Option11Logo0", "false"}, {"Option12Logo0", "false"},
+                {"Option13Logo0", "false"}, {"LogoMaskEnabled0", "false"}};
+    for (const auto& k : keys) p.Set(k.key, k.value);
+    for (int i = 0; i < 2; ++i) {
+        const std::string at = std::to_string(i) + "Logo0";
+        p.Set("MaskEnabled" + at, false);
+        p.Set("ImageVid" + at, false);
+        p.Set("TransitionType" + at, 1);  // a wipe from the left
+        p.Set("TransitionSpeed" + at, 25);
+        p.Set("DisplayTime" + at, 1000);
+        p.Set("LogoWidth" + at, 16);
+        p.Set("LogoHeight" + at, 16);
+        p.Blob("Image" + at, "SizeImage" + at, SolidPicture(16, 16, i == 0 ? kBrokenBlue : kBrokenWhite));
+    }
+    return p;
+}
+
 // Screens of the two shows at their quiet moments.
 const std::vector<ScreenProbe> kPlaysBoth = {{0, 32, 24, kBrokenRed}, {1900, 32, 24, kBrokenRed},
                                              {3000, 32, 24, kBrokenGreen}, {4500, 32, 24, kBrokenRed}};
@@ -498,6 +528,100 @@ std::vector<BrokenSaver> BrokenSavers(const Bytes& engine) {
         {}, {}, {{0, 960, 8, kBrokenRed}, {3000, 960, 8, kBrokenGreen}});
     cases.back().width = 1920;
     cases.back().height = 16;
+
+    // ---- logos ----
+    const Plan logo = Logo();
+    // Blue at the top-left corner from 0; white wiped in from 1000, done by 1200;
+    // blue again from about 2200.
+    const std::vector<ScreenProbe> logoPlays = {{100, 8, 8, kBrokenBlue}, {100, 32, 24, kBrokenRed},
+                                                {1500, 8, 8, kBrokenWhite}, {2000, 20, 20, kBrokenRed},
+                                                {3000, 8, 8, kBrokenBlue}, {3000, 32, 24, kBrokenGreen}};
+    add("logo-plays", "nothing: one logo of two pictures (the reference for the cases below)",
+        "the logo's two pictures take turns at the top-left corner over the backgrounds", logo.Build(engine), {}, {},
+        logoPlays);
+    add("logo-count-huge", "NumberOfLogos is 1000 with one logo",
+        "cut to the 11 logos of the table; the second has no keys: the error box says \"" + kNotInteger +
+            "\"; black screen",
+        changed(logo, [](Plan& p) { p.Set("NumberOfLogos", 1000); }), {kNotInteger}, {}, kBlack, true);
+    add("logo-count-negative", "NumberOfLogos is -1", "no logos; the backgrounds play",
+        changed(logo, [](Plan& p) { p.Set("NumberOfLogos", -1); }), {}, {}, kPlaysBoth);
+    add("logo-pictures-huge", "NumberLogo0 is 50 with two pictures",
+        "cut to the 11 pictures of a logo; the third has no keys: the error box says \"" + kNotInteger + "\"",
+        changed(logo, [](Plan& p) { p.Set("NumberLogo0", 50); }), {kNotInteger}, {}, kBlack);
+    add("logo-pictures-zero", "NumberLogo0 is 0", "the logo has no pictures and shows nothing; the backgrounds play",
+        changed(logo, [](Plan& p) { p.Set("NumberLogo0", 0); }), {}, {}, kPlaysBoth);
+    add("logo-picture-cut", "the logo's first picture is cut short in its scan",
+        "the set-up stops: the error box says \"There are warnings\"; black screen",
+        changed(logo, [&](Plan& p) { p.BlobBytes("Image0Logo0") = CutInScan(SolidPicture(16, 16, kBrokenBlue)); }),
+        {"There are warnings"}, {}, kBlack, true);
+    add("logo-picture-past-end", "SizeImage1Logo0 runs past the end of the file",
+        "the set-up stops: the error box says \"Stream read error\"; black screen",
+        changed(logo, [](Plan& p) { p.Index("SizeImage1Logo0", "2147483647"); }), {"Stream read error"}, {}, kBlack);
+    add("logo-picture-empty", "SizeImage0Logo0 is 0", "an empty picture: the logo's frame is black, then white",
+        changed(logo, [](Plan& p) { p.Index("SizeImage0Logo0", "0"); }), {}, {},
+        {{100, 8, 8, 0}, {1500, 8, 8, kBrokenWhite}, {100, 32, 24, kBrokenRed}});
+    add("logo-mask-missing", "masks are on for the first picture, which has no mask entries",
+        "the error box says \"" + kNotInteger + "\"; black screen", changed(logo, [](Plan& p) {
+            p.Set("LogoMaskEnabled0", true);
+            p.Set("MaskEnabled0Logo0", true);
+        }),
+        {kNotInteger}, {}, kBlack);
+    add("logo-size-zero", "the logo's frame is 0 x 0", "the logo shows nothing; the backgrounds play",
+        changed(logo, [](Plan& p) {
+            p.Set("BigWidthLogo0", 0);
+            p.Set("BigHeightLogo0", 0);
+        }),
+        {}, {}, {{100, 8, 8, 0}, {100, 32, 24, kBrokenRed}, {3000, 8, 8, 0}, {3000, 32, 24, kBrokenGreen}});
+    add("logo-size-negative", "the logo's frame is -16 x -16", "as a frame of 0 x 0", changed(logo, [](Plan& p) {
+            p.Set("BigWidthLogo0", -16);
+            p.Set("BigHeightLogo0", -16);
+        }),
+        {}, {}, {{100, 8, 8, 0}, {100, 32, 24, kBrokenRed}, {3000, 8, 8, 0}, {3000, 32, 24, kBrokenGreen}});
+    add("logo-frame-huge", "the logo's frame is 2147483647 x 2 pixels",
+        "no bitmap of that size can be made: the error box says so; black screen", changed(logo, [](Plan& p) {
+            p.Set("BigWidthLogo0", 2147483647);
+            p.Set("BigHeightLogo0", 2);
+        }),
+        {"Not enough storage is available to process this command."}, {}, kBlack);
+    add("logo-picture-size-huge", "the first picture is drawn at 2147483647 x -2147483648 in its frame",
+        "nothing of it falls into the frame, which stays black; the second picture plays",
+        changed(logo, [](Plan& p) {
+            p.Set("LogoWidth0Logo0", 2147483647);
+            p.Set("LogoHeight0Logo0", -2147483647 - 1);
+        }),
+        {}, {}, {{100, 8, 8, 0}, {1500, 8, 8, kBrokenWhite}});
+    add("logo-type-40", "the second picture's type is 40", "its transition never ends: the first picture stays",
+        changed(logo, [](Plan& p) { p.Set("TransitionType1Logo0", 39); }), {}, {},
+        {{100, 8, 8, kBrokenBlue}, {1500, 8, 8, kBrokenBlue}, {kBrokenRunMs, 8, 8, kBrokenBlue}});
+    add("logo-type-huge", "the second picture's stored type is 2147483647",
+        "plus 1 wraps to a type that never ends: the first picture stays",
+        changed(logo, [](Plan& p) { p.Set("TransitionType1Logo0", 2147483647); }), {}, {},
+        {{100, 8, 8, kBrokenBlue}, {kBrokenRunMs, 8, 8, kBrokenBlue}});
+    add("logo-speed-zero", "the second picture's TransitionSpeed is 0",
+        "a threaded timer of interval 0 never ticks: the wipe stops after its first frame",
+        changed(logo, [](Plan& p) { p.Set("TransitionSpeed1Logo0", 0); }), {}, {},
+        {{1500, 14, 8, kBrokenBlue}, {kBrokenRunMs, 14, 8, kBrokenBlue}});
+    add("logo-display-zero", "the first picture's DisplayTime is 0",
+        "a message timer of interval 0 never ticks: the first picture stays",
+        changed(logo, [](Plan& p) { p.Set("DisplayTime0Logo0", 0); }), {}, {},
+        {{1500, 8, 8, kBrokenBlue}, {kBrokenRunMs, 8, 8, kBrokenBlue}});
+    add("logo-motion-huge", "the logo orbits with radii and steps of 2147483647",
+        "the motion's numbers wrap or saturate; the show plays on", changed(logo, [](Plan& p) {
+            p.Set("EffectLogo0", 2);
+            p.Set("Option1Logo0", 2147483647);
+            p.Set("Option2Logo0", -2147483647 - 1);
+            p.Set("Option3Logo0", 2147483647);
+            p.Set("Option4Logo0", 2147483647);
+            p.Set("Option8Logo0", 1);
+            p.Set("Option10Logo0", true);
+        }),
+        {}, {}, {{0, 32, 24, kBrokenRed}});
+    add("logo-effect-99", "the logo's motion effect is 99", "it never moves; the show plays on",
+        changed(logo, [](Plan& p) {
+            p.Set("EffectLogo0", 99);
+            p.Set("Option3Logo0", 5);
+        }),
+        {}, {}, logoPlays);
 
     // ---- transition types out of range ----
     const std::vector<ScreenProbe> redForever = {{0, 32, 24, kBrokenRed}, {3000, 32, 24, kBrokenRed},
