@@ -463,7 +463,7 @@ std::vector<BrokenSaver> BrokenSavers(const Bytes& engine) {
     // ---- sound and video that are not what their keys say ----
     const Plan sound = Sound();
     add("audio-plays", "nothing: two tracks of 500 ms with a pause of 1 s (the reference for the cases below)",
-        "plays track 0, then track 1 after its pause, and so on", sound.Build(engine), {}, {}, kPlaysBoth, false,
+        "plays track 0, then track 1 after its pause, and so on", sound.Build(engine), {}, {}, kPlaysBoth, true,
         {"0 #1 open", "0 #1 play", "500 #1 notify", "500 #1 close", "500 #1 release", "1600 #2 open",
          "1600 #2 play", "2100 #2 notify"});
     add("audio-not-wav", "track 0, named \".wav\", holds a JPEG",
@@ -484,7 +484,7 @@ std::vector<BrokenSaver> BrokenSavers(const Bytes& engine) {
     add("audio-past-end", "AudioCount1 runs past the end of the file",
         "track 0 plays; the copy of track 1 fails in the pause timer's tick: the report says \"Stream read error\"",
         changed(sound, [&](Plan& p) { p.Index("AudioCount1", "2147483647"); }), {}, {"Stream read error"},
-        {{0, 32, 24, kBrokenRed}, {1000, 32, 24, kBrokenRed}}, false, {"0 #1 open", "0 #1 play", "500 #1 notify"});
+        {{0, 32, 24, kBrokenRed}, {1000, 32, 24, kBrokenRed}}, true, {"0 #1 open", "0 #1 play", "500 #1 notify"});
     add("audio-count-beyond-tracks", "AudioNo is 3 with two tracks",
         "tracks 0 and 1 play; track 2 has no keys: the report says \"" + kNotInteger + "\" and the program ends",
         changed(sound, [&](Plan& p) { p.Set("AudioNo", 3); }), {}, {kNotInteger}, {{0, 32, 24, kBrokenRed}}, false,
