@@ -18,8 +18,8 @@ struct ColumnWalk {
     uint32_t Den;
 };
 
-template <typename Fetch>
-void StretchRow(Pixel* d, int n, ColumnWalk c, Fetch fetch) {
+template <typename Out, typename Fetch>
+void StretchRow(Out* d, int n, ColumnWalk c, Fetch fetch) {
     for (int i = 0; i < n; ++i) {
         d[i] = fetch(c.Q);
         c.Q += c.QStep;
@@ -28,6 +28,21 @@ void StretchRow(Pixel* d, int n, ColumnWalk c, Fetch fetch) {
             c.Rem -= c.Den;
             ++c.Q;
         }
+    }
+}
+
+// With up to this many visible columns (a 4K screen's width) the walk runs once per
+// call into a table of source columns, and every row is a plain lookup: the walk's
+// branch mispredicts when the scale is near 1.
+constexpr int kMapColumns = 4096;
+
+// One destination row: through the table when there is one, else walking.
+template <typename Fetch>
+void ScaleRow(Pixel* d, int n, const int* map, const ColumnWalk& walk, Fetch fetch) {
+    if (map) {
+        for (int i = 0; i < n; ++i) d[i] = fetch(map[i]);
+    } else {
+        StretchRow(d, n, walk, fetch);
     }
 }
 
@@ -57,6 +72,12 @@ void StretchDraw(TBitmap& dst, const TRect& r, const TBitmap& src) {
                           static_cast<int>(2LL * sw / den), static_cast<uint32_t>(2LL * sw % den),
                           static_cast<uint32_t>(den)};
     const bool sameWidth = dw == sw;
+    int table[kMapColumns];
+    const int* map = nullptr;
+    if (!sameWidth && n <= kMapColumns) {
+        StretchRow(table, n, walk, [](int q) { return q; });
+        map = table;
+    }
 
     int lastRow = -1;
     const Pixel* lastOut = nullptr;
@@ -74,18 +95,18 @@ void StretchDraw(TBitmap& dst, const TRect& r, const TBitmap& src) {
             switch (src.Format()) {
             case PixelFormat::pf8bit: {
                 const Pixel* pal = src.Palette().data();
-                StretchRow(d, n, walk, [row, pal](int q) { return pal[row[q]] & kColorBits; });
+                ScaleRow(d, n, map, walk, [row, pal](int q) { return pal[row[q]] & kColorBits; });
                 break;
             }
             case PixelFormat::pf24bit:
-                StretchRow(d, n, walk, [row](int q) {
+                ScaleRow(d, n, map, walk, [row](int q) {
                     const uint8_t* p = row + 3 * q;
                     return p[0] | (p[1] << 8) | (static_cast<Pixel>(p[2]) << 16);
                 });
                 break;
             default: {
                 const Pixel* p = reinterpret_cast<const Pixel*>(row);
-                StretchRow(d, n, walk, [p](int q) { return p[q]; });
+                ScaleRow(d, n, map, walk, [p](int q) { return p[q]; });
                 break;
             }
             }

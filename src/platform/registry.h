@@ -41,6 +41,11 @@ public:
     virtual int ReadInteger(const std::string& name) = 0;
     // Writes a REG_DWORD; raises "Failed to set data for '%s'" when that fails.
     virtual void WriteInteger(const std::string& name, int value) = 0;
+    // A REG_SZ of the current key; the same errors as ReadInteger ("Invalid data type"
+    // for a value of another type).
+    virtual std::string ReadString(const std::string& name) = 0;
+    // Writes a REG_SZ; raises "Failed to set data for '%s'" when that fails.
+    virtual void WriteString(const std::string& name, const std::string& value) = 0;
 
     // Booleans: written as 0 or 1, true for any value other than 0.
     bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }

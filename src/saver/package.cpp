@@ -20,6 +20,30 @@ std::string SaverNameOf(const std::string& path) {
     return rest > 4 ? path.substr(start, rest - 4) : std::string();
 }
 
+void ReadPackageLists(TStream& image, TStringList& index, TStringList& settings) {
+    // The index text ends at its first zero byte; the blobs behind it are not read.
+    std::string indexText;
+    std::vector<char> chunk(16384);
+    image.SetPosition(layout::kIndexOffset);
+    for (;;) {
+        const size_t n = image.Read(chunk.data(), chunk.size());
+        size_t used = 0;
+        while (used < n && chunk[used] != '\0') ++used;
+        indexText.append(chunk.data(), used);
+        if (used < n || n < chunk.size()) break;
+    }
+    index.AddText(indexText);
+
+    const int dataPointer = IntegerOf(index, "DataPointer");
+    const int64_t size = image.Size();
+    if (dataPointer >= 0 && dataPointer < size) {
+        std::vector<char> text(static_cast<size_t>(size - dataPointer));
+        image.SetPosition(dataPointer);
+        image.ReadBuffer(text.data(), text.size());
+        settings.AddText(text.data(), text.size());
+    }
+}
+
 void PackageReader::Open(const std::string& executablePath) {
     PackageIndex.Clear();
     PackageSettings.Clear();
@@ -29,28 +53,7 @@ void PackageReader::Open(const std::string& executablePath) {
     if (copyPath_.empty()) throw EFOpenError(FormatMessage(msg::CannotOpenFile, "temp.scr"));
     if (!files_.CopyWholeFile(executablePath, copyPath_)) files_.RemoveFile(copyPath_);
     PackageStream = std::make_unique<TFileStream>(copyPath_, TFileStream::Mode::ReadPrivate);
-
-    // The index text ends at its first zero byte; the blobs behind it are not read.
-    std::string index;
-    std::vector<char> chunk(16384);
-    PackageStream->SetPosition(layout::kIndexOffset);
-    for (;;) {
-        const size_t n = PackageStream->Read(chunk.data(), chunk.size());
-        size_t used = 0;
-        while (used < n && chunk[used] != '\0') ++used;
-        index.append(chunk.data(), used);
-        if (used < n || n < chunk.size()) break;
-    }
-    PackageIndex.AddText(index);
-
-    const int dataPointer = IntegerOf(PackageIndex, "DataPointer");
-    const int64_t size = PackageStream->Size();
-    if (dataPointer >= 0 && dataPointer < size) {
-        std::vector<char> settings(static_cast<size_t>(size - dataPointer));
-        PackageStream->SetPosition(dataPointer);
-        PackageStream->ReadBuffer(settings.data(), settings.size());
-        PackageSettings.AddText(settings.data(), settings.size());
-    }
+    ReadPackageLists(*PackageStream, PackageIndex, PackageSettings);
 }
 
 void PackageReader::CopyBlob(int64_t offset, int64_t length, TStream& destination) {

@@ -21,6 +21,11 @@ constexpr const char* kSeparator = "*******************************************"
 // The saver file's name without its folder and its last four characters.
 std::string SaverNameOf(const std::string& path);
 
+// Appends the index block (from its fixed offset to its first zero byte or the end)
+// to index, and the settings block (from "DataPointer" to the end) to settings.
+// A missing or non-numeric "DataPointer" raises EConvertError with the index read.
+void ReadPackageLists(TStream& image, TStringList& index, TStringList& settings);
+
 class PackageReader {
 public:
     explicit PackageReader(FileSystem& files) : files_(files) {}

@@ -8,7 +8,8 @@
 #   saver-run.sh threshold SAVER    the system's mouse threshold, and movement ignored
 #   saver-run.sh error SAVER HOST   an error in the show: the error box, then the run goes on
 #   SAVER_WINE_DIR names the Windows build folder (see tests/wine/wine-env.sh).
-# The runs play a saver made here from the engine: a package that shows black.
+# The runs play a saver made here from the engine: a package that shows black and
+# that the configuration dialog reads without an error.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../wine/wine-env.sh"
@@ -16,12 +17,12 @@ what=$1
 engine=$2
 wine_session_start || exit 1
 
-# make_saver FILE SETTINGS: the engine with an index naming the settings block at
-# 630000, and the settings lines.
+# make_saver FILE SETTINGS [INDEX]: the engine with an index (INDEX's lines, then
+# one naming the settings block at 630000), and the settings lines.
 make_saver() {
   cp "$engine" "$1"
   truncate -s 620000 "$1"
-  printf 'DataPointer=630000\r\n\0' >>"$1"
+  printf '%sDataPointer=630000\r\n\0' "${3:-}" >>"$1"
   truncate -s 630000 "$1"
   printf '%s' "$2" >>"$1"
 }
@@ -29,7 +30,9 @@ work="$SAVER_WINE_DIR/e2e-$what"
 rm -rf "$work"
 mkdir -p "$work"
 scr="$work/saver.scr"
-make_saver "$scr" $'AudioNo=0\r\nStartUpImage=false\r\nBgImgCount=0\r\n'
+# The configuration dialog reads the number of logos and the picture's place.
+make_saver "$scr" $'AudioNo=0\r\nStartUpImage=false\r\nBgImgCount=0\r\nNumberOfLogos=0\r\n' \
+  $'ConfigPointer=630000\r\nConfigSize=0\r\n'
 screen=${SAVER_XVFB_SIZE%x*}
 failures=0
 started=()

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/registry.h"
@@ -90,6 +91,24 @@ TYPED_TEST_P(RegistryContract, MissingValueAndWrongTypeRaiseWithTheirTexts) {
     this->Reg().CloseKey();
 }
 
+TYPED_TEST_P(RegistryContract, StringsRoundTripAndIntegersAreNotStrings) {
+    ASSERT_TRUE(this->Reg().OpenKey(this->P("\\Aqua"), true));
+    for (const char* text : {"----", "YN-Y", ""}) {
+        this->Reg().WriteString("Mouse Corners", text);
+        EXPECT_EQ(this->Reg().ReadString("Mouse Corners"), text);
+    }
+    this->Reg().WriteString("Mouse Corners", "-YN-");
+    EXPECT_EQ(this->env.IntegerAt(this->P("\\Aqua"), "Mouse Corners"), std::nullopt);
+    this->Reg().WriteInteger("Mute Sound", 1);
+    EXPECT_EQ(this->ErrorOf([&] { this->Reg().ReadString("Mute Sound"); }), "Invalid data type for 'Mute Sound'");
+    EXPECT_EQ(this->ErrorOf([&] { this->Reg().ReadString("Missing"); }), "Failed to get data for 'Missing'");
+    this->Reg().CloseKey();
+    this->env.SetString(this->P("\\Aqua"), "Mouse Corners", "NNNN");
+    ASSERT_TRUE(this->Reg().OpenKey(this->P("\\Aqua"), false));
+    EXPECT_EQ(this->Reg().ReadString("Mouse Corners"), "NNNN");
+    this->Reg().CloseKey();
+}
+
 TYPED_TEST_P(RegistryContract, KeyAndValueNamesIgnoreLetterCase) {
     ASSERT_TRUE(this->Reg().OpenKey(this->P("\\Aqua"), true));
     this->Reg().WriteInteger("BgFullScreen", 7);
@@ -128,6 +147,7 @@ TYPED_TEST_P(RegistryContract, OpeningAnotherKeyReplacesTheCurrentOneAndExistenc
 REGISTER_TYPED_TEST_SUITE_P(RegistryContract, MissingKeyNeitherExistsNorOpensWithoutCreate,
                             CreateMakesTheKeyAndItsParents, IntegersRoundTripAsDwords,
                             BooleansAreWrittenAsZeroOrOneAndReadAsNonZero, MissingValueAndWrongTypeRaiseWithTheirTexts,
+                            StringsRoundTripAndIntegersAreNotStrings,
                             KeyAndValueNamesIgnoreLetterCase,
                             RelativePathsFollowTheCurrentKeyAndALeadingBackslashDoesNot,
                             OpeningAnotherKeyReplacesTheCurrentOneAndExistenceTestsDoNot);

@@ -23,6 +23,12 @@ wine_prefix_init() {
       wineserver -w
       touch "$WINEPREFIX/.saver-ready"
     fi
+    # Wine's own fonts (MS Sans Serif, Tahoma) where a dialog looks for them; Wine
+    # only finds them in the prefix's font folder.
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    if [ -f /usr/share/wine/fonts/sserife.fon ] && [ ! -f "$fonts/sserife.fon" ]; then
+      mkdir -p "$fonts" && cp /usr/share/wine/fonts/* "$fonts/"
+    fi
   ) 9>"$SAVER_WINE_DIR/wineprefix.lock"
 }
 

@@ -125,6 +125,26 @@ void MemoryRegistry::WriteInteger(const std::string& name, int value) {
     v->text.clear();
 }
 
+std::string MemoryRegistry::ReadString(const std::string& name) {
+    log_.push_back("read " + name);
+    const Value* v = Current().Find(name);
+    if (!v) throw ERegistryException(FormatMessage(msg::RegGetDataFailed, name));
+    if (v->isInteger) throw ERegistryException(FormatMessage(msg::RegInvalidDataType, name));
+    return v->text;
+}
+
+void MemoryRegistry::WriteString(const std::string& name, const std::string& value) {
+    log_.push_back("write " + name + "=\"" + value + "\"");
+    if (failWrites_) throw ERegistryException(FormatMessage(msg::RegSetDataFailed, name));
+    Key& key = Current();
+    Value* v = key.Find(name);
+    if (!v) {
+        key.values.push_back(Value{name, false, 0, {}});
+        v = &key.values.back();
+    }
+    *v = Value{v->name, false, 0, value};
+}
+
 void MemoryRegistry::AddKey(const std::string& path) { MakeKey(Absolute(path)); }
 
 void MemoryRegistry::SetInteger(const std::string& path, const std::string& name, uint32_t value) {
@@ -160,6 +180,14 @@ std::optional<uint32_t> MemoryRegistry::IntegerAt(const std::string& path, const
     const Value* v = k->Find(name);
     if (!v || !v->isInteger) return std::nullopt;
     return v->integer;
+}
+
+std::optional<std::string> MemoryRegistry::StringAt(const std::string& path, const std::string& name) const {
+    const Key* k = FindKey(Absolute(path));
+    if (!k) return std::nullopt;
+    const Value* v = k->Find(name);
+    if (!v || v->isInteger) return std::nullopt;
+    return v->text;
 }
 
 std::vector<std::string> MemoryRegistry::ValueNames(const std::string& path) const {

@@ -19,6 +19,8 @@ public:
     bool ValueExists(const std::string& name) override;
     int ReadInteger(const std::string& name) override;
     void WriteInteger(const std::string& name, int value) override;
+    std::string ReadString(const std::string& name) override;
+    void WriteString(const std::string& name, const std::string& value) override;
 
     // Set-up and inspection; paths are absolute from the root, with or without the
     // leading "\", and like the real registry ignore letter case.
@@ -29,6 +31,8 @@ public:
     bool HasValue(const std::string& path, const std::string& name) const;
     // The REG_DWORD value, or nothing when it is missing or of another type.
     std::optional<uint32_t> IntegerAt(const std::string& path, const std::string& name) const;
+    // The REG_SZ value, or nothing when it is missing or of another type.
+    std::optional<std::string> StringAt(const std::string& path, const std::string& name) const;
     // Names of the key's values, in the order they were first set.
     std::vector<std::string> ValueNames(const std::string& path) const;
 
@@ -39,7 +43,8 @@ public:
     void FailWrites(bool fail) { failWrites_ = fail; }
 
     // One line per operation: "exists <path>", "open <path>", "create <path>",
-    // "close", "read <name>", "write <name>=<value>"; paths as resolved.
+    // "close", "read <name>", "write <name>=<value>" (strings in double quotes);
+    // paths as resolved.
     const std::vector<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
 

@@ -3,6 +3,8 @@
 // from, or none) is disabled while it is open, and the run ends when it closes.
 #include <windows.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,8 +19,10 @@ public:
     virtual HWND Create(HWND owner) = 0;
 };
 
-// The engine's configuration form; made in every run, first.
-std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& saverName);
+// The engine's configuration form; made in every run, first. report shows an error
+// of its event handlers in the application's error box.
+std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& saverName,
+                                                         std::function<void(const std::exception&)> report);
 
 // Shows the form and runs its messages until its window is gone; the owner is
 // enabled again and activated afterwards.

@@ -29,7 +29,8 @@ namespace {
 
 class ConfigShell : public FormShell {
 public:
-    explicit ConfigShell(const std::string& saverName) : window_(CreateConfigFormWindow(saverName)) {}
+    ConfigShell(const std::string& saverName, std::function<void(const std::exception&)> report)
+        : window_(CreateConfigFormWindow(saverName, std::move(report))) {}
     TScrMode Purpose() const override { return smConfig; }
     bool ShowModal(HWND owner) override {
         saver::ShowModal(*window_, owner);
@@ -112,7 +113,7 @@ void Win32Application::Initialize() {
 void Win32Application::CreateForm(FormClass form) {
     switch (form) {
     case FormClass::TConfigForm:
-        forms_.push_back(std::make_unique<ConfigShell>(title_));
+        forms_.push_back(std::make_unique<ConfigShell>(title_, [this](const std::exception& e) { ShowException(e); }));
         break;
     case FormClass::TPreviewForm:
         forms_.push_back(std::make_unique<PreviewShell>());

@@ -73,4 +73,27 @@ void Win32Registry::WriteInteger(const std::string& name, int value) {
         throw ERegistryException(FormatMessage(msg::RegSetDataFailed, name));
 }
 
+std::string Win32Registry::ReadString(const std::string& name) {
+    const HKEY key = Current(current_);
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        throw ERegistryException(FormatMessage(msg::RegGetDataFailed, name));
+    if (type != REG_SZ && type != REG_EXPAND_SZ) throw ERegistryException(FormatMessage(msg::RegInvalidDataType, name));
+    std::string text(size, '\0');
+    if (size > 0 &&
+        RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&text[0]), &size) != ERROR_SUCCESS)
+        throw ERegistryException(FormatMessage(msg::RegGetDataFailed, name));
+    text.resize(size);
+    // The stored size counts the terminating zero, when the writer stored one.
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
+void Win32Registry::WriteString(const std::string& name, const std::string& value) {
+    if (RegSetValueExA(Current(current_), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS)
+        throw ERegistryException(FormatMessage(msg::RegSetDataFailed, name));
+}
+
 }  // namespace saver

@@ -18,6 +18,8 @@ public:
     bool ValueExists(const std::string& name) override;
     int ReadInteger(const std::string& name) override;
     void WriteInteger(const std::string& name, int value) override;
+    std::string ReadString(const std::string& name) override;
+    void WriteString(const std::string& name, const std::string& value) override;
 
 private:
     void* current_ = nullptr;  // the HKEY opened, or null for the root
