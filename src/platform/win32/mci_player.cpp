@@ -157,9 +157,8 @@ private:
     static void Check(MCIERROR error) {
         if (error == 0) return;
         char text[MAXERRORLENGTH] = "";
-        if (!mciGetErrorStringA(error, text, sizeof text)) {
-            std::snprintf(text, sizeof text, "MCI error %lu", static_cast<unsigned long>(error));
-        }
+        if (!mciGetErrorStringA(error, text, sizeof text))
+            throw EMCIDeviceError("MCI error " + std::to_string(static_cast<unsigned long>(error)));
         throw EMCIDeviceError(text);
     }
 
