@@ -46,9 +46,11 @@ trap cleanup EXIT
 
 # start ARG...: saver.scr in the background, bounded; its pid in $pid. A window
 # of an earlier run may take a moment to leave the X server: it must not be taken
-# for this run's.
+# for this run's. The pointer starts each run in the middle of the screen: where an
+# earlier test left it, a relative movement could be cut short at the edge.
 start() {
   wait_no_saver_window
+  xdotool mousemove $((${screen%x*} / 2)) $((${screen#*x} / 2))
   timeout --kill-after=5 60 wine "$scr" "$@" >/dev/null 2>&1 &
   pid=$!
   started+=("$pid")
@@ -56,10 +58,11 @@ start() {
 # Whether the full-screen saver window is on the X server.
 saver_window_shown() { xwininfo -root -tree 2>/dev/null | grep -q "(\"saver.scr\" \"saver.scr\")  ${screen}+0+0"; }
 # Wine drops input that comes between the window's mapping and its activation,
-# so a test lets it settle before it acts.
+# so a test lets it settle before it acts. The first Wine program of a session
+# starts Wine's own processes too, which takes a while.
 wait_saver_window() {
   local i
-  for ((i = 0; i < 150; i++)); do
+  for ((i = 0; i < 300; i++)); do
     if saver_window_shown; then sleep 1; return 0; fi
     sleep 0.1
   done
@@ -189,7 +192,7 @@ input)
 
 threshold)
   key='HKCU\Software\Microsoft\Windows\CurrentVersion\Screen Savers'
-  had=$(wine reg query "$key" /v "Mouse Threshold" 2>/dev/null | tr -d '\r' | awk '/Mouse Threshold/ {print $3}')
+  had=$(wine reg query "$key" /v "Mouse Threshold" 2>/dev/null | tr -d '\r' | awk '$1 == "Mouse" && $2 == "Threshold" && $3 ~ /^REG_/ {print $4}')
   restore() {
     if [ -n "$had" ]; then wine reg add "$key" /v "Mouse Threshold" /t REG_DWORD /d "$((had))" /f >/dev/null 2>&1
     else wine reg delete "$key" /v "Mouse Threshold" /f >/dev/null 2>&1; fi

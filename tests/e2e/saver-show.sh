@@ -101,8 +101,8 @@ start() {
     timeout --kill-after=5 90 wine "$scr" /s >/dev/null 2>&1 &
     pid=$!
     started+=("$pid")
-    local i
-    for ((i = 0; i < 300; i++)); do
+    local limit=$(($(now) + 30000000))
+    while [ "$(now)" -lt "$limit" ]; do
         if window_shown; then t0=$(now); return 0; fi
         sleep 0.05
     done
