@@ -63,19 +63,28 @@ void SaverWindow::Close() {
     running_ = false;
     BOOL old = FALSE;
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &old, 0);
+    // Sound and video stop with the input, not once the window has gone: without
+    // a window manager hiding it waits for one, up to seconds.
+    ReleaseForm();
     ShowWindow(window_, SW_HIDE);
     PostQuitMessage(0);
+}
+
+void SaverWindow::ReleaseForm() {
+    if (formReleased_) return;
+    formReleased_ = true;
+    try {
+        form_.FormDestroy();
+    } catch (const std::exception&) {
+        // the process ends anyway
+    }
 }
 
 void SaverWindow::Destroy() {
     if (destroyed_ || !window_) return;
     destroyed_ = true;
     Close();
-    try {
-        form_.FormDestroy();
-    } catch (const std::exception&) {
-        // the process ends anyway
-    }
+    ReleaseForm();
     screen_.reset();
     DestroyWindow(window_);
     window_ = nullptr;
