@@ -13,14 +13,7 @@ helper=$2
 out=$3
 wine_session_start || exit 1
 mkdir -p "$out"
-failures=0
-started=()
-
-check() {  # check CONDITION-TEXT STATUS
-  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-cleanup() { for p in "${started[@]}"; do kill "$p" 2>/dev/null; done; }
-trap cleanup EXIT
+. "$here/saver-lib.sh"
 
 win() { winepath -w "$1" 2>/dev/null; }
 helper() {
@@ -50,15 +43,6 @@ wait_dialog() {
   for ((i = 0; i < 100; i++)); do
     rect=$(helper locate Aqua ConfigImage) && [ -n "$rect" ] && { sleep 1.5; return 0; }
     sleep 0.2
-  done
-  return 1
-}
-ends_within() {
-  local i
-  rc=
-  for ((i = 0; i < $2 * 10; i++)); do
-    if ! kill -0 "$1" 2>/dev/null; then wait "$1"; rc=$?; return 0; fi
-    sleep 0.1
   done
   return 1
 }

@@ -176,6 +176,21 @@ TEST_F(MciPlayerTest, CloseWhilePlayingAborts) {
     EXPECT_EQ(heard[0].thread, mainThread);
 }
 
+// A run that is ending has asked its loop to quit; a play started on the way,
+// as a looping video's, must leave that request for the loop.
+TEST_F(MciPlayerTest, PlayLeavesAPendingQuitForTheLoop) {
+    MediaPlayerPtr p = Player(Write("tone.wav", Tone(300, 440)));
+    p->Open();
+    PostQuitMessage(7);
+    p->Play();
+    p->Play();
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 7u);
+    p.reset();
+    Drain();
+}
+
 TEST_F(MciPlayerTest, OpenRaisesTheDevicesMessage) {
     const struct {
         std::string file;

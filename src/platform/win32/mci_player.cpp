@@ -85,8 +85,14 @@ public:
             EndPlay(MediaNotify::Superseded);
         }
         // Whatever the device still has queued belongs to commands before this one.
+        // A filtered peek still takes a pending WM_QUIT: that one goes back, or the
+        // loop would never end.
         MSG stale;
         while (PeekMessageA(&stale, window_, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE)) {
+            if (stale.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(stale.wParam));
+                break;
+            }
         }
         // A play from the end would play nothing, and may report nothing: rewind
         // first. A video that played to its end stands at its last frame, short of
