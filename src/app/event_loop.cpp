@@ -26,6 +26,18 @@ void EventLoop::EndProgram(const std::string& report) {
     if (action) action(report);
 }
 
+void EventLoop::EndProgram(const std::exception_ptr& error) {
+    if (!error) {
+        EndProgram(MessageOf(error));
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        EndProgram(MessageOf(std::current_exception()));
+    }
+}
+
 EventLoop::EndProgramAction EventLoop::EndProgramActionInForce() const {
     std::lock_guard<std::mutex> lock(actionMutex_);
     return endProgram_;
@@ -45,6 +57,7 @@ void RunHandled(EventLoop& loop, const std::function<void()>& work) {
 }
 
 std::string MessageOf(const std::exception_ptr& error) {
+    if (!error) return "Unknown error";
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {

@@ -59,6 +59,9 @@ public:
     // the program with exit code 1, through the action in force (a platform's own
     // never returns; one set by a test may).
     void EndProgram(const std::string& report);
+    // The same for an error object: the report is its message, and the action runs
+    // with the error in flight (std::current_exception), as inside a handler.
+    void EndProgram(const std::exception_ptr& error);
     EndProgramAction EndProgramActionInForce() const;
     void SetEndProgramAction(EndProgramAction action);
 

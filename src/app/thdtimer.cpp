@@ -38,9 +38,9 @@ void TTimerThread::Execute(Lock& lock) {
 
         if (HandOver(lock) == Handed::Failed) {
             // Nothing catches it: the end of the program.
-            const std::string report = MessageOf(TickError());
+            const std::exception_ptr error = TickError();
             lock.unlock();
-            Loop().EndProgram(report);
+            Loop().EndProgram(error);
             lock.lock();
             break;
         }

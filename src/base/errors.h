@@ -40,6 +40,13 @@ public:
     using Exception::Exception;
 };
 
+// A bitmap that cannot be made: "Not enough storage is available to process this
+// command.", the system's own words.
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // printf-style formatting of a message text with one string argument.
 std::string FormatMessage(const char* pattern, const std::string& arg);
 
@@ -49,6 +56,7 @@ constexpr const char* CannotOpenFile = "Cannot open file %s";
 constexpr const char* CannotCreateFile = "Cannot create file %s";
 constexpr const char* StreamRead = "Stream read error";
 constexpr const char* StreamWrite = "Stream write error";
+constexpr const char* NotEnoughStorage = "Not enough storage is available to process this command.";
 }  // namespace msg
 
 }  // namespace saver

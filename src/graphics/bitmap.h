@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
+
 namespace saver {
 
 // Leaves the bytes of a growing vector uninitialised, so that a bitmap that is
@@ -52,6 +54,10 @@ constexpr uint32_t ColorOf(Pixel p) {
     return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
 
+// The largest bitmap: more than a 32-bit process can hold beside the rest of a run
+// (a true-colour screen of 16384 x 16384 pixels).
+constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
+
 class TBitmap {
 public:
     TBitmap() = default;
@@ -66,15 +72,26 @@ public:
     }
 
     // Resizes for a writer that fills every pixel: the pixels are left undefined,
-    // the padding at the end of each row and the colour table cleared.
+    // the padding at the end of each row and the colour table cleared. A bitmap over
+    // kMaxBitmapBytes, or one the memory cannot hold, raises EOutOfResources and
+    // leaves the bitmap empty.
     void Allocate(int width, int height, PixelFormat format) {
-        width_ = width > 0 ? width : 0;
-        height_ = height > 0 ? height : 0;
-        format_ = format;
+        const int w = width > 0 ? width : 0;
+        const int h = height > 0 ? height : 0;
         const int bpp = format == PixelFormat::pf8bit ? 1 : format == PixelFormat::pf24bit ? 3 : 4;
-        stride_ = (width_ * bpp + 3) & ~3;  // rows on 4-byte boundaries, as a DIB
+        const int64_t stride = (int64_t{w} * bpp + 3) & ~int64_t{3};  // rows on 4-byte boundaries, as a DIB
         data_.clear();
-        data_.resize(static_cast<size_t>(stride_) * height_);
+        width_ = height_ = stride_ = 0;
+        if (stride * h > kMaxBitmapBytes) throw EOutOfResources(msg::NotEnoughStorage);
+        try {
+            data_.resize(static_cast<size_t>(stride * h));
+        } catch (const std::bad_alloc&) {
+            throw EOutOfResources(msg::NotEnoughStorage);
+        }
+        width_ = w;
+        height_ = h;
+        format_ = format;
+        stride_ = static_cast<int>(stride);
         const int used = width_ * bpp;
         if (used != stride_)
             for (int y = 0; y < height_; ++y) std::memset(Row(y) + used, 0, static_cast<size_t>(stride_ - used));

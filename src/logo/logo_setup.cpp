@@ -5,6 +5,7 @@
 
 #include "base/streams.h"
 #include "base/string_list.h"
+#include "transitions/bgeffect.h"
 
 namespace saver {
 namespace {
@@ -41,7 +42,7 @@ void ReadLogoKeys(TLogo& logo, const PackageReader& reader, int n) {
 void ReadPictureKeys(TLogo& logo, const PackageReader& reader, int i, int n) {
     const TStringList& s = reader.PackageSettings;
     logo.MaskEnabled[i] = reader.IsTrue(PictureKey("MaskEnabled", i, n));
-    logo.TransitionType[i] = IntegerOf(s, PictureKey("TransitionType", i, n)) + 1;
+    logo.TransitionType[i] = TransitionTypeOf(IntegerOf(s, PictureKey("TransitionType", i, n)));
     logo.TransitionSpeed[i] = IntegerOf(s, PictureKey("TransitionSpeed", i, n));
     logo.DisplayTime[i] = IntegerOf(s, PictureKey("DisplayTime", i, n));
     logo.LogoWidth[i] = IntegerOf(s, PictureKey("LogoWidth", i, n));

@@ -131,7 +131,7 @@ void TSaverForm::InitializeStartup() {
     }
     slot.Speed = IntegerOf(p.PackageSettings, "StartUpTransitionSpeed");
     slot.Pause = IntegerOf(p.PackageSettings, "StartUpDisplayTime");
-    slot.Type = IntegerOf(p.PackageSettings, "StartUpTransitionType") + 1;
+    slot.Type = TransitionTypeOf(IntegerOf(p.PackageSettings, "StartUpTransitionType"));
     slot.PosX = 0;
     slot.PosY = 0;
     slot.Tiled = false;

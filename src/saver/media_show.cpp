@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "base/integer.h"
 #include "saver/f_saver.h"
 
 namespace saver {
@@ -104,7 +105,7 @@ void TSaverForm::InitializeVideo() {
     m.SetObjectSize(v.VidHSize, v.VidVSize);
     m.SetEffect(v.VidEffect);
     m.SetSweepLine(v.Option[1], v.Option[2]);
-    m.SetOrigin((r.ScreenWidth / 281) * v.Option[1], (r.ScreenHeight / 193) * v.Option[2]);
+    m.SetOrigin(Wrap32(int64_t{r.ScreenWidth / 281} * v.Option[1]), Wrap32(int64_t{r.ScreenHeight / 193} * v.Option[2]));
     float a = static_cast<float>(v.Option[3]);
     float b = static_cast<float>(v.Option[4]);
     const float c = static_cast<float>(v.Option[5]);
@@ -127,8 +128,8 @@ void TSaverForm::InitializeVideo() {
     VideoPanel->SetBounds(VideoPanel->Left(), VideoPanel->Top(), v.VidHSize, v.VidVSize);
     r.VideoPlayer->Play();
 
-    v.VidPosX = r.ScreenWidth / 2 + v.VidPosX - v.VidHSize / 2;
-    v.VidPosY = r.ScreenHeight / 2 + v.VidPosY - v.VidVSize / 2;
+    v.VidPosX = Wrap32(int64_t{r.ScreenWidth / 2} + v.VidPosX - v.VidHSize / 2);
+    v.VidPosY = Wrap32(int64_t{r.ScreenHeight / 2} + v.VidPosY - v.VidVSize / 2);
     VideoPanel->SetBounds(v.VidPosX, v.VidPosY, v.VidHSize, v.VidVSize);
     VideoPanel->SetVisible(true);
     RemoveMediaFile(path);

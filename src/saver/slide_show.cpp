@@ -1,8 +1,10 @@
 // The background slide show of the saver form: the pictures read into their slots,
 // then shown one after the other, each through its own transition and pause.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "base/integer.h"
 #include "graphics/stretch.h"
 #include "saver/f_saver.h"
 
@@ -20,8 +22,10 @@ void TSaverForm::SetBgComponent() {
         StretchDraw(c.Source(), Rect(0, 0, r.ScreenWidth, r.ScreenHeight), slot.Picture);
         return;
     }
-    c.SetPosX(r.ScreenWidth / 2 - slot.Picture.Width() / 2 + 2 * slot.PosX);
-    c.SetPosY(r.ScreenHeight / 2 - slot.Picture.Height() / 2 + 2 * slot.PosY);
+    // The offsets are package integers: doubled and added, they wrap at 32 bits
+    // instead of overflowing.
+    c.SetPosX(Wrap32(int64_t{r.ScreenWidth / 2} - slot.Picture.Width() / 2 + 2 * int64_t{slot.PosX}));
+    c.SetPosY(Wrap32(int64_t{r.ScreenHeight / 2} - slot.Picture.Height() / 2 + 2 * int64_t{slot.PosY}));
     c.SetEffectType(slot.Type);
     if (IsBlockFill(slot.Type)) {
         c.SetStepX(slot.BlockWidth);
@@ -56,7 +60,7 @@ void TSaverForm::InitializeBg() {
         BackgroundSlot& slot = r.BgSlots[n];
         slot.Speed = IntegerOf(settings, "BgImgSpeed" + i);
         slot.Pause = IntegerOf(settings, "BgImgTrnTime" + i);
-        slot.Type = IntegerOf(settings, "BgTranstype" + i) + 1;
+        slot.Type = TransitionTypeOf(IntegerOf(settings, "BgTranstype" + i));
         slot.PosX = IntegerOf(settings, "BgPosX" + i);
         slot.PosY = IntegerOf(settings, "BgPosY" + i);
         slot.BlockWidth = IntegerOf(settings, "BgBlockX" + i);

@@ -11,6 +11,13 @@
 
 namespace saver {
 
+// The type number of a transition as a package stores it: the value plus 1, wrapping
+// at 32 bits instead of overflowing (the largest value gives a type outside 1 to 39,
+// which never ends, as any other).
+constexpr int32_t TransitionTypeOf(int32_t stored) {
+    return static_cast<int32_t>(static_cast<uint32_t>(stored) + 1u);
+}
+
 class TBgEffect {
 public:
     // Default properties, empty bitmaps, the sixteen pattern brushes.

@@ -61,6 +61,41 @@ TEST(HeadlessLoopTest, EndProgramRecordsTheReportAndEndsWithExitCode1) {
     EXPECT_EQ(loop.Reports(), Strings{"Stream read error"});
 }
 
+// Checks tell the system's own error objects from anything else by the objects that
+// the loop keeps beside the texts.
+TEST(HeadlessLoopTest, ErrorObjectsComeWithTheirTextsShownAndReported) {
+    HeadlessLoop loop;
+    loop.Post([] { throw EConvertError(FormatMessage(msg::InvalidInteger, "x")); });
+    loop.Post([] { throw std::length_error("vector"); });
+    loop.Post([&] { loop.ShowError("plain text"); });
+    TThreadedTimer timer(loop);
+    timer.SetInterval(100);
+    timer.SetOnTimer([](TThreadedTimer&) { throw EReadError(msg::StreamRead); });
+    timer.SetEnabled(true);
+    EXPECT_FALSE(loop.AdvanceTo(1000));
+    EXPECT_EQ(loop.ErrorsShown(), (Strings{"'x' is not a valid integer value", "vector", "plain text"}));
+    EXPECT_EQ(loop.Reports(), Strings{"Stream read error"});
+
+    const std::vector<std::exception_ptr> objects = loop.ErrorObjects();
+    ASSERT_EQ(objects.size(), 4u);
+    auto kind = [](const std::exception_ptr& e) -> std::string {
+        if (!e) return "none";
+        try {
+            std::rethrow_exception(e);
+        } catch (const EConvertError&) {
+            return "EConvertError";
+        } catch (const EReadError&) {
+            return "EReadError";
+        } catch (const std::exception&) {
+            return "other";
+        }
+    };
+    EXPECT_EQ(kind(objects[0]), "EConvertError");
+    EXPECT_EQ(kind(objects[1]), "other");
+    EXPECT_EQ(kind(objects[2]), "none");
+    EXPECT_EQ(kind(objects[3]), "EReadError");
+}
+
 TEST(HeadlessLoopTest, EveryTickAndPostedWorkRunsOnTheMainThread) {
     HeadlessLoop loop;
     const std::thread::id main = std::this_thread::get_id();

@@ -34,6 +34,7 @@ HeadlessLoop::HeadlessLoop(Millis start)
     : EventLoop([this](const std::string& report) {
           std::lock_guard<std::mutex> lock(mutex_);
           reports_.push_back(report);
+          errorObjects_.push_back(std::current_exception());
           ended_ = true;
           exitCode_ = 1;
       }),
@@ -274,6 +275,7 @@ void HeadlessLoop::Quit() {
 void HeadlessLoop::ShowError(const std::string& message) {
     std::lock_guard<std::mutex> lock(mutex_);
     errors_.push_back(message);
+    errorObjects_.push_back(std::current_exception());
 }
 
 void HeadlessLoop::SetCurrentThreadPriority(TThreadPriority priority) {
@@ -309,6 +311,11 @@ std::vector<std::string> HeadlessLoop::ErrorsShown() const {
 std::vector<std::string> HeadlessLoop::Reports() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return reports_;
+}
+
+std::vector<std::exception_ptr> HeadlessLoop::ErrorObjects() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return errorObjects_;
 }
 
 std::vector<TThreadPriority> HeadlessLoop::PrioritiesSet() const {

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,9 @@ public:
     // Messages shown in the error box, and reports of unhandled errors, in order.
     std::vector<std::string> ErrorsShown() const;
     std::vector<std::string> Reports() const;
+    // The error objects behind both, in the order they came; null for a message that
+    // came without one. Checks use it to tell the system's own errors from others.
+    std::vector<std::exception_ptr> ErrorObjects() const;
     // Priorities that threads asked for, in order.
     std::vector<TThreadPriority> PrioritiesSet() const;
     void SetMainThreadPriority(TThreadPriority priority);
@@ -106,6 +110,7 @@ private:
     int exitCode_ = 0;
     std::vector<std::string> errors_;
     std::vector<std::string> reports_;
+    std::vector<std::exception_ptr> errorObjects_;
     std::vector<TThreadPriority> priorities_;
     TThreadPriority mainPriority_ = tpNormal;
 };
