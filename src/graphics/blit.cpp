@@ -110,6 +110,14 @@ void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx
     // Overlapping rows of one bitmap: walk rows away from the overlap.
     const bool upward = same && dy > srcy;
 
+    // Whole rows of two bitmaps of one stride lie back to back: one copy of the block,
+    // which the C library streams past the cache where a row at a time cannot.
+    if (rop == TRop::SrcCopy && direct && !same && dx == 0 && srcx == 0 && n == dst.Width() &&
+        n == src->Width() && dst.StrideBytes() == src->StrideBytes()) {
+        std::memcpy(dst.Row(dy), src->Row(srcy), static_cast<size_t>(dst.StrideBytes()) * rows);
+        return;
+    }
+
     Pixel pat[8] = {};
     Pixel buf[kChunk];
     for (int k = 0; k < rows; ++k) {

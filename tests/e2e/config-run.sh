@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The configuration dialog of a saver with a package, under Wine on the session's
-# Xvfb: what it shows on both pages, what Enter stores and that Esc stores nothing.
+# Xvfb: what it shows on both pages, what Enter stores, that Esc stores nothing, and
+# that a saver run takes the stored choice of full-screen backgrounds.
 #   config-run.sh SAVER HELPER OUTDIR
 #   SAVER_WINE_DIR names the Windows build folder (see tests/wine/wine-env.sh).
 # The screenshots stay in OUTDIR: info.png, general.png, general-corner.png.
@@ -12,14 +13,7 @@ helper=$2
 out=$3
 wine_session_start || exit 1
 mkdir -p "$out"
-failures=0
-started=()
-
-check() {  # check CONDITION-TEXT STATUS
-  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-cleanup() { for p in "${started[@]}"; do kill "$p" 2>/dev/null; done; }
-trap cleanup EXIT
+. "$here/saver-lib.sh"
 
 win() { winepath -w "$1" 2>/dev/null; }
 helper() {
@@ -49,15 +43,6 @@ wait_dialog() {
   for ((i = 0; i < 100; i++)); do
     rect=$(helper locate Aqua ConfigImage) && [ -n "$rect" ] && { sleep 1.5; return 0; }
     sleep 0.2
-  done
-  return 1
-}
-ends_within() {
-  local i
-  rc=
-  for ((i = 0; i < $2 * 10; i++)); do
-    if ! kill -0 "$1" 2>/dev/null; then wait "$1"; rc=$?; return 0; fi
-    sleep 0.1
   done
   return 1
 }
@@ -168,5 +153,51 @@ wine reg query "$overrides" >/dev/null 2>&1
 check "Esc stores no overrides" $?
 [ -z "$(reg_value "$general" "Mouse Corners")" ]
 check "nor the general values" $?
+
+# A saver run with and without the stored choice. The show is one picture in the
+# middle of a black screen, or over all of it.
+screen=${SAVER_XVFB_SIZE%x*}
+# colour_at SHOT X Y: "R G B" of one pixel.
+colour_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+# is_picture R G B: the picture's colour, give or take what JPEG and 256 colours do to it.
+is_picture() { [ "$1" -gt 150 ] && [ "$2" -lt 90 ] && [ "$3" -lt 90 ]; }
+saver_run() {  # saver_run SHOT: "/s", a still moment, then a key
+  start /s
+  local i
+  for ((i = 0; i < 150; i++)); do
+    xwininfo -root -tree 2>/dev/null | grep -qi "\"aqua.scr\").*${screen}+0+0" && break
+    sleep 0.1
+  done
+  sleep 3
+  import -window root "$1"
+  xdotool key space
+  ends_within "$pid" 20
+}
+helper show "$(win "$engine")" "$(win "$saver")"
+check "the show's saver file is made" $?
+forget
+saver_run "$out/show-placed.png"
+check "a saver run without overrides ends on a key" $?
+# shellcheck disable=SC2046  # three numbers
+is_picture $(colour_at "$out/show-placed.png" $((${screen%x*} / 2)) $((${screen#*x} / 2)))
+check "the picture is in the middle" $?
+[ "$(colour_at "$out/show-placed.png" 2 2)" = "0 0 0" ]
+check "and the corner is black" $?
+
+start /c
+wait_dialog
+check "\"/c\" shows the dialog of the show" $?
+bgfull=$(helper locate Aqua BgFull)
+click_at "$bgfull" 190 8
+xdotool key Return
+ends_within "$pid" 20
+check "Enter stores the choice" $?
+[ "$(reg_value "$overrides" BgFullScreen)" = 0x1 ]
+check "BgFullScreen is on" $?
+saver_run "$out/show-full.png"
+check "a saver run with the override ends on a key" $?
+# shellcheck disable=SC2046
+is_picture $(colour_at "$out/show-full.png" 2 2)
+check "the picture now covers the corner" $?
 
 [ "$failures" -eq 0 ]

@@ -2,6 +2,9 @@
 //   config_e2e make ENGINE OUT GENERAL  OUT := ENGINE + a package with backgrounds,
 //                                       two logos, audio and a 400 x 100 picture;
 //                                       "ShowGeneral" is GENERAL ("true" or "false")
+//   config_e2e show ENGINE OUT          OUT := ENGINE + a package whose show is one
+//                                       64 x 48 picture of colour (200, 40, 40)
+//                                       placed in the middle of a black screen
 //   config_e2e picture OUT.ppm          the package's picture as the dialog shows it
 //   config_e2e monitor CORNERS OUT.ppm  the corners picture as the dialog shows it
 //   config_e2e locate TITLE NAME        "X Y W H" of component NAME's client area on
@@ -86,6 +89,29 @@ int Make(const std::string& engine, const std::string& out, const std::string& g
     return 0;
 }
 
+int MakeShow(const std::string& engine, const std::string& out) {
+    PackageWriter p(ReadWholeFile(engine));
+    TBitmap red(64, 48);
+    Fill(red, 0x002828C8);
+    const std::vector<uint8_t> picture = test::EncodeJpeg(red);
+    p.AddBlob("ConfigPointer", "ConfigSize", picture);
+    p.AddBlob("BgPointer0", "BgSize0", picture);
+    p.Set("AudioNo", 0);
+    p.Set("StartUpImage", false);
+    p.Set("NumberOfLogos", 0);
+    p.Set("BgEnabled", true);
+    p.Set("AllowBgFullScreen", true);
+    p.Set("BgImgCount", 1);
+    p.Set("BgImgSpeed0", 10);
+    p.Set("BgImgTrnTime0", 60000);
+    p.Set("BgTranstype0", 0);  // immediate
+    for (const char* key : {"BgPosX0", "BgPosY0", "BgColorR0", "BgColorG0", "BgColorB0"}) p.Set(key, 0);
+    p.Set("BgBlockX0", 8);
+    p.Set("BgBlockY0", 8);
+    p.WriteFile(out);
+    return 0;
+}
+
 int ExpectedPicture(const std::string& out) {
     TJPEGImage image;
     TMemoryStream stream(Picture());
@@ -159,6 +185,7 @@ int main(int argc, char** argv) {
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "make" && argc == 5) return Make(argv[2], argv[3], argv[4]);
+        if (mode == "show" && argc == 4) return MakeShow(argv[2], argv[3]);
         if (mode == "picture" && argc == 3) return ExpectedPicture(argv[2]);
         if (mode == "monitor" && argc == 4) return ExpectedMonitor(argv[2], argv[3]);
         if (mode == "locate" && argc == 4) return Locate(argv[2], argv[3]);

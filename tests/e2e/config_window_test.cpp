@@ -10,6 +10,7 @@
 #include "platform/std/std_files.h"
 #include "platform/win32/config_dialog.h"
 #include "platform/win32/config_window.h"
+#include "platform/win32/win32_screen_saver_system.h"
 #include "saver/package_writer.h"
 #include "support/config_controls_contract.h"
 #include "support/jpeg_fixture.h"
@@ -228,6 +229,37 @@ TEST(ConfigDialog, AShowStepErrorGoesToTheReportAndTheDialogStillOpens) {
     EXPECT_EQ(errors, std::vector<std::string>{"'' is not a valid integer value"});
     EXPECT_EQ(dialog.Window().Caption(C::ConfigForm), "Broken");
     EXPECT_EQ(dialog.Window().Caption(C::Label1), "Label1");
+}
+
+int agentMessages = 0;
+
+LRESULT CALLBACK AgentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER) ++agentMessages;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(Win32ScreenSaverSystem, TakesTheAgentOnlyFromTheSystemFolderOrByItsWindow) {
+    const HMODULE beside = LoadLibraryA("Sage.DLL");
+    ASSERT_NE(beside, nullptr) << "the stand-in beside the tests is on the search path";
+    FreeLibrary(beside);
+    Win32ScreenSaverSystem system;
+    EXPECT_TRUE(system.IsWindowsNT());  // as Wine reports itself
+    EXPECT_FALSE(system.SystemAgentPresent());
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &AgentProcedure;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ScrHots";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    const HWND shown = CreateWindowExA(0, "ScrHots", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(system.SystemAgentPresent());
+    system.SettingsChanged();
+    EXPECT_EQ(agentMessages, 1);
+    DestroyWindow(shown);
+    EXPECT_FALSE(system.SystemAgentPresent());
+    system.SettingsChanged();
+    EXPECT_EQ(agentMessages, 1);
 }
 
 }  // namespace

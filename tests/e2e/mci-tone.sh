@@ -13,8 +13,6 @@ run="$here/../wine/wine-run"
 : "${SAVER_WINE_DIR:?}"
 
 work=$(mktemp -d "$SAVER_WINE_DIR/mci-tone.XXXXXX")
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
@@ -24,30 +22,17 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "mci-tone: $*" >&2; exit 1; }
 
-pulseaudio --daemonize=no -n --exit-idle-time=-1 --log-target=stderr --log-level=error \
-    --load=module-native-protocol-unix --load="module-null-sink sink_name=cap" 2>"$work/pulse.log" &
-pids+=($!)
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || { cat "$work/pulse.log" >&2; fail "the audio server did not start"; }
-pactl set-default-sink cap
-# A silent stream keeps the sink running, so the recording has a true timeline.
-pacat -p -d cap --format=s16le --rate=44100 --channels=2 </dev/zero &
-pids+=($!)
-parec -d cap.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=20 >"$work/rec.raw" &
-rec=$!
-pids+=($rec)
+. "$here/pulse-lib.sh"
+pulse_start || fail "the audio server did not start"
 # The play starts only once the recording runs.
-for _ in $(seq 100); do [ "$(stat -c %s "$work/rec.raw")" -gt 17640 ] && break; sleep 0.05; done
-[ "$(stat -c %s "$work/rec.raw")" -gt 17640 ] || fail "the recording did not start"
+record_start "$work/rec.raw" || fail "the recording did not start"
 
 sox -n -r 22050 -c 1 -b 16 "$work/tone.wav" synth 1.5 sine 660 vol 0.5
 outcome=$("$run" --timeout 60 "$play_exe" "Z:${work//\//\\}\\tone.wav" 2>/dev/null | tr -d '\r')
 sleep 1
-kill -INT "$rec"
-wait "$rec" 2>/dev/null
+record_stop "$work/rec.raw" "$work/rec.wav"
 [ "$outcome" = successful ] || fail "the play ended with '$outcome'"
 
-sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/rec.raw" -c 1 "$work/rec.wav"
 # Cut the silence before and after the tone.
 sox "$work/rec.wav" "$work/tone-heard.wav" silence 1 0.01 2% reverse silence 1 0.01 2% reverse
 length=$(soxi -D "$work/tone-heard.wav")

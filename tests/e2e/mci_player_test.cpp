@@ -176,18 +176,19 @@ TEST_F(MciPlayerTest, CloseWhilePlayingAborts) {
     EXPECT_EQ(heard[0].thread, mainThread);
 }
 
-// The saver run ends by a quit message; a track started after it was posted (the
-// pause timer's tick in the same turn of the loop) must leave it for the loop, or the
-// saver's window goes and the program runs on.
-TEST_F(MciPlayerTest, PlayLeavesTheQuitMessageForTheLoop) {
+// A run that is ending has asked its loop to quit; a play started on the way,
+// as a looping video's, must leave that request for the loop.
+TEST_F(MciPlayerTest, PlayLeavesAPendingQuitForTheLoop) {
     MediaPlayerPtr p = Player(Write("tone.wav", Tone(300, 440)));
     p->Open();
     PostQuitMessage(7);
     p->Play();
-    MSG m{};
+    p->Play();
+    MSG m;
     ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(m.wParam, 7u);
+    p.reset();
+    Drain();
 }
 
 TEST_F(MciPlayerTest, OpenRaisesTheDevicesMessage) {

@@ -13,6 +13,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../wine/wine-env.sh"
+. "$here/saver-lib.sh"
 what=$1
 engine=$2
 wine_session_start || exit 1
@@ -34,53 +35,6 @@ scr="$work/saver.scr"
 make_saver "$scr" $'AudioNo=0\r\nStartUpImage=false\r\nBgImgCount=0\r\nNumberOfLogos=0\r\n' \
   $'ConfigPointer=630000\r\nConfigSize=0\r\n'
 screen=${SAVER_XVFB_SIZE%x*}
-failures=0
-started=()
-
-check() {  # check CONDITION-TEXT STATUS
-  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-# Every process a step starts ends with the test, whatever happened.
-cleanup() { for p in "${started[@]}"; do kill "$p" 2>/dev/null; done; }
-trap cleanup EXIT
-
-# start ARG...: saver.scr in the background, bounded; its pid in $pid. A window
-# of an earlier run may take a moment to leave the X server: it must not be taken
-# for this run's.
-start() {
-  wait_no_saver_window
-  timeout --kill-after=5 60 wine "$scr" "$@" >/dev/null 2>&1 &
-  pid=$!
-  started+=("$pid")
-}
-# Whether the full-screen saver window is on the X server.
-saver_window_shown() { xwininfo -root -tree 2>/dev/null | grep -q "(\"saver.scr\" \"saver.scr\")  ${screen}+0+0"; }
-# Wine drops input that comes between the window's mapping and its activation,
-# so a test lets it settle before it acts.
-wait_saver_window() {
-  local i
-  for ((i = 0; i < 150; i++)); do
-    if saver_window_shown; then sleep 1; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-wait_no_saver_window() {
-  local i
-  for ((i = 0; i < 150; i++)); do saver_window_shown || return 0; sleep 0.1; done
-  return 1
-}
-# ends_within PID SECONDS: 0 when the process ended in time; its exit code in $rc.
-ends_within() {
-  local i
-  rc=
-  for ((i = 0; i < $2 * 10; i++)); do
-    if ! kill -0 "$1" 2>/dev/null; then wait "$1"; rc=$?; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-still_running_after() { sleep "$2"; kill -0 "$1" 2>/dev/null; }
 # The whole screen, every pixel black.
 screen_black() { [ "$(import -window root png:- 2>/dev/null | convert - -format '%[fx:maxima]' info:)" = 0 ]; }
 
@@ -189,7 +143,7 @@ input)
 
 threshold)
   key='HKCU\Software\Microsoft\Windows\CurrentVersion\Screen Savers'
-  had=$(wine reg query "$key" /v "Mouse Threshold" 2>/dev/null | tr -d '\r' | awk '/Mouse Threshold/ {print $3}')
+  had=$(wine reg query "$key" /v "Mouse Threshold" 2>/dev/null | tr -d '\r' | awk '$1 == "Mouse" && $2 == "Threshold" && $3 ~ /^REG_/ {print $4}')
   restore() {
     if [ -n "$had" ]; then wine reg add "$key" /v "Mouse Threshold" /t REG_DWORD /d "$((had))" /f >/dev/null 2>&1
     else wine reg delete "$key" /v "Mouse Threshold" /f >/dev/null 2>&1; fi

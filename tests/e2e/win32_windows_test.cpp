@@ -263,6 +263,8 @@ TEST_F(SaverWindowTest, InputEndsTheRun) {
         Open();
         PostMessageA(window->Handle(), c.message, c.wParam, 0);
         EXPECT_TRUE(QuitWithin(3000)) << c.what;
+        // The form lets go of its sound and video with the input already.
+        EXPECT_EQ(form.events.back(), "destroy") << c.what;
         EXPECT_FALSE(IsWindowVisible(window->Handle())) << c.what;
         EXPECT_FALSE(Running()) << c.what;
         window->Destroy();

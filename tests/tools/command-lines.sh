@@ -28,7 +28,7 @@ same() {
 }
 
 printf 'MZ stub engine' >engine.bin
-printf '\xff\xd8\xff\xe0 picture' >pic.jpg
+convert -size 8x8 xc:red pic.jpg
 printf 'RIFF\x10\0\0\0WAVEfmt ' >track.wav
 printf 'RIFF\x10\0\0\0AVI LIST' >clip.avi
 mkdir -p sub
@@ -71,7 +71,8 @@ expect "saver-inspect clean" 0 "$inspect" out.scr
 same "clean summary" <(tail -n 1 out) "checks: clean"
 [ ! -s err ] || { echo "FAIL: problems on a clean saver"; cat err; failures=$((failures + 1)); }
 grep -q "^  StartUpDisplayTime=3000$" out || { echo "FAIL: settings listing"; failures=$((failures + 1)); }
-grep -qE "^ +630000 +12  ConfigPointer/ConfigSize +JPEG picture$" out || { echo "FAIL: blob listing"; cat out; failures=$((failures + 1)); }
+pic=$(stat -c %s pic.jpg)
+grep -qE "^ +630000 +$pic  ConfigPointer/ConfigSize +JPEG picture$" out || { echo "FAIL: blob listing"; cat out; failures=$((failures + 1)); }
 grep -qE "AudioPointer0/AudioCount0 +WAV sound$" out || { echo "FAIL: sound blob kind"; failures=$((failures + 1)); }
 grep -qE "VideoPointer/VideoCount +AVI video$" out || { echo "FAIL: video blob kind"; failures=$((failures + 1)); }
 expect "--get" 0 "$inspect" out.scr --get text1
@@ -79,7 +80,7 @@ same "--get value with =" out "Hello =x"
 expect "--get absent" 0 "$inspect" out.scr --get Absent
 same "--get absent value" out ""
 expect "--index" 0 "$inspect" out.scr --index StartUpPointer
-same "--index value" out "630012"
+same "--index value" out "$((630000 + pic))"
 expect "--index of a settings key" 0 "$inspect" out.scr --index Quality
 same "--index reads only the index" out ""
 expect "--int" 0 "$inspect" out.scr --int StartUpDisplayTime

@@ -11,6 +11,7 @@
 
 #include "platform/std/std_files.h"
 #include "saver/package_writer.h"
+#include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
 
 namespace saver::inspect {
@@ -18,7 +19,12 @@ namespace {
 
 using test::TempDir;
 
-const std::string kJpeg = "\xFF\xD8\xFF\xE0 picture";
+// A small real picture: the checks decode every picture blob.
+const std::string kJpeg = [] {
+    TBitmap picture(8, 8);
+    const std::vector<uint8_t> bytes = test::EncodeJpeg(picture);
+    return std::string(bytes.begin(), bytes.end());
+}();
 
 // A saver that uses every group, clean as built; the cases change it before writing.
 struct Saver {
@@ -143,7 +149,7 @@ TEST_F(InspectionTest, FindsEachProblemInItsOwnLine) {
         {"not a number", [](Saver& s) { s.indexFirst = {"BgSize0=$1G"}; },
          {"index key BgSize0: '$1G' is not a valid integer value"}},
         {"negative offset", [](Saver& s) { s.indexFirst = {"BgPointer0=-5"}; },
-         {"BgPointer0/BgSize0: 12 bytes at -5 do not lie inside the file"}},
+         {"BgPointer0/BgSize0: " + std::to_string(kJpeg.size()) + " bytes at -5 do not lie inside the file"}},
         {"background counts",
          [](Saver& s) {
              s.Set("BgImgCount", "101");
@@ -169,6 +175,9 @@ TEST_F(InspectionTest, FindsEachProblemInItsOwnLine) {
           "TransitionType0Logo0 is -1: transition type 0 is not one of 1 to 39, so the show stops there"}},
         {"not a JPEG", [](Saver& s) { s.BlobOf("BgPointer0").bytes = "GIF89a"; },
          {"BgPointer0/BgSize0: not a JPEG picture (it starts 47 49 46 38 39 61)"}},
+        {"a JPEG that does not decode",
+         [](Saver& s) { s.BlobOf("BgPointer0").bytes = kJpeg.substr(0, 20); },
+         {"BgPointer0/BgSize0: the picture does not decode (JPEG datastream contains no image)"}},
         {"empty picture, empty config picture",
          [](Saver& s) {
              s.BlobOf("Image0Logo0").bytes.clear();

@@ -10,12 +10,14 @@
 #include "resources/patterns.h"
 #include "support/pictures.h"
 #include "transitions/bgeffect.h"
+#include "transitions/transition_run.h"
 #include "transitions/mask_geometry.h"
 
 namespace saver {
 namespace {
 
 using test::Noise;
+using test::Transition;
 using test::PictureOver;
 using test::SamePixels;
 
@@ -24,34 +26,6 @@ enum Type {
     kEllipseOut = 34, kSweepFromLeft, kSweepFromTop, kSweepFromRight, kSweepFromBottom, kClock,
 };
 
-struct Transition {
-    Transition(int type, int aw, int ah, int w, int h, int x, int y, int sx, int sy) {
-        e.SetWidth(aw);
-        e.SetHeight(ah);
-        e.Base() = Noise(aw, ah, 3);
-        old = e.Base();
-        e.Source() = Noise(w, h, 4);
-        picture = e.Source();
-        e.SetPosX(x);
-        e.SetPosY(y);
-        e.SetStepX(sx);
-        e.SetStepY(sy);
-        e.SetEffectType(type);
-    }
-    // Steps to the end, calling check(frame index, CountX and CountY the frame was drawn
-    // with, Output) after every step; the number of frames, or -1 past the bound.
-    int Frames(const std::function<void(int, int, int, const TBitmap&)>& check = nullptr, int bound = 5000) {
-        for (int i = 0; i < bound; ++i) {
-            const int cx = e.CountX(), cy = e.CountY();
-            const bool more = e.Step();
-            if (check) check(i, cx, cy, e.Output());
-            if (!more) return i + 1;
-        }
-        return -1;
-    }
-    TBgEffect e;
-    TBitmap old, picture;
-};
 
 // The masked merge as a bitmap mask and four block transfers: MaskedPicture := Picture
 // AND Mask; Mask := NOT Mask; Output := Output AND Mask, then OR MaskedPicture.

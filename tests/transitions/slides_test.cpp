@@ -8,11 +8,13 @@
 #include "graphics/geometry.h"
 #include "support/pictures.h"
 #include "transitions/bgeffect.h"
+#include "transitions/transition_run.h"
 
 namespace saver {
 namespace {
 
 using test::Noise;
+using test::Transition;
 using test::PictureOver;
 using test::SamePixels;
 using test::Solid;
@@ -41,34 +43,6 @@ TBitmap StretchOver(const TBitmap& base, const TBitmap& picture, const TRect& r)
     return out;
 }
 
-// A component on an area of noise with a noise picture.
-struct Transition {
-    Transition(int type, int aw, int ah, int w, int h, int x, int y, int sx, int sy) {
-        e.SetWidth(aw);
-        e.SetHeight(ah);
-        e.Base() = Noise(aw, ah, 1);
-        old = e.Base();
-        e.Source() = Noise(w, h, 2);
-        picture = e.Source();
-        e.SetPosX(x);
-        e.SetPosY(y);
-        e.SetStepX(sx);
-        e.SetStepY(sy);
-        e.SetEffectType(type);
-    }
-    // Steps to the end, calling check(frame index from 0, Output) after every step;
-    // returns the number of frames, or -1 past the bound.
-    int Frames(const std::function<void(int, const TBitmap&)>& check = nullptr, int bound = 20000) {
-        for (int i = 0; i < bound; ++i) {
-            const bool more = e.Step();
-            if (check) check(i, e.Output());
-            if (!more) return i + 1;
-        }
-        return -1;
-    }
-    TBgEffect e;
-    TBitmap old, picture;
-};
 
 TEST(SlideIn, EveryFrameShowsTheOldImageWithThePictureAtItsPlace) {
     struct Case {

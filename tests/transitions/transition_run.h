@@ -1,6 +1,8 @@
 #pragma once
 // A transition set up on a TBgEffect for tests: an old area, a new picture, and the
 // helpers to step it and to see what each frame has revealed.
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "graphics/geometry.h"
@@ -8,6 +10,41 @@
 #include "transitions/bgeffect.h"
 
 namespace saver::test {
+
+// A component on an area of noise with a noise picture, stepped frame by frame.
+struct Transition {
+    Transition(int type, int aw, int ah, int w, int h, int x, int y, int sx, int sy, uint32_t seed = 1) {
+        e.SetWidth(aw);
+        e.SetHeight(ah);
+        e.Base() = Noise(aw, ah, seed);
+        old = e.Base();
+        e.Source() = Noise(w, h, seed + 1);
+        picture = e.Source();
+        e.SetPosX(x);
+        e.SetPosY(y);
+        e.SetStepX(sx);
+        e.SetStepY(sy);
+        e.SetEffectType(type);
+    }
+    // Steps to the end, calling check(frame index from 0, CountX and CountY the frame
+    // was drawn with, Output) after every step; the number of frames, or -1 past the
+    // bound.
+    int Frames(const std::function<void(int, int, int, const TBitmap&)>& check = nullptr, int bound = 20000) {
+        for (int i = 0; i < bound; ++i) {
+            const int cx = e.CountX(), cy = e.CountY();
+            const bool more = e.Step();
+            if (check) check(i, cx, cy, e.Output());
+            if (!more) return i + 1;
+        }
+        return -1;
+    }
+    // The same with check(frame index, Output).
+    int Frames(const std::function<void(int, const TBitmap&)>& check, int bound = 20000) {
+        return Frames([&](int i, int, int, const TBitmap& out) { check(i, out); }, bound);
+    }
+    TBgEffect e;
+    TBitmap old, picture;
+};
 
 struct TransitionSetup {
     int Type = 1;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/errors.h"
+#include "imaging/jpg_img.h"
 #include "base/integer.h"
 
 namespace saver::inspect {
@@ -104,7 +105,15 @@ std::string Hex(const uint8_t* bytes, size_t size) {
 
 class Checker {
 public:
-    Checker(PackageReader& reader, int64_t fileSize) : reader_(reader), fileSize_(fileSize) {}
+    Checker(PackageReader& reader, int64_t fileSize) : reader_(reader), fileSize_(fileSize) {
+        // The saver's decoder settings on a true-colour screen.
+        decoder_.SetNumOfColors(TNumOfColors::TrueColor);
+        decoder_.SetDCTMethod(TDCTMethod::FastInteg);
+        decoder_.SetDither(TDither::None);
+        decoder_.SetFastProcessing(true);
+        decoder_.SetNoSmooth(true);
+        decoder_.SetOnePass(true);
+    }
 
     std::vector<std::string> Run(const std::string& openError) {
         const TStringList& index = reader_.PackageIndex;
@@ -190,15 +199,23 @@ private:
                 continue;
             }
             if (!entry.picture) continue;
-            // Only the JPEG start marker is checked here; decoding each picture is the
-            // JPEG control's job and belongs here once the core has one.
             if (size == 0) {
                 if (Lower(entry.offsetKey) != "configpointer") Add(what + ": the picture is empty");
                 continue;
             }
             const std::vector<uint8_t> head = Head(offset, size);
-            if (head.size() < 2 || head[0] != 0xFF || head[1] != 0xD8)
+            if (head.size() < 2 || head[0] != 0xFF || head[1] != 0xD8) {
                 Add(what + ": not a JPEG picture (it starts " + Hex(head.data(), head.size()) + ")");
+                continue;
+            }
+            // Decoded as the saver decodes it on a true-colour screen.
+            TMemoryStream data;
+            try {
+                reader_.CopyBlob(offset, size, data);
+                decoder_.LoadFromData(&data);
+            } catch (const Exception& e) {
+                Add(what + ": the picture does not decode (" + e.Message() + ")");
+            }
         }
         // A size key whose offset key is missing.
         for (const auto& line : index.Lines()) {
@@ -212,6 +229,8 @@ private:
             }
         }
     }
+
+    TJPEGImage decoder_;
 
     std::vector<uint8_t> Head(int offset, int size) {
         TMemoryStream head;

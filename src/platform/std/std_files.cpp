@@ -42,6 +42,17 @@ bool CreateExclusive(const std::string& path) {
     return true;
 }
 
+// Lower-case hexadecimal, without the C runtime's formatted output (which would
+// bring its whole printf into the engine).
+std::string Hex(unsigned value) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789abcdef"[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return digits;
+}
+
 unsigned ProcessId() {
 #ifdef _WIN32
     return static_cast<unsigned>(_getpid());
@@ -78,9 +89,8 @@ std::string StdFileSystem::CreateTempFile(const std::string& extension) {
     const std::string folder = TempFolder();
     const auto seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[64];
-        std::snprintf(name, sizeof name, "saver-%x-%x-%x", ProcessId(), seed & 0xFFFFFu,
-                      counter.fetch_add(1));
+        const std::string name =
+            "saver-" + Hex(ProcessId()) + "-" + Hex(seed & 0xFFFFFu) + "-" + Hex(counter.fetch_add(1));
         const std::string path = folder + kSeparator + name + extension;
         if (CreateExclusive(path)) return path;
     }

@@ -85,8 +85,8 @@ public:
             EndPlay(MediaNotify::Superseded);
         }
         // Whatever the device still has queued belongs to commands before this one.
-        // PeekMessage hands out a quit whatever the filter: it goes back for the loop,
-        // or the run would never end.
+        // A filtered peek still takes a pending WM_QUIT: that one goes back, or the
+        // loop would never end.
         MSG stale;
         while (PeekMessageA(&stale, window_, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE)) {
             if (stale.message == WM_QUIT) {
@@ -163,9 +163,8 @@ private:
     static void Check(MCIERROR error) {
         if (error == 0) return;
         char text[MAXERRORLENGTH] = "";
-        if (!mciGetErrorStringA(error, text, sizeof text)) {
-            std::snprintf(text, sizeof text, "MCI error %lu", static_cast<unsigned long>(error));
-        }
+        if (!mciGetErrorStringA(error, text, sizeof text))
+            throw EMCIDeviceError("MCI error " + std::to_string(static_cast<unsigned long>(error)));
         throw EMCIDeviceError(text);
     }
 

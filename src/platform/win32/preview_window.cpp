@@ -1,5 +1,7 @@
 #include "platform/win32/preview_window.h"
 
+#include "platform/win32/window_procedure.h"
+
 namespace saver {
 
 namespace {
@@ -23,7 +25,7 @@ void RegisterClassOnce(WNDPROC procedure) {
 }  // namespace
 
 bool PreviewWindow::Show(HWND host) {
-    RegisterClassOnce(&PreviewWindow::Procedure);
+    RegisterClassOnce(&ObjectWindowProcedure<PreviewWindow>);
     host_ = host;
     RECT r{};
     GetClientRect(host, &r);
@@ -69,16 +71,6 @@ void PreviewWindow::FollowHost() {
     GetClientRect(window_, &own);
     if (host.right != own.right || host.bottom != own.bottom)
         MoveWindow(window_, 0, 0, host.right, host.bottom, TRUE);
-}
-
-LRESULT CALLBACK PreviewWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<PreviewWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self || !self->window_) return DefWindowProcA(window, message, wParam, lParam);
-    return self->OnMessage(message, wParam, lParam);
 }
 
 LRESULT PreviewWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

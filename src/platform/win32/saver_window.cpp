@@ -1,5 +1,7 @@
 #include "platform/win32/saver_window.h"
 
+#include "platform/win32/window_procedure.h"
+
 namespace saver {
 
 namespace {
@@ -27,7 +29,7 @@ SaverWindow::SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport re
 SaverWindow::~SaverWindow() { Destroy(); }
 
 bool SaverWindow::Show(const std::string& title) {
-    RegisterClassOnce(&SaverWindow::Procedure);
+    RegisterClassOnce(&ObjectWindowProcedure<SaverWindow>);
     // Movement counts from where the pointer is now, whatever moves the system
     // reports while the window appears.
     POINT start{};
@@ -61,32 +63,31 @@ void SaverWindow::Close() {
     running_ = false;
     BOOL old = FALSE;
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &old, 0);
+    // Sound and video stop with the input, not once the window has gone: without
+    // a window manager hiding it waits for one, up to seconds.
+    ReleaseForm();
     ShowWindow(window_, SW_HIDE);
     PostQuitMessage(0);
+}
+
+void SaverWindow::ReleaseForm() {
+    if (formReleased_) return;
+    formReleased_ = true;
+    try {
+        form_.FormDestroy();
+    } catch (const std::exception&) {
+        // the process ends anyway
+    }
 }
 
 void SaverWindow::Destroy() {
     if (destroyed_ || !window_) return;
     destroyed_ = true;
     Close();
-    try {
-        form_.FormDestroy();
-    } catch (const std::exception&) {
-        // the process ends anyway
-    }
+    ReleaseForm();
     screen_.reset();
     DestroyWindow(window_);
     window_ = nullptr;
-}
-
-LRESULT CALLBACK SaverWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<SaverWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<SaverWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self || !self->window_) return DefWindowProcA(window, message, wParam, lParam);
-    return self->OnMessage(message, wParam, lParam);
 }
 
 LRESULT SaverWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

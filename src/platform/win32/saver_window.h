@@ -30,17 +30,19 @@ public:
     // Makes and shows the window, then runs the form's FormShow (its errors go to
     // the report). False when the window cannot be made.
     bool Show(const std::string& title);
-    // The form's FormDestroy, then the window goes.
+    // The form's FormDestroy unless the close ran it, then the window goes.
     void Destroy();
 
     HWND Handle() const { return window_; }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class T>
+    friend LRESULT CALLBACK ObjectWindowProcedure(HWND, UINT, WPARAM, LPARAM);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // Ends the run: the system told that no saver runs, the window hidden, the
-    // message loop asked to end.
+    // Ends the run: the system told that no saver runs, the form's FormDestroy,
+    // the window hidden, the message loop asked to end.
     void Close();
+    void ReleaseForm();  // FormDestroy, once
 
     SaverFormHost& form_;
     int threshold_;
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<PointerWatch> pointer_;
     bool running_ = false;  // between the show and the close
     bool destroyed_ = false;
+    bool formReleased_ = false;
 };
 
 }  // namespace saver

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# saver.scr's sound and video under Wine, on the session's Xvfb.
+#   media-run.sh audio SAVER MKSAVER  two WAV tracks and their pauses, recorded from a
+#                                     private PulseAudio server; a key ends the sound
+#   media-run.sh video SAVER MKSAVER  an AVI in its window at its place; a moving one
+#   SAVER_WINE_DIR names the Windows build folder (see tests/wine/wine-env.sh).
+# With SAVER_KEEP_MEDIA set, the work folder (recording, screenshots) stays.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../wine/wine-env.sh"
+. "$here/saver-lib.sh"
+. "$here/pulse-lib.sh"
+what=$1
+engine=$2
+mksaver=$3
+wine_session_start || exit 1
+screen=${SAVER_XVFB_SIZE%x*}
+screen_w=${screen%x*}
+screen_h=${screen#*x}
+
+work="$SAVER_WINE_DIR/e2e-media-$what"
+rm -rf "$work"
+mkdir -p "$work"
+scr="$work/saver.scr"
+pids=()
+finish() {
+  cleanup
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  [ -n "${SAVER_KEEP_MEDIA:-}" ] || rm -rf "$work"
+}
+trap finish EXIT
+
+# make_media_saver MANIFEST-TEXT: saver.scr from a manifest in the work folder.
+make_media_saver() {
+  printf '%s\n' "$1" >"$work/saver.json"
+  "$mksaver" "$work/saver.json" "$scr" --engine "$engine" >/dev/null
+}
+# The files in the prefix's temporary folders.
+temp_files() { find "$WINEPREFIX"/drive_c/users/*/Temp -type f 2>/dev/null | sort; }
+# in_range VALUE LOW HIGH
+in_range() { awk -v v="$1" -v l="$2" -v h="$3" 'BEGIN { exit !(v >= l && v <= h) }'; }
+
+case "$what" in
+audio)
+  # Track 0: 3 s of 440 Hz, then 1.1 s of silence; track 1: 1 s of 880 Hz, then
+  # 2.1 s; then track 0 again, which the key ends.
+  sox -n -r 22050 -c 1 -b 16 "$work/low.wav" synth 3 sine 440 vol 0.5
+  sox -n -r 22050 -c 1 -b 16 "$work/high.wav" synth 1 sine 880 vol 0.5
+  make_media_saver '{"audio": [{"file": "low.wav", "TimeBetweenTracks": 1},
+                               {"file": "high.wav", "TimeBetweenTracks": 2}]}'
+  check "mksaver makes the saver" $?
+  pulse_start
+  check "the audio server runs" $?
+  record_start "$work/rec.raw"
+  check "the recording runs" $?
+  temp_before=$(temp_files)
+
+  start /s
+  wait_saver_window
+  check "\"/s\" covers the screen" $?
+  # The track 0 again plays from about 7.2 s after the first sound, which came
+  # about when the window did.
+  sleep 8
+  key_at=$(recorded_seconds "$work/rec.raw")
+  xdotool key space
+  ends_within "$pid" 15
+  check "a key ends the run" $?
+  end_at=$(recorded_seconds "$work/rec.raw")
+  sleep 1.5
+  record_stop "$work/rec.raw" "$work/rec.wav"
+
+  mapfile -t sounds < <("$here/sound-segments.sh" "$work/rec.wav")
+  printf 'heard (start end Hz): %s\n' "${sounds[@]}"
+  printf 'key at %s s, the run ended by %s s\n' "$key_at" "$end_at"
+  [ "${#sounds[@]}" -eq 3 ]
+  check "three sounds: track 0, track 1, track 0 again" $?
+  read -r s0 e0 f0 <<<"${sounds[0]:-0 0 0}"
+  read -r s1 e1 f1 <<<"${sounds[1]:-0 0 0}"
+  read -r s2 e2 f2 <<<"${sounds[2]:-0 0 0}"
+  in_range "$f0" 420 460 && in_range "$f2" 420 460
+  check "track 0 is the 440 Hz tone ($f0 Hz, $f2 Hz)" $?
+  in_range "$f1" 840 920
+  check "track 1 is the 880 Hz tone ($f1 Hz)" $?
+  in_range "$(awk -v a="$s0" -v b="$e0" 'BEGIN { print b - a }')" 2.8 3.2
+  check "track 0 plays for 3 s ($s0 to $e0)" $?
+  in_range "$(awk -v a="$s1" -v b="$e1" 'BEGIN { print b - a }')" 0.8 1.2
+  check "track 1 plays for 1 s ($s1 to $e1)" $?
+  gap0=$(awk -v a="$e0" -v b="$s1" 'BEGIN { print b - a }')
+  gap1=$(awk -v a="$e1" -v b="$s2" 'BEGIN { print b - a }')
+  in_range "$gap0" 0.9 1.5
+  check "a pause of 1.1 s after track 0 ($gap0 s)" $?
+  in_range "$gap1" 1.9 2.5
+  check "a pause of 2.1 s after track 1 ($gap1 s)" $?
+  # The key comes through xdotool and Wine, and the sound through the output's
+  # buffers: it stops within a second, and nothing sounds after it.
+  in_range "$key_at" "$s2" "$e2" && in_range "$e2" "$key_at" "$(awk -v k="$key_at" 'BEGIN { print k + 1 }')"
+  check "the key stops the playing track (silent from $e2 s, the key at $key_at s)" $?
+  [ "$(temp_files)" = "$temp_before" ]
+  check "no file of the run is left in the temporary folder" $?
+  ;;
+
+video)
+  # Magenta, which the black screen has nowhere; 2 s that loop.
+  ffmpeg -loglevel error -y -f lavfi -i "color=c=0xFF00FF:s=320x240:r=10:d=2" -c:v cinepak "$work/clip.avi"
+  check "ffmpeg encodes the video" $?
+  # The place of the magenta on the screen: WIDTHxHEIGHT+X+Y.
+  video_place() {
+    import -window root "$1"
+    convert "$1" -fuzz 25% -fill black +opaque '#FF00FF' -format '%@' info:
+  }
+
+  make_media_saver '{"video": {"file": "clip.avi", "VidEffect": 0, "VidHSize": 320, "VidVSize": 240,
+                               "VidPosX": 100, "VidPosY": -50}}'
+  check "mksaver makes the still saver" $?
+  temp_before=$(temp_files)
+  start /s
+  wait_saver_window
+  check "\"/s\" covers the screen" $?
+  sleep 1
+  x=$((screen_w / 2 + 100 - 160))
+  y=$((screen_h / 2 - 50 - 120))
+  place=$(video_place "$work/still.png")
+  [ "$place" = "320x240+$x+$y" ]
+  check "the video fills its window at ($x, $y): $place" $?
+  xdotool key space
+  ends_within "$pid" 15
+  check "a key ends the run" $?
+  [ "$(temp_files)" = "$temp_before" ]
+  check "no file of the run is left in the temporary folder" $?
+
+  make_media_saver '{"video": {"file": "clip.avi", "VidEffect": 1, "VidHSize": 320, "VidVSize": 240,
+                               "VidOption3": 5, "VidOption4": 5, "VidOption8": 100}}'
+  check "mksaver makes the moving saver" $?
+  start /s
+  wait_saver_window
+  check "\"/s\" covers the screen" $?
+  first=$(video_place "$work/moving-1.png")
+  sleep 1
+  second=$(video_place "$work/moving-2.png")
+  [ "${first%%+*}" = 320x240 ] && [ "${second%%+*}" = 320x240 ]
+  check "the moving video fills its window ($first, then $second)" $?
+  [ "$first" != "$second" ]
+  check "and is somewhere else a second later" $?
+  xdotool key space
+  ends_within "$pid" 15
+  check "a key ends the run" $?
+  ;;
+
+*)
+  echo "unknown test: $what" >&2
+  exit 2
+  ;;
+esac
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# saver.scr's show on the screen, pixel for pixel what saver-render draws headless.
+#   saver-show.sh ENGINE TOOLS_DIR WORK_DIR
+# TOOLS_DIR holds the native mksaver, saver-render and demo-pictures. A saver with a
+# start-up image held 4 s, two backgrounds with pauses of 15 s and a still logo drawn
+# through a mask plays twice under Wine on the session's Xvfb:
+#   1. screenshots of the start-up image, of background 0 and of background 1, each
+#      well inside its still phase, equal saver-render's frames of the same moments;
+#   2. after a key ends the run, no file of the run is left in the temporary folder;
+#   3. with "BgFullScreen" set in the saver's per-user key, a second run starts (the
+#      first run's mutex is gone) and its screenshot of background 0 equals the
+#      frame rendered with that override.
+# Wine's real time lags the virtual time by about a second at the show's start (the
+# backgrounds are decoded then), so every screenshot is taken five seconds or more
+# from both ends of its phase.
+set -u
+export LC_ALL=C
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../wine/wine-env.sh"
+engine=$1
+tools=$2
+work=$3
+for tool in mksaver saver-render demo-pictures; do
+    if [ ! -x "$tools/$tool" ]; then
+        echo "no native $tool in \"$tools\" (build the native tools first and pass SAVER_TOOLS_DIR)" >&2
+        exit 1
+    fi
+done
+# The frames are rendered in true colour: the screen must be too.
+if [ "${SAVER_XVFB_SIZE##*x}" != 24 ]; then
+    echo "the screen is $SAVER_XVFB_SIZE; this test compares 24-bit screenshots" >&2
+    exit 1
+fi
+wine_session_start || exit 1
+
+rm -rf "$work"
+mkdir -p "$work/render" "$work/shots"
+"$tools/demo-pictures" "$work/pictures" >/dev/null || exit 1
+name=StillShow
+cat >"$work/$name.json" <<'EOF'
+{
+  "globals": {"Version": "Still 1", "Quality": true},
+  "startup": {"picture": "pictures/startup.jpg", "StartUpDisplayTime": 4000, "StartUpTransitionSpeed": 20},
+  "backgrounds": [
+    {"picture": "pictures/bg-sunset.jpg", "UseFullScreen": true, "BgColorR": 8, "BgColorG": 20, "BgColorB": 50,
+     "BgTranstype": 3, "BgImgSpeed": 20, "BgImgTrnTime": 15000},
+    {"picture": "pictures/bg-rings.jpg", "BgPosX": 40, "BgPosY": -20, "BgTranstype": 33, "BgImgSpeed": 20,
+     "BgImgTrnTime": 15000}
+  ],
+  "logos": [
+    {"BigWidthLogo": 160, "BigHeightLogo": 160, "EffectLogo": 6, "Option8Logo": 30,
+     "pictures": [{"picture": "pictures/logo-star.jpg", "mask": "pictures/logo-star-mask.jpg",
+                   "DisplayTime": 30000, "LogoWidth": 160, "LogoHeight": 160}]}
+  ]
+}
+EOF
+scr="$work/$name.scr"
+"$tools/mksaver" "$work/$name.json" "$scr" --engine "$engine" >/dev/null || exit 1
+
+# The moments, in seconds after the window appears. Virtual time: the start-up image
+# from 1 s to 5 s; background 0 comes in until about 7.5 s and stays until 20 s;
+# background 1 is in by about 25 s and stays until 40 s.
+startup_at=3
+bg0_at=13
+bg1_at=31
+size=${SAVER_XVFB_SIZE%x*}
+"$tools/saver-render" "$scr" --size "$size" --at $((startup_at * 1000)),$((bg0_at * 1000)),$((bg1_at * 1000)) \
+    --out "$work/render/plain" || exit 1
+"$tools/saver-render" "$scr" --size "$size" --at $((bg0_at * 1000)) --override BgFullScreen=1 \
+    --out "$work/render/stretched" || exit 1
+
+failures=0
+check() {  # check CONDITION-TEXT STATUS
+    if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+raw() { convert "$1" -depth 8 rgb:-; }
+# The reference frames differ from each other and from a black screen: a screenshot
+# can only match the one of its own phase.
+black=$(convert -size "$size" xc:black -depth 8 rgb:- | md5sum)
+frames=("$work/render/plain/at-$((startup_at * 1000)).png" "$work/render/plain/at-$((bg0_at * 1000)).png"
+        "$work/render/plain/at-$((bg1_at * 1000)).png" "$work/render/stretched/at-$((bg0_at * 1000)).png")
+sums=$( (echo "$black"; for f in "${frames[@]}"; do raw "$f" | md5sum; done) | sort -u | wc -l)
+[ "$sums" -eq 5 ]
+check "the rendered frames of the four moments differ from each other and from black" $?
+
+key="HKCU\\Software\\ScreenSaver\\$name"
+started=()
+cleanup() {
+    for p in "${started[@]}"; do kill "$p" 2>/dev/null; done
+    wine reg delete "$key" /f >/dev/null 2>&1
+}
+trap cleanup EXIT
+wine reg delete "$key" /f >/dev/null 2>&1
+
+temp_files() { (shopt -s nullglob; cd "$WINEPREFIX/drive_c/users" && ls -1d -- */Temp/* */Temp/.[!.]* 2>/dev/null | sort); }
+window_shown() { xwininfo -root -tree 2>/dev/null | grep -qi "(\"$name.scr\" \"$name.scr\")  ${size}+0+0"; }
+now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds
+# start: saver.scr /s in the background, bounded; its pid in $pid, and $t0 the moment
+# its window is on the X server.
+start() {
+    timeout --kill-after=5 90 wine "$scr" /s >/dev/null 2>&1 &
+    pid=$!
+    started+=("$pid")
+    local limit=$(($(now) + 30000000))
+    while [ "$(now)" -lt "$limit" ]; do
+        if window_shown; then t0=$(now); return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+sleep_until() { local wait=$(($1 * 1000000 + t0 - $(now))); [ "$wait" -gt 0 ] && sleep "$((wait / 1000000)).$(printf %06d $((wait % 1000000)))"; }
+# shot_equals SECONDS FRAME LABEL: the screen at SECONDS after the window equals FRAME.
+shot_equals() {
+    sleep_until "$1"
+    local shot="$work/shots/$3.rgb"
+    import -window root -depth 8 "rgb:$shot"
+    raw "$2" | cmp -s - "$shot"
+    local same=$?
+    if [ "$same" -ne 0 ]; then
+        convert -size "$size" -depth 8 "rgb:$shot" "$work/shots/$3.png"
+        echo "  $work/shots/$3.png differs from $2 in" \
+            "$(compare -metric AE "$work/shots/$3.png" "$2" null: 2>&1) pixels"
+    fi
+    check "the screen at $1 s ($3) equals saver-render's frame" "$same"
+}
+# end_run: a key ends the run with exit code 0, and the run's temporary files go.
+end_run() {
+    xdotool key space
+    local i rc=
+    for ((i = 0; i < 150; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; break; fi
+        sleep 0.1
+    done
+    [ "$rc" = 0 ]
+    check "a key ends the run with exit code 0" $?
+    local left
+    left=$(comm -12 <(printf '%s\n' "$run_files") <(temp_files))
+    [ -n "$run_files" ] && [ -z "$left" ]
+    check "the run's temporary files ($(echo $run_files)) are gone${left:+; left: $left}" $?
+}
+# run_files: what the run added to the temporary folder while it played.
+note_run_files() { run_files=$(comm -13 <(printf '%s\n' "$before") <(temp_files)); }
+
+before=$(temp_files)
+start
+check "\"/s\" shows the saver window" $?
+shot_equals "$startup_at" "${frames[0]}" startup
+note_run_files
+shot_equals "$bg0_at" "${frames[1]}" background-0
+shot_equals "$bg1_at" "${frames[2]}" background-1
+end_run
+
+wine reg add "$key" /v BgFullScreen /t REG_DWORD /d 1 /f >/dev/null 2>&1
+check "the override is written" $?
+before=$(temp_files)
+start
+check "a second \"/s\" after the first one's end shows the saver window" $?
+sleep_until 2
+note_run_files
+shot_equals "$bg0_at" "${frames[3]}" background-0-full-screen
+end_run
+
+[ "$failures" -eq 0 ]
