@@ -2,6 +2,8 @@
 // moving or scaling. Types 2 to 9 and 11 to 16. Rectangles are in picture
 // coordinates (CopyRegion moves them by PosX, PosY). W, H: the picture's size;
 // w, h: its halves; sx, sy: the steps; cx, cy: the counters, 0 on the first frame.
+#include <algorithm>
+
 #include "transitions/effect_routines.h"
 
 namespace saver {
@@ -18,6 +20,15 @@ struct Frame {
     TEffectState& e;
     const int W, H, w, h, sx, sy, cx, cy;
 };
+
+// The boxes end when both axes are through. A counter past the reach of its axis
+// stops counting, as more would draw the same frames: with a large step on one axis
+// and a step of 1 on the other, it would otherwise pass the range of int long before
+// the end.
+void AdvanceBoth(TEffectState& e, const Frame& f, int reachX, int reachY) {
+    if (f.cx <= reachX) e.CountX += f.sx;
+    if (f.cy <= reachY) e.CountY += f.sy;
+}
 
 }  // namespace
 
@@ -157,8 +168,8 @@ void BoxIn(TEffectState& e) {  // 15
     e.CopyRegion(L, B - f.cy, R, B);  // bottom
     e.CopyRegion(R - f.cx, T, R, B);  // right
     if (f.cx > f.w && f.cy > f.h) e.Finish();
-    e.CountX += f.sx;
-    e.CountY += f.sy;
+    // The bands reach across the square, whose half side is the larger half.
+    AdvanceBoth(e, f, std::max(f.w, f.h), std::max(f.w, f.h));
 }
 
 // A rectangle growing from the centre.
@@ -167,8 +178,7 @@ void BoxOut(TEffectState& e) {  // 16
     e.Accumulate();
     e.CopyRegion(f.w - f.cx, f.h - f.cy, f.w + f.cx, f.h + f.cy);
     if (f.cx > f.w && f.cy > f.h) e.Finish();
-    e.CountX += f.sx;
-    e.CountY += f.sy;
+    AdvanceBoth(e, f, f.w, f.h);
 }
 
 }  // namespace effects
