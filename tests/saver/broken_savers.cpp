@@ -1,7 +1,9 @@
 #include "saver/broken_savers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
