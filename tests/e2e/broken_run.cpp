@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "saver_windows.h"
+
 namespace {
 
 int failures = 0;
@@ -33,34 +35,6 @@ std::vector<std::string> Split(const std::string& joined) {
         if (bar == std::string::npos) return texts;
         start = bar + 3;
     }
-}
-
-struct Windows {
-    DWORD process;
-    HWND saver = nullptr;
-    std::vector<HWND> boxes;
-};
-
-BOOL CALLBACK FindWindows(HWND window, LPARAM data) {
-    auto* found = reinterpret_cast<Windows*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != found->process || !IsWindowVisible(window)) return TRUE;
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (std::strcmp(name, "#32770") == 0) found->boxes.push_back(window);
-    if (std::strcmp(name, "SaverFormWindow") == 0) found->saver = window;
-    return TRUE;
-}
-
-BOOL CALLBACK CollectText(HWND window, LPARAM data) {
-    auto* text = reinterpret_cast<std::string*>(data);
-    char buffer[1024] = {};
-    char name[64] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    GetClassNameA(window, name, sizeof name);
-    if (_stricmp(name, "Static") == 0 && buffer[0]) *text += buffer;
-    return TRUE;
 }
 
 void Pump(DWORD ms) {
@@ -143,12 +117,10 @@ int main(int argc, char** argv) {
     HWND saverWindow = nullptr;
     const DWORD started = GetTickCount();
     while (GetTickCount() - started < play && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
-        Windows found{pi.dwProcessId, nullptr, {}};
-        EnumWindows(&FindWindows, reinterpret_cast<LPARAM>(&found));
+        const e2e::SaverWindows found = e2e::WindowsOf(pi.dwProcessId);
         if (found.saver) saverWindow = found.saver;
         for (HWND box : found.boxes) {
-            std::string text;
-            EnumChildWindows(box, &CollectText, reinterpret_cast<LPARAM>(&text));
+            const std::string text = e2e::BoxText(box);
             std::printf("box: %s\n", text.c_str());
             shown.push_back(text);
             PostMessageA(box, WM_COMMAND, IDOK, 0);

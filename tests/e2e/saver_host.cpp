@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "saver_windows.h"
+
 namespace {
 
 int failures = 0;
@@ -156,56 +158,29 @@ int Config(const std::string& saver, const std::string& mode) {
     return failures ? 1 : 0;
 }
 
-struct Box {
-    DWORD process;
-    HWND box;
-    HWND saver;
-};
-
-BOOL CALLBACK FindBoxAndSaver(HWND window, LPARAM data) {
-    auto* found = reinterpret_cast<Box*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != found->process || !IsWindowVisible(window)) return TRUE;
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (std::strcmp(name, "#32770") == 0) found->box = window;
-    if (std::strcmp(name, "SaverFormWindow") == 0) found->saver = window;
-    return TRUE;
-}
-
-BOOL CALLBACK FindText(HWND window, LPARAM data) {
-    auto* text = reinterpret_cast<std::string*>(data);
-    char buffer[512] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (_stricmp(name, "Static") == 0 && buffer[0]) *text += buffer;
-    return TRUE;
-}
-
 int Error(const std::string& saver, const std::string& expected) {
     PROCESS_INFORMATION process{};
     if (!Start("\"" + saver + "\" /s", process)) return 2;
-    Box found{process.dwProcessId, nullptr, nullptr};
+    e2e::SaverWindows found{process.dwProcessId, nullptr, {}};
+    HWND box = nullptr;
     PumpUntil(
         [&] {
-            EnumWindows(&FindBoxAndSaver, reinterpret_cast<LPARAM>(&found));
-            return found.box && found.saver;
+            found = e2e::WindowsOf(process.dwProcessId);
+            if (!found.boxes.empty()) box = found.boxes.front();
+            return box && found.saver;
         },
         20000);
     Check(found.saver != nullptr, "the saver window is shown");
-    Check(found.box != nullptr, "an error box is shown");
-    if (found.box) {
-        std::string text;
-        EnumChildWindows(found.box, &FindText, reinterpret_cast<LPARAM>(&text));
+    Check(box != nullptr, "an error box is shown");
+    if (box) {
+        const std::string text = e2e::BoxText(box);
         std::printf("box text: %s\n", text.c_str());
         Check(text == expected, "the box shows the error's text");
-        Check(GetWindow(found.box, GW_OWNER) == found.saver, "the box stands over the saver window");
+        Check(GetWindow(box, GW_OWNER) == found.saver, "the box stands over the saver window");
         Check(found.saver && !IsWindowEnabled(found.saver), "the saver window takes no input meanwhile");
-        PostMessageA(found.box, WM_COMMAND, IDOK, 0);
-        PumpUntil([&] { return !IsWindow(found.box); }, 10000);
-        Check(!IsWindow(found.box), "OK closes the box");
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        PumpUntil([&] { return !IsWindow(box); }, 10000);
+        Check(!IsWindow(box), "OK closes the box");
     }
     Check(PumpUntil([] { return false; }, 1000) || Running(process), "the saver runs on after the box");
     if (found.saver) PostMessageA(found.saver, WM_KEYDOWN, VK_SPACE, 0);
