@@ -61,8 +61,8 @@ using TRowsDecoded = std::function<void(int rowsBefore, int rowsDone, int height
 // Decodes one complete JPEG file of size bytes into out: 8 bits a pixel with a colour
 // table when colours are reduced or the output is grey, 24 bits (B, G, R) otherwise.
 // Returns the number of warnings that libjpeg counted (repaired damage). A fatal
-// error raises EJPEGException after libjpeg's object has been released; out is then
-// left in an unspecified state. state is filled once decompression starts.
+// error raises EJPEGException after libjpeg's object has been released; out may then be
+// partly written and is not to be used. state is filled once decompression starts.
 int DecodeJpeg(const uint8_t* data, size_t size, const TJPEGSettings& settings, const TRowsDecoded& rowsDecoded,
                TBitmap& out, TJPEGDecoderState& state);
 

@@ -49,10 +49,10 @@ void ShowRun::AddStartup(const std::vector<uint8_t>& jpeg, int displayTime, int 
     pkg.Set("StartUpImage", true);
 }
 
-void ShowRun::AddBackgrounds(const std::vector<BackgroundSpec>& backgrounds, bool enabled) {
+void ShowRun::AddBackgrounds(const std::vector<BackgroundCase>& backgrounds, bool enabled) {
     pkg.Set("BgEnabled", enabled);
     for (size_t n = 0; n < backgrounds.size(); ++n) {
-        const BackgroundSpec& b = backgrounds[n];
+        const BackgroundCase& b = backgrounds[n];
         const std::string i = std::to_string(n);
         pkg.AddBlob("BgPointer" + i, "BgSize" + i, b.jpeg);
         pkg.Set("BgImgSpeed" + i, b.speed);

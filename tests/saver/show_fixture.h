@@ -31,7 +31,7 @@ std::vector<uint8_t> SilentWav(int ms);
 // Whether a pixel is within a small distance of a colour, channel by channel.
 bool Near(Pixel p, Pixel color, int tolerance = 20);
 
-struct BackgroundSpec {
+struct BackgroundCase {
     std::vector<uint8_t> jpeg;
     int type = 1;  // transition type number (the package stores it minus 1)
     int speed = 25;
@@ -51,7 +51,7 @@ public:
     // Settings every run needs; tests add or leave out the rest.
     void AddStartup(const std::vector<uint8_t>& jpeg, int displayTime, int type = 0, int speed = 25);
     void NoStartup() { pkg.Set("StartUpImage", "false"); }
-    void AddBackgrounds(const std::vector<BackgroundSpec>& backgrounds, bool enabled = true);
+    void AddBackgrounds(const std::vector<BackgroundCase>& backgrounds, bool enabled = true);
 
     // Writes the package and shows the form at virtual time 0.
     void Show(int width = 64, int height = 48, int colorCount = -1);

@@ -9,8 +9,8 @@ namespace {
 // Screen 64 x 48; pictures 32 x 24 are centred at (16, 12) to (48, 36).
 constexpr int kCx = 32, kCy = 24;
 
-BackgroundSpec Bg(Pixel color, int pause = 1000, int type = 1) {
-    BackgroundSpec b;
+BackgroundCase Bg(Pixel color, int pause = 1000, int type = 1) {
+    BackgroundCase b;
     b.jpeg = SolidJpeg(32, 24, color);
     b.pause = pause;
     b.type = type;
@@ -109,7 +109,7 @@ TEST(Show, TimeOnScreenIsTransitionPlusPause) {
     // first, at once, uncovers nothing), then the pause of 1000 ms from the last.
     ShowRun s;
     s.NoStartup();
-    BackgroundSpec second = Bg(kGreen, 1000, 2);
+    BackgroundCase second = Bg(kGreen, 1000, 2);
     second.speed = 100;
     s.AddBackgrounds({Bg(kRed, 500), second});
     s.Show();
@@ -131,7 +131,7 @@ TEST(Show, TimeOnScreenIsTransitionPlusPause) {
 TEST(Show, OnePictureRepeatsOntoItself) {
     ShowRun s;
     s.NoStartup();
-    BackgroundSpec only = Bg(kRed, 300, 2);
+    BackgroundCase only = Bg(kRed, 300, 2);
     only.speed = 10;
     s.AddBackgrounds({only});
     s.Show();
@@ -180,7 +180,7 @@ TEST(Show, PlacementFromTheCentre) {
         SCOPED_TRACE(c.screenW);
         ShowRun s;
         s.NoStartup();
-        BackgroundSpec b;
+        BackgroundCase b;
         b.jpeg = SolidJpeg(c.picW, c.picH, kRed);
         b.posX = c.posX;
         b.posY = c.posY;
@@ -194,14 +194,14 @@ TEST(Show, PlacementFromTheCentre) {
 TEST(Show, ColourStepsAndModesComeFromTheSlot) {
     ShowRun s;
     s.NoStartup();
-    BackgroundSpec first = Bg(kRed, 100, 30);
+    BackgroundCase first = Bg(kRed, 100, 30);
     first.blockX = 8;
     first.blockY = 6;
     first.r = 300;
     first.g = 128;
     first.b = 0;
     first.fullScreen = true;
-    BackgroundSpec second = Bg(kGreen, 100, 2);
+    BackgroundCase second = Bg(kGreen, 100, 2);
     second.blockX = 8;
     second.blockY = 6;
     second.tiled = true;
@@ -227,7 +227,7 @@ TEST(Show, StretchedModeFromTheUserKey) {
     ShowRun s;
     s.registry.SetInteger("\\Software\\ScreenSaver\\Test", "BgFullScreen", 1);
     s.NoStartup();
-    BackgroundSpec b = Bg(kRed);
+    BackgroundCase b = Bg(kRed);
     b.posX = 7;
     b.r = 255;
     s.AddBackgrounds({b});
@@ -253,7 +253,7 @@ TEST(Show, UserKeyWithoutBgFullScreenIsNotStretched) {
 TEST(Show, PictureThatFailsToDecodeKeepsItsTurn) {
     ShowRun s;
     s.NoStartup();
-    BackgroundSpec broken = Bg(kGreen);
+    BackgroundCase broken = Bg(kGreen);
     broken.jpeg = {'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'};
     s.AddBackgrounds({Bg(kRed), broken, Bg(kBlue)});
     s.Show();
@@ -287,7 +287,7 @@ TEST(Show, DisabledOrEmptyShowKeepsTheStartupImage) {
 TEST(Show, MoreThanAHundredPicturesAreCutToTheTable) {
     ShowRun s;
     s.NoStartup();
-    std::vector<BackgroundSpec> many(101, Bg(kRed, 10));
+    std::vector<BackgroundCase> many(101, Bg(kRed, 10));
     many[100] = Bg(kGreen, 10);
     s.AddBackgrounds(many);
     s.Show();

@@ -15,7 +15,7 @@
 #include "packaging/layout.h"
 #include "packaging/manifest.h"
 #include "platform/std/std_files.h"
-#include "saver-inspect/inspection.h"
+#include "saver-check/package_check.h"
 #include "saver/package_writer.h"
 #include "support/temp_dir.h"
 
@@ -187,7 +187,7 @@ TEST_F(DemoSaverTest, MakesACleanSaver) {
     StdFileSystem files;
     PackageReader reader(files);
     reader.Open(path);
-    EXPECT_EQ(inspect::Problems(reader, reader.PackageStream->Size(), ""), std::vector<std::string>{});
+    EXPECT_EQ(check::Problems(reader, reader.PackageStream->Size(), ""), std::vector<std::string>{});
     EXPECT_TRUE(reader.IsTrue("ImageScr"));
     EXPECT_TRUE(reader.IsTrue("BgEnabled"));
     EXPECT_TRUE(reader.IsNotFalse("StartUpImage"));

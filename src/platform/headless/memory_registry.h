@@ -22,7 +22,7 @@ public:
     std::string ReadString(const std::string& name) override;
     void WriteString(const std::string& name, const std::string& value) override;
 
-    // Set-up and inspection; paths are absolute from the root, with or without the
+    // Set-up and checks by tests; paths are absolute from the root, with or without the
     // leading "\", and like the real registry ignore letter case.
     void AddKey(const std::string& path);
     void SetInteger(const std::string& path, const std::string& name, uint32_t value);

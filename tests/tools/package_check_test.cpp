@@ -1,4 +1,4 @@
-#include "saver-inspect/inspection.h"
+#include "saver-check/package_check.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
 
-namespace saver::inspect {
+namespace saver::check {
 namespace {
 
 using test::TempDir;
@@ -89,11 +89,11 @@ struct Saver {
     }
 };
 
-class InspectionTest : public ::testing::Test {
+class PackageCheckTest : public ::testing::Test {
 protected:
     // The problems of the saver, and the size of its file.
     std::vector<std::string> ProblemsOf(const Saver& saver, int64_t* size = nullptr) {
-        const std::string path = dir.File("Inspected.scr");
+        const std::string path = dir.File("Checked.scr");
         saver.Writer().WriteFile(path);
         PackageReader reader(files);
         std::string error;
@@ -116,7 +116,7 @@ protected:
 
 using ProblemList = std::vector<std::string>;
 
-TEST_F(InspectionTest, FindsEachProblemInItsOwnLine) {
+TEST_F(PackageCheckTest, FindsEachProblemInItsOwnLine) {
     const struct Case {
         const char* what;
         std::function<void(Saver&)> change;
@@ -244,7 +244,7 @@ TEST_F(InspectionTest, FindsEachProblemInItsOwnLine) {
     }
 }
 
-TEST_F(InspectionTest, BlobsOutsideTheFile) {
+TEST_F(PackageCheckTest, BlobsOutsideTheFile) {
     Saver saver;
     saver.indexFirst = {"VideoPointer=630000", "VideoCount=99999999", "DataPointer=88888888"};
     int64_t size = 0;
@@ -294,4 +294,4 @@ TEST(KindOf, NamesWhatTheFirstBytesSay) {
 }
 
 }  // namespace
-}  // namespace saver::inspect
+}  // namespace saver::check

@@ -1,4 +1,4 @@
-#include "saver-inspect/inspection.h"
+#include "saver-check/package_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include "imaging/jpg_img.h"
 #include "base/integer.h"
 
-namespace saver::inspect {
+namespace saver::check {
 
 namespace {
 
@@ -344,4 +344,4 @@ std::vector<std::string> Problems(PackageReader& reader, int64_t fileSize, const
     return Checker(reader, fileSize).Run(openError);
 }
 
-}  // namespace saver::inspect
+}  // namespace saver::check

@@ -9,7 +9,7 @@
 #include "base/errors.h"
 #include "base/integer.h"
 #include "platform/std/std_files.h"
-#include "saver-inspect/inspection.h"
+#include "saver-check/package_check.h"
 #include "saver/package.h"
 
 namespace {
@@ -27,7 +27,7 @@ void ListLines(const char* title, const saver::TStringList& list, long long at) 
 }
 
 void ListBlobs(PackageReader& reader) {
-    const auto entries = saver::inspect::BlobEntries(reader.PackageIndex);
+    const auto entries = saver::check::BlobEntries(reader.PackageIndex);
     std::printf("blobs: %zu\n", entries.size());
     for (const auto& entry : entries) {
         int offset = 0, size = 0;
@@ -36,7 +36,7 @@ void ListBlobs(PackageReader& reader) {
             saver::TMemoryStream head;
             try {
                 reader.CopyBlob(offset, std::min(size, 16), head);
-                kind = saver::inspect::KindOf(head.Memory(), head.Bytes().size());
+                kind = saver::check::KindOf(head.Memory(), head.Bytes().size());
             } catch (const saver::Exception&) {
                 kind = "outside the file";
             }
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     ListLines("settings block", reader.PackageSettings, dataPointer);
     ListBlobs(reader);
 
-    const auto problems = saver::inspect::Problems(reader, fileSize, settingsError);
+    const auto problems = saver::check::Problems(reader, fileSize, settingsError);
     for (const auto& problem : problems) std::fprintf(stderr, "problem: %s\n", problem.c_str());
     if (problems.empty()) {
         std::printf("checks: clean\n");

@@ -7,7 +7,7 @@
 
 #include "saver/package.h"
 
-namespace saver::inspect {
+namespace saver::check {
 
 // One blob as the index describes it: an offset key and its size key.
 struct BlobEntry {
@@ -29,4 +29,4 @@ std::string KindOf(const uint8_t* bytes, size_t size);
 // the settings block failed ("" otherwise).
 std::vector<std::string> Problems(PackageReader& reader, int64_t fileSize, const std::string& openError);
 
-}  // namespace saver::inspect
+}  // namespace saver::check
