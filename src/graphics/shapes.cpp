@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/blit.h"
+#include "graphics/line_walk.h"
 
 namespace saver {
 namespace {
@@ -88,46 +89,10 @@ void Ellipse(TBitmap& dst, const TRect& box, uint32_t pen, uint32_t brush) {
 void Line(TBitmap& dst, int x0, int y0, int x1, int y1, uint32_t color) {
     Ensure32(dst);
     const Pixel v = PixelOf(color);
-    const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);  // pixels drawn
-    if (n == 0) return;
-    const long long m = xMajor ? std::llabs(dy) : std::llabs(dx);
-    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const long long major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
-    const long long majorSize = xMajor ? dst.Width() : dst.Height();
-    const long long minorSize = xMajor ? dst.Height() : dst.Width();
-
-    // Only the steps k whose major coordinate lies inside the bitmap.
-    long long k0, k1;
-    if (sMajor > 0) {
-        k0 = std::max(0LL, -major0);
-        k1 = std::min(n, majorSize - major0);
-    } else {
-        k0 = std::max(0LL, major0 - (majorSize - 1));
-        k1 = std::min(n, major0 + 1);
-    }
-    if (k0 >= k1) return;
-    // Minor offset of step k: floor((2 k m + n) / (2 n)), kept as quotient and remainder.
-    const long long den = 2 * n;
-    long long num = 2 * k0 * m + n;
-    long long off = num / den, rem = num % den;
-    const long long offStep = (2 * m) / den, remStep = (2 * m) % den;
-    for (long long k = k0; k < k1; ++k) {
-        const long long major = major0 + sMajor * k;
-        const long long minor = minor0 + sMinor * off;
-        if (minor >= 0 && minor < minorSize) {
-            if (xMajor) dst.Row32(static_cast<int>(minor))[major] = v;
-            else dst.Row32(static_cast<int>(major))[minor] = v;
-        }
-        off += offStep;
-        rem += remStep;
-        if (rem >= den) {
-            rem -= den;
-            ++off;
-        }
-    }
+    const long long width = dst.Width(), height = dst.Height();
+    WalkLine(x0, y0, x1, y1, width, height, [&](long long x, long long y) {
+        if (x >= 0 && x < width && y >= 0 && y < height) dst.Row32(static_cast<int>(y))[x] = v;
+    });
 }
 
 }  // namespace saver

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "graphics/line_walk.h"
+
 namespace saver {
 
 void TLineFillMask::Reset(int width, int height) {
@@ -22,67 +24,29 @@ void TLineFillMask::AddRun(int y, long long x0, long long x1) {
         TRun{static_cast<int>(x0), static_cast<int>(x1)};
 }
 
-// Walks the line as the raster layer's Line does: n pixels along the major axis, the
-// k-th offset across it by floor((2 k m + n) / (2 n)). Only the steps that can land in
-// the mask are walked; each row's pixels are consecutive and become one run.
+// The line's pixels as the raster layer's Line sets them; the pixels of a row are
+// consecutive and become one run.
 void TLineFillMask::AddLine(int x0, int y0, int x1, int y1) {
     if (lines_ == kMaxLines) std::abort();
     ++lines_;
     built_ = false;
-    const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
-    if (n == 0) return;
-    const long long m = xMajor ? std::llabs(dy) : std::llabs(dx);
-    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const long long major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
-    const long long majorSize = xMajor ? width_ : height_;
-
-    long long k0, k1;
-    if (sMajor > 0) {
-        k0 = std::max(0LL, -major0);
-        k1 = std::min(n, majorSize - major0);
-    } else {
-        k0 = std::max(0LL, major0 - (majorSize - 1));
-        k1 = std::min(n, major0 + 1);
-    }
-    if (k0 >= k1) return;
-    const long long den = 2 * n;
-    const long long num = 2 * k0 * m + n;
-    long long off = num / den, rem = num % den;
-    const long long offStep = (2 * m) / den, remStep = (2 * m) % den;
-    auto next = [&] {
-        off += offStep;
-        rem += remStep;
-        if (rem >= den) {
-            rem -= den;
-            ++off;
-        }
-    };
-    if (!xMajor) {
-        for (long long k = k0; k < k1; ++k, next()) {
-            const long long x = minor0 + sMinor * off;
-            AddRun(static_cast<int>(major0 + sMajor * k), x, x + 1);
-        }
-        return;
-    }
-    // x-major: collect the consecutive steps that share a row.
     long long runRow = 0, runFrom = 0, runTo = 0;
     bool open = false;
-    for (long long k = k0; k < k1; ++k, next()) {
-        const long long y = minor0 + sMinor * off, x = major0 + sMajor * k;
+    auto flush = [&] {
+        if (open && runRow >= 0 && runRow < height_) AddRun(static_cast<int>(runRow), runFrom, runTo + 1);
+    };
+    WalkLine(x0, y0, x1, y1, width_, height_, [&](long long x, long long y) {
         if (open && y == runRow) {
             runFrom = std::min(runFrom, x);
             runTo = std::max(runTo, x);
-            continue;
+            return;
         }
-        if (open && runRow >= 0 && runRow < height_) AddRun(static_cast<int>(runRow), runFrom, runTo + 1);
+        flush();
         open = true;
         runRow = y;
         runFrom = runTo = x;
-    }
-    if (open && runRow >= 0 && runRow < height_) AddRun(static_cast<int>(runRow), runFrom, runTo + 1);
+    });
+    flush();
 }
 
 // The white segments of every row: the gaps between its merged black runs.
