@@ -12,6 +12,7 @@
 
 #include "base/streams.h"
 #include "imaging/jpg_img.h"
+#include "saver/picture_settings.h"
 #include "support/jpeg_fixture.h"
 
 namespace saver {
@@ -28,25 +29,19 @@ struct Config {
 
 const Config kConfigs[] = {
     {"saver, 256 colours",
-     [](TJPEGImage& i) {
-         i.SetDCTMethod(TDCTMethod::FastInteg);
-         i.SetDither(TDither::None);
-         i.SetFastProcessing(true);
-         i.SetNoSmooth(true);
-         i.SetOnePass(true);
-     },
+     [](TJPEGImage& i) { UseLayoutPictureSettings(i); },
      {true, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false}},
     {"saver, true colour",
      [](TJPEGImage& i) {
+         UseLayoutPictureSettings(i);
          i.SetNumOfColors(TNumOfColors::TrueColor);
-         i.SetDCTMethod(TDCTMethod::FastInteg);
-         i.SetDither(TDither::None);
-         i.SetFastProcessing(true);
-         i.SetNoSmooth(true);
-         i.SetOnePass(true);
      },
      {false, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false}},
-    {"saver, Quality on a palette display", [](TJPEGImage& i) { i.SetOnePass(true); },
+    {"saver, Quality on a palette display",
+     [](TJPEGImage& i) {
+         UseLayoutPictureSettings(i);
+         UseQualityPictureSettings(i);
+     },
      {true, 256, false, TDither::FS, TDCTMethod::Integ, true, false}},
     {"configuration picture", [](TJPEGImage&) {}, {true, 256, true, TDither::FS, TDCTMethod::Integ, true, false}},
 };

@@ -3,6 +3,7 @@
 #include "graphics/blit.h"
 #include "logo/logo_draw.h"
 #include "logo/logo_setup.h"
+#include "saver/picture_settings.h"
 
 namespace saver {
 
@@ -19,12 +20,7 @@ TSaverForm::TSaverForm(const SaverServices& services)
     Purpose = smSaver;
     // The picture decoder's layout settings: fast, for a true-colour screen these
     // are replaced at the show.
-    JPEGImage.SetNumOfColors(TNumOfColors::_256);
-    JPEGImage.SetDCTMethod(TDCTMethod::FastInteg);
-    JPEGImage.SetDither(TDither::None);
-    JPEGImage.SetFastProcessing(true);
-    JPEGImage.SetNoSmooth(true);
-    JPEGImage.SetOnePass(true);
+    UseLayoutPictureSettings(JPEGImage);
 
     StartupTimer.SetEnabled(false);
     StartupTimer.SetOnTimer([this](TThreadedTimer&) { StartupTimerTimer(); });
@@ -94,11 +90,7 @@ void TSaverForm::InitializeStartup() {
     if (showBox_->ColorCount() == -1) {
         JPEGImage.SetNumOfColors(TNumOfColors::TrueColor);
     } else if (p.IsTrue("Quality")) {
-        JPEGImage.SetDCTMethod(TDCTMethod::Integ);
-        JPEGImage.SetDither(TDither::FS);
-        JPEGImage.SetFastProcessing(false);
-        JPEGImage.SetNoSmooth(false);
-        JPEGImage.SetOnePass(true);
+        UseQualityPictureSettings(JPEGImage);
     }
 
     r.BgTransition = std::make_unique<TBgEffect>();

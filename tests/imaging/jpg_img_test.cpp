@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/streams.h"
+#include "saver/picture_settings.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
 
@@ -118,27 +119,21 @@ struct SettingsCase {
 
 const SettingsCase kSettingsCases[] = {
     {"saver as laid out",
-     [](TJPEGImage& i) {
-         i.SetDCTMethod(TDCTMethod::FastInteg);
-         i.SetDither(TDither::None);
-         i.SetFastProcessing(true);
-         i.SetNoSmooth(true);
-         i.SetOnePass(true);
-     },
+     [](TJPEGImage& i) { UseLayoutPictureSettings(i); },
      {true, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false}, PixelFormat::pf8bit,
      TDither::Ordered},
     {"saver on a true-colour display",
      [](TJPEGImage& i) {
+         UseLayoutPictureSettings(i);
          i.SetNumOfColors(TNumOfColors::TrueColor);
-         i.SetDCTMethod(TDCTMethod::FastInteg);
-         i.SetDither(TDither::None);
-         i.SetFastProcessing(true);
-         i.SetNoSmooth(true);
-         i.SetOnePass(true);
      },
      {false, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false}, PixelFormat::pf24bit,
      TDither::Ordered},
-    {"saver with Quality on a palette display", [](TJPEGImage& i) { i.SetOnePass(true); },
+    {"saver with Quality on a palette display",
+     [](TJPEGImage& i) {
+         UseLayoutPictureSettings(i);
+         UseQualityPictureSettings(i);
+     },
      {true, 256, false, TDither::FS, TDCTMethod::Integ, true, false}, PixelFormat::pf8bit, TDither::FS},
     {"configuration picture", [](TJPEGImage&) {}, {true, 256, true, TDither::FS, TDCTMethod::Integ, true, false},
      PixelFormat::pf8bit, TDither::FS},

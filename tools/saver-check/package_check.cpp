@@ -8,8 +8,9 @@
 #include <set>
 
 #include "base/errors.h"
-#include "imaging/jpg_img.h"
 #include "base/integer.h"
+#include "imaging/jpg_img.h"
+#include "saver/picture_settings.h"
 
 namespace saver::check {
 
@@ -107,12 +108,8 @@ class Checker {
 public:
     Checker(PackageReader& reader, int64_t fileSize) : reader_(reader), fileSize_(fileSize) {
         // The saver's decoder settings on a true-colour screen.
+        UseLayoutPictureSettings(decoder_);
         decoder_.SetNumOfColors(TNumOfColors::TrueColor);
-        decoder_.SetDCTMethod(TDCTMethod::FastInteg);
-        decoder_.SetDither(TDither::None);
-        decoder_.SetFastProcessing(true);
-        decoder_.SetNoSmooth(true);
-        decoder_.SetOnePass(true);
     }
 
     std::vector<std::string> Run(const std::string& openError) {
