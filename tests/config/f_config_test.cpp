@@ -92,9 +92,7 @@ protected:
     }
 
     test::TempDir dir;
-    test::TempDir temp;  // the user's temporary folder, for the private copy
-    test::ScopedEnv tmp{"TMP", temp.Path()};
-    test::ScopedEnv tmpdir{"TMPDIR", temp.Path()};
+    test::UserTempDir temp;  // the user's temporary folder, for the private copy
     StdFileSystem files;
     MemoryRegistry registry;
     MemoryScreenSaverSystem system;

@@ -103,9 +103,7 @@ protected:
     static bool Started(const TLogo& logo) { return logo.MotionTimer->Enabled(); }
 
     test::TempDir dir;
-    test::TempDir temp;  // the user's temporary folder, for the reader's private copy
-    test::ScopedEnv tmp{"TMP", temp.Path()};
-    test::ScopedEnv tmpdir{"TMPDIR", temp.Path()};
+    test::UserTempDir temp;  // the user's temporary folder, for the reader's private copy
     StdFileSystem files;
     PackageReader reader{files};
     MemoryRegistry registry;

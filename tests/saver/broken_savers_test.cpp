@@ -55,8 +55,8 @@ class BrokenSaverTest : public ::testing::TestWithParam<size_t> {};
 TEST_P(BrokenSaverTest, ShowsWhatItsCaseStates) {
     const BrokenSaver& c = Corpus()[GetParam()];
     SCOPED_TRACE(c.name + ": " + c.broken + "; " + c.shows);
-    TempDir dir, temp;
-    ScopedEnv tmp("TMP", temp.Path()), tmpdir("TMPDIR", temp.Path());
+    TempDir dir;
+    test::UserTempDir temp;
     const std::string path = dir.File(c.name + ".scr");
     WriteWholeFile(path, c.file);
 

@@ -13,6 +13,7 @@ namespace saver {
 namespace {
 
 using test::TempDir;
+using test::UserTempDir;
 
 // A saver file laid out by hand: engine bytes, the index text at 620000 padded with
 // padByte after its zero byte, blobs from 630000, then the settings text.
@@ -40,9 +41,7 @@ protected:
     }
 
     TempDir dir;
-    TempDir temp;  // the user's temporary folder for the reader's private copy
-    test::ScopedEnv tmp{"TMP", temp.Path()};
-    test::ScopedEnv tmpdir{"TMPDIR", temp.Path()};
+    UserTempDir temp;  // the user's temporary folder for the reader's private copy
     StdFileSystem files;
 };
 

@@ -14,6 +14,7 @@ namespace saver {
 namespace {
 
 using test::TempDir;
+using test::UserTempDir;
 
 std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
     std::vector<uint8_t> bytes(size);
@@ -41,9 +42,7 @@ protected:
     }
 
     TempDir dir;
-    TempDir temp;
-    test::ScopedEnv tmp{"TMP", temp.Path()};
-    test::ScopedEnv tmpdir{"TMPDIR", temp.Path()};
+    UserTempDir temp;
     StdFileSystem files;
 };
 

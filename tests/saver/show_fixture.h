@@ -66,9 +66,7 @@ public:
     void Destroy();
 
     TempDir dir;
-    TempDir temp;
-    ScopedEnv tmp{"TMP", temp.Path()};
-    ScopedEnv tmpdir{"TMPDIR", temp.Path()};
+    UserTempDir temp;
     StdFileSystem files;
     MemoryRegistry registry;
     HeadlessLoop loop;

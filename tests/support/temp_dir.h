@@ -32,4 +32,17 @@ private:
     bool had_ = false;
 };
 
+// The user's temporary folder for a test: a private one, named by TMP and TMPDIR for
+// the scope (the package reader's private copy and the extracted media go there).
+class UserTempDir {
+public:
+    const std::string& Path() const { return folder_.Path(); }
+    std::string File(const std::string& name) const { return folder_.File(name); }
+
+private:
+    TempDir folder_;
+    ScopedEnv tmp_{"TMP", folder_.Path()};
+    ScopedEnv tmpdir_{"TMPDIR", folder_.Path()};
+};
+
 }  // namespace saver::test

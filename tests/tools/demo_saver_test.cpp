@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using packaging::SaverDescription;
 using test::TempDir;
+using test::UserTempDir;
 
 struct Decoded {
     int width = 0, height = 0;
@@ -176,9 +177,7 @@ TEST_F(DemoSaverTest, ShowsPlacementTilingFullScreenAndEveryTransitionFamily) {
 }
 
 TEST_F(DemoSaverTest, MakesACleanSaver) {
-    TempDir temp;
-    test::ScopedEnv tmp{"TMP", temp.Path()};
-    test::ScopedEnv tmpdir{"TMPDIR", temp.Path()};
+    UserTempDir temp;
     PackageWriter writer(std::vector<uint8_t>{'M', 'Z'});
     packaging::LayOut(Demo(), writer);
     const std::string path = folder_->File("Demo.scr");

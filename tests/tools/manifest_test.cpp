@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using test::TempDir;
+using test::UserTempDir;
 
 const std::vector<uint8_t> kEngine = {'M', 'Z', 1, 2, 3};
 
@@ -68,9 +69,7 @@ protected:
     }
 
     TempDir dir;
-    TempDir temp;
-    test::ScopedEnv tmp{"TMP", temp.Path()};
-    test::ScopedEnv tmpdir{"TMPDIR", temp.Path()};
+    UserTempDir temp;
     StdFileSystem files;
 };
 

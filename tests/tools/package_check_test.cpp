@@ -18,6 +18,7 @@ namespace saver::check {
 namespace {
 
 using test::TempDir;
+using test::UserTempDir;
 
 // A small real picture: the checks decode every picture blob.
 const std::string kJpeg = [] {
@@ -108,9 +109,7 @@ protected:
     }
 
     TempDir dir;
-    TempDir temp;
-    test::ScopedEnv tmp{"TMP", temp.Path()};
-    test::ScopedEnv tmpdir{"TMPDIR", temp.Path()};
+    UserTempDir temp;
     StdFileSystem files;
 };
 
