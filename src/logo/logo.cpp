@@ -23,10 +23,6 @@ TLogo::~TLogo() {
     MotionTimer.reset();
     DisplayTimer.reset();
     TransitionTimer.reset();
-    for (int i = 0; i < kMaxLogoPictures; ++i) {
-        Images[i].reset();
-        Masks[i].reset();
-    }
 }
 
 void TLogo::Start() {
@@ -44,17 +40,7 @@ void TLogo::Start() {
     const int sx = TruncToInt(static_cast<float>(static_cast<double>(AreaWidth) * (1.0 / 281.0) * Option1));
     const int sy = TruncToInt(static_cast<float>(static_cast<double>(AreaHeight) * (1.0 / 193.0) * Option2));
     Motion.SetOrigin(sx, sy);
-    float a = static_cast<float>(Option3);
-    float b = static_cast<float>(Option4);
-    const float c = static_cast<float>(Option5);
-    // The figure's two frequencies and the drop's decay are given in tenths.
-    if (Effect == 4) {
-        a = static_cast<float>(a * 0.1);
-        b = static_cast<float>(b * 0.1);
-    } else if (Effect == 3) {
-        b = static_cast<float>(b * 0.1);
-    }
-    Motion.SetSpeeds(a, b, c);
+    Motion.SetOptionSpeeds(Option3, Option4, Option5);
     // The sweep line is laid out with the flags as they are now: flags first.
     Motion.SetFlags(Option10, Option11, Option12);
     Motion.SetSweepLine(sx, sy);

@@ -59,6 +59,18 @@ void TMotion::SetSpeeds(float a, float b, float c) {
     Line.StepSize = TruncToInt(a);
 }
 
+void TMotion::SetOptionSpeeds(int a, int b, int c) {
+    float fa = static_cast<float>(a);
+    float fb = static_cast<float>(b);
+    if (Effect == 4) {
+        fa = static_cast<float>(double(fa) * 0.1);
+        fb = static_cast<float>(double(fb) * 0.1);
+    } else if (Effect == 3) {
+        fb = static_cast<float>(double(fb) * 0.1);
+    }
+    SetSpeeds(fa, fb, static_cast<float>(c));
+}
+
 void TMotion::SetFlags(bool f1, bool f2, bool f3) {
     Orbit.Spiral = f1;
     Drop.Rightward = f1;

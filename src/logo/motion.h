@@ -33,6 +33,9 @@ public:
     // and decay; figure: vertical and horizontal frequency and step; sweep and
     // line: step.
     void SetSpeeds(float a, float b, float c);
+    // The speeds as a saver gives them: the figure's two frequencies and the drop's
+    // decay in tenths. Takes the effect set before.
+    void SetOptionSpeeds(int a, int b, int c);
     // Orbit: spiral; drop: rightward; sweep: forward, ping-pong, horizontal.
     void SetFlags(bool f1, bool f2, bool f3);
     // Lays the sweep line out with the flags as they stand now.

@@ -6,15 +6,13 @@
 #include "graphics/blit.h"
 #include "graphics/stretch.h"
 #include "logo/logo.h"
+#include "transitions/bgeffect.h"
 
 namespace saver {
 namespace {
 
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-// The block fills take the block size from their steps.
-bool IsBlockFill(int type) { return type >= 29 && type <= 32; }
 
 }  // namespace
 
@@ -73,10 +71,7 @@ void TLogo::StartImages() {
     MaskLayer.SetEffectType(1);
     DisplayTimer->SetInterval(static_cast<std::uint32_t>(DisplayTime[Current]));
     if (ImageCount != 1) ++Current;
-    if (LogoMaskEnabled) MaskLayer.Step();
-    const bool running = ImageLayer.Step();
-    TransitionTimer->SetEnabled(running);
-    DisplayTimer->SetEnabled(!TransitionTimer->Enabled());
+    OnTransitionTick();
 }
 
 void TLogo::OnDisplayTick() {

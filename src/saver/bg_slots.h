@@ -28,7 +28,4 @@ constexpr int kMaxBackgrounds = 100;
 constexpr int kStartupSlot = 100;
 using TBgSlots = std::array<BackgroundSlot, kMaxBackgrounds + 1>;
 
-// Block-fill transition types, which take the slot's block size as their steps.
-constexpr bool IsBlockFill(int type) { return type >= 29 && type <= 32; }
-
 }  // namespace saver

@@ -17,7 +17,6 @@ TSaverForm::TSaverForm(const SaverServices& services)
       FrameTimer(loop_),
       BgDisplayTimer(loop_),
       VideoRetryTimer(loop_) {
-    Purpose = smSaver;
     // The picture decoder's layout settings: fast, for a true-colour screen these
     // are replaced at the show.
     UseLayoutPictureSettings(JPEGImage);
@@ -45,18 +44,11 @@ TSaverForm::TSaverForm(const SaverServices& services)
 }
 
 TSaverForm::~TSaverForm() {
-    StartupTimer.SetEnabled(false);
-    AudioTimer.SetEnabled(false);
-    VideoTimer.SetEnabled(false);
-    BgStepTimer.SetEnabled(false);
-    FrameTimer.SetEnabled(false);
-    BgDisplayTimer.SetEnabled(false);
-    VideoRetryTimer.SetEnabled(false);
-    if (run_) {
-        run_->Logos.Clear();
-        run_->AudioPlayer.reset();
-        run_->VideoPlayer.reset();
-        RemoveMediaFiles();
+    // A form destroyed without FormDestroy (an error on the way) is taken apart the
+    // same way; a destructor has no one to report to.
+    try {
+        FormDestroy();
+    } catch (...) {
     }
 }
 
@@ -77,7 +69,6 @@ void TSaverForm::FormShow(Screen& screen) {
     r.AudioNo = IntegerOf(r.Reader.PackageSettings, "AudioNo");
     r.VideoScr = r.Reader.IsTrue("VideoScr");
     r.ImageScr = r.Reader.IsTrue("ImageScr");
-    r.NoneScr = r.Reader.IsTrue("NoneScr");
     r.AudioEnabled = r.Reader.IsTrue("AudioEnabled");
 
     InitializeStartup();
@@ -162,8 +153,13 @@ void TSaverForm::InitializeLogo() {
 
 void TSaverForm::FrameTimerTimer() {
     SaverRun& r = *run_;
+    // Without logos nothing is drawn over the background: it goes out as it is.
+    if (!r.ImageScr) {
+        showBox_->Present(r.BgTransition->Output());
+        return;
+    }
     Draw(r.BackBuffer, 0, 0, r.BgTransition->Output(), TRop::SrcCopy);
-    if (r.ImageScr) DrawLogos(r.Logos, r.BackBuffer);
+    DrawLogos(r.Logos, r.BackBuffer);
     showBox_->Present(r.BackBuffer);
 }
 
@@ -177,12 +173,11 @@ void TSaverForm::FormDestroy() {
     VideoRetryTimer.SetEnabled(false);
     if (!run_) return;
     SaverRun& r = *run_;
-    if (r.AudioEnabled && !AudioTimer.Enabled()) r.AudioPlayer.reset();
     AudioTimer.SetEnabled(false);
     r.AudioPlayer.reset();
     r.Reader.Close();
     r.Logos.Clear();
-    if (r.VideoScr) r.VideoPlayer.reset();
+    r.VideoPlayer.reset();
     RemoveMediaFiles();
     run_.reset();
 }

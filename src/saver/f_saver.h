@@ -39,7 +39,6 @@ struct SaverRun {
     int32_t ScreenHeight = 0;
     TBitmap BackBuffer;
     std::unique_ptr<TBgEffect> BgTransition;
-    bool NoneScr = false;
     bool ImageScr = false;
     bool VideoScr = false;
     bool AudioEnabled = false;
@@ -52,7 +51,6 @@ struct SaverRun {
     int32_t CurrentSlot = 0;
     bool BgStretch = false;
     int32_t BgImgCount = 0;
-    bool BgEnabled = false;
 
     // The logos.
     LogoTable Logos;
@@ -65,7 +63,7 @@ struct SaverRun {
     struct VideoValues {
         int32_t VidEffect = 0;
         int32_t Option[9] = {};  // VidOption1 to VidOption8, by their numbers
-        bool Flag10 = false, Flag11 = false, Flag12 = false, Flag13 = false;
+        bool Flag10 = false, Flag11 = false, Flag12 = false;
         int32_t VidHSize = 0, VidVSize = 0, VidPosX = 0, VidPosY = 0;
     } Video;
     TMotion VideoMotion;

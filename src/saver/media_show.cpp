@@ -86,7 +86,6 @@ void TSaverForm::InitializeVideo() {
     v.Flag10 = r.Reader.IsTrue("VidOption10");
     v.Flag11 = r.Reader.IsTrue("VidOption11");
     v.Flag12 = r.Reader.IsTrue("VidOption12");
-    v.Flag13 = r.Reader.IsTrue("VidOption13");
     if (r.UserOverridesExist) {
         const LogoOverride o = r.Overrides->Logo(0, {v.Option[3], v.Option[4], v.Option[8]});
         v.Option[3] = o.Option3;
@@ -106,16 +105,7 @@ void TSaverForm::InitializeVideo() {
     m.SetEffect(v.VidEffect);
     m.SetSweepLine(v.Option[1], v.Option[2]);
     m.SetOrigin(Wrap32(int64_t{r.ScreenWidth / 281} * v.Option[1]), Wrap32(int64_t{r.ScreenHeight / 193} * v.Option[2]));
-    float a = static_cast<float>(v.Option[3]);
-    float b = static_cast<float>(v.Option[4]);
-    const float c = static_cast<float>(v.Option[5]);
-    if (v.VidEffect == 4) {
-        a = static_cast<float>(double(a) * 0.1);
-        b = static_cast<float>(double(b) * 0.1);
-    } else if (v.VidEffect == 3) {
-        b = static_cast<float>(double(b) * 0.1);
-    }
-    m.SetSpeeds(a, b, c);
+    m.SetOptionSpeeds(v.Option[3], v.Option[4], v.Option[5]);
     m.SetFlags(v.Flag10, v.Flag11, v.Flag12);
 
     r.VideoPlayer = NewPlayer();

@@ -7,6 +7,7 @@
 #include "base/integer.h"
 #include "graphics/stretch.h"
 #include "saver/f_saver.h"
+#include "transitions/bgeffect.h"
 
 namespace saver {
 
@@ -48,8 +49,7 @@ void TSaverForm::InitializeBg() {
     const TStringList& settings = p.PackageSettings;
 
     r.BgImgCount = IntegerOf(settings, "BgImgCount");
-    r.BgEnabled = p.IsTrue("BgEnabled");
-    if (!r.BgEnabled) return;
+    if (!p.IsTrue("BgEnabled")) return;
     // More pictures than slots are cut to the table; none at all means no show.
     r.BgImgCount = std::min(r.BgImgCount, kMaxBackgrounds);
     if (r.BgImgCount <= 0) return;

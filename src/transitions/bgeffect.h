@@ -18,6 +18,9 @@ constexpr int32_t TransitionTypeOf(int32_t stored) {
     return static_cast<int32_t>(static_cast<uint32_t>(stored) + 1u);
 }
 
+// The block fills, which take their block size as their steps.
+constexpr bool IsBlockFill(int type) { return type >= 29 && type <= 32; }
+
 class TBgEffect {
 public:
     // Default properties, empty bitmaps, the sixteen pattern brushes.
