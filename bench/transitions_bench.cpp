@@ -35,14 +35,19 @@ TBitmap Noise(int w, int h, uint32_t seed) {
 // Seconds for one memcpy of a w x h frame of 32-bit pixels.
 double MemcpySeconds(int w, int h) { return bench::FrameMemcpySeconds(static_cast<size_t>(w) * h * 4); }
 
+// The baseline on its own row, copied as it is measured: round three buffers.
 void Memcpy(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const size_t bytes = static_cast<size_t>(w) * h * 4;
-    std::vector<uint8_t> a(bytes, 1), b(bytes, 2);
+    std::vector<uint8_t> buffers[3] = {std::vector<uint8_t>(bytes, 1), std::vector<uint8_t>(bytes, 2),
+                                       std::vector<uint8_t>(bytes, 3)};
+    int copies = 0;
     for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), bytes);
-        benchmark::DoNotOptimize(b.data());
+        uint8_t* to = buffers[(copies + 1) % 3].data();
+        std::memcpy(to, buffers[copies % 3].data(), bytes);
+        benchmark::DoNotOptimize(to);
         benchmark::ClobberMemory();
+        ++copies;
     }
     state.counters["per_memcpy"] = 1.0;
 }

@@ -15,8 +15,7 @@ void FetchRow(const TBitmap& src, int x, int y, int n, Pixel* out) {
     }
     case PixelFormat::pf24bit:
         row += 3 * x;
-        for (int i = 0; i < n; ++i, row += 3)
-            out[i] = row[0] | (row[1] << 8) | (static_cast<Pixel>(row[2]) << 16);
+        for (int i = 0; i < n; ++i, row += 3) out[i] = Pixel24(row);
         break;
     default: std::memcpy(out, reinterpret_cast<const Pixel*>(row) + x, sizeof(Pixel) * n); break;
     }

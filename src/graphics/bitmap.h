@@ -53,6 +53,8 @@ constexpr Pixel PixelOf(uint32_t color) {
 constexpr uint32_t ColorOf(Pixel p) {
     return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
+// The pixel of a 24-bit row's three bytes (blue, green, red).
+inline Pixel Pixel24(const uint8_t* p) { return p[0] | (p[1] << 8) | (static_cast<Pixel>(p[2]) << 16); }
 
 // The largest bitmap: more than a 32-bit process can hold beside the rest of a run
 // (a true-colour screen of 16384 x 16384 pixels).
@@ -130,7 +132,7 @@ public:
         switch (format_) {
         case PixelFormat::pf8bit: return palette_[row[x]] & kColorBits;
         case PixelFormat::pf24bit:
-            return row[3 * x] | (row[3 * x + 1] << 8) | (static_cast<Pixel>(row[3 * x + 2]) << 16);
+            return Pixel24(row + 3 * x);
         default: return reinterpret_cast<const Pixel*>(row)[x] & kColorBits;
         }
     }

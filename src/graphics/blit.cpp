@@ -74,7 +74,6 @@ constexpr int kChunk = 512;
 }  // namespace
 
 bool RopUsesSource(TRop rop) { return kRops[static_cast<int>(rop)].Source; }
-bool RopUsesPattern(TRop rop) { return kRops[static_cast<int>(rop)].Pattern; }
 
 void Ensure32(TBitmap& dst) {
     if (dst.Format() != PixelFormat::pf32bit) AssignAs32(dst, dst);
@@ -120,19 +119,20 @@ void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx
 
     Pixel pat[8] = {};
     Pixel buf[kChunk];
+    const int phase = Mod8(static_cast<long long>(dx) - ox);
+    // Within one bitmap a row is read and written at once only when both rectangles start on one row.
+    const bool sameRow = same && dy == srcy;
     for (int k = 0; k < rows; ++k) {
         const int r = upward ? rows - 1 - k : k;
         Pixel* d = dst.Row32(dy + r) + dx;
         if (info.Pattern) {
             const Pixel* prow = pattern->Pixels[Mod8(static_cast<long long>(dy) + r - oy)];
-            const int phase = Mod8(static_cast<long long>(dx) - ox);
             for (int j = 0; j < 8; ++j) pat[j] = prow[(phase + j) & 7];
         }
         if (!info.Source) {
             info.Op(d, d, pat, n);
             continue;
         }
-        const bool sameRow = same && dy + r == srcy + r;
         if (direct && (!sameRow || rop == TRop::SrcCopy)) {
             info.Op(d, src->Row32(srcy + r) + srcx, pat, n);  // SrcCopy is a memmove
             continue;

@@ -27,7 +27,6 @@ enum class TRop : uint8_t {
 };
 
 bool RopUsesSource(TRop rop);
-bool RopUsesPattern(TRop rop);
 
 // Combines the w x h rectangle of dst at (x, y) with the rectangle of src at (sx, sy)
 // (src ignored unless the operation reads it; pattern likewise, laid from (ox, oy) in

@@ -99,10 +99,7 @@ void StretchDraw(TBitmap& dst, const TRect& r, const TBitmap& src) {
                 break;
             }
             case PixelFormat::pf24bit:
-                ScaleRow(d, n, map, walk, [row](int q) {
-                    const uint8_t* p = row + 3 * q;
-                    return p[0] | (p[1] << 8) | (static_cast<Pixel>(p[2]) << 16);
-                });
+                ScaleRow(d, n, map, walk, [row](int q) { return Pixel24(row + 3 * q); });
                 break;
             default: {
                 const Pixel* p = reinterpret_cast<const Pixel*>(row);

@@ -95,8 +95,6 @@ void TBgEffect::PrepareTransition() {
             Draw(s_.Picture, 0, 0, s_.Source);
         }
     }
-    s_.MaskedPicture.Resize(s_.PictureWidth, s_.PictureHeight);
-    s_.Mask.Resize(s_.PictureWidth, s_.PictureHeight);
 }
 
 void TBgEffect::Compose() {

@@ -70,8 +70,6 @@ public:
     int PictureHeight() const { return s_.PictureHeight; }
     const TBitmap& Picture() const { return s_.Picture; }
     const TBitmap& Composed() const { return s_.Composed; }
-    const TBitmap& Mask() const { return s_.Mask; }
-    const TBitmap& MaskedPicture() const { return s_.MaskedPicture; }
     const TPattern& Brushes(int i) const { return s_.Brushes[i]; }
     const TPattern& InverseBrushes(int i) const { return s_.InverseBrushes[i]; }
 

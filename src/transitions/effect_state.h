@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "graphics/bitmap.h"
-#include "graphics/flood_fill.h"
 #include "graphics/geometry.h"
 #include "graphics/pattern.h"
 #include "transitions/line_fill_mask.h"
@@ -37,11 +36,11 @@ struct TEffectState {
     int PictureHeight = 0;
 
     // Base, Output and Composed: Width x Height. Picture: what the effects copy from.
-    // Mask and MaskedPicture: PictureWidth x PictureHeight scratch of the masked effects.
-    TBitmap Base, Output, Source, Picture, Composed, Mask, MaskedPicture;
+    // The masked effects need no scratch bitmaps: their masks are spans (SweepMask) or
+    // patterns merged in one pass.
+    TBitmap Base, Output, Source, Picture, Composed;
     TPattern Brushes[8];
     TPattern InverseBrushes[8];
-    TFloodFill FloodFill;  // its work list is kept from frame to frame
     TLineFillMask SweepMask;  // the sweeps' and the clock's mask, as spans per row
 
     // Outside Dirty (area coordinates) Output equals Base, so restoring Base and keeping

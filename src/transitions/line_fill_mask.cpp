@@ -49,6 +49,13 @@ void TLineFillMask::AddLine(int x0, int y0, int x1, int y1) {
     flush();
 }
 
+void TLineFillMask::AddSweep(const TSweepFrame& f) {
+    if (!f.DrawsHand) return;
+    if (f.HasFixedLine) AddLine(f.FixedX0, f.FixedY0, f.FixedX1, f.FixedY1);
+    AddLine(f.PivotX, f.PivotY, f.EndX, f.EndY);
+    FloodFill(f.SeedX, f.SeedY);
+}
+
 // The white segments of every row: the gaps between its merged black runs.
 void TLineFillMask::Build() {
     if (built_) return;

@@ -8,6 +8,8 @@
 // equals the one that Line and a flood fill would paint on a bitmap.
 #include <vector>
 
+#include "transitions/mask_geometry.h"
+
 namespace saver {
 
 class TLineFillMask {
@@ -21,6 +23,10 @@ public:
     // Blackens the white region that contains (x, y); nothing when that pixel is black
     // or outside the mask.
     void FloodFill(int x, int y);
+
+    // A frame of the sweeps or the clock: its hand (and the clock's fixed line),
+    // filled from its seed; nothing once the frame draws no hand.
+    void AddSweep(const TSweepFrame& f);
 
     // Calls f(y, x0, x1) for every white span x0 <= x < x1 of row y, rows top down.
     template <typename F>

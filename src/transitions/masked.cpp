@@ -32,11 +32,7 @@ void Sweep(TEffectState& e, TSweep sweep) {
     const TSweepFrame f = SweepFrame(sweep, e.PictureWidth, e.PictureHeight, e.CountX);
     TLineFillMask& mask = e.SweepMask;
     mask.Reset(e.PictureWidth, e.PictureHeight);
-    if (f.DrawsHand) {
-        if (f.HasFixedLine) mask.AddLine(f.FixedX0, f.FixedY0, f.FixedX1, f.FixedY1);
-        mask.AddLine(f.PivotX, f.PivotY, f.EndX, f.EndY);
-        mask.FloodFill(f.SeedX, f.SeedY);
-    }
+    mask.AddSweep(f);
     mask.ForEachWhiteSpan(
         [&e](int y, int x0, int x1) { CopyPictureSpan(e.Output, e.Picture, e.PosX, e.PosY, y, x0, x1); });
     if (f.Last) e.Finish();

@@ -122,12 +122,7 @@ TEST(LineFillMask, ResetStartsAllWhiteAtTheNewSize) {
 std::vector<char> SweepMask(TSweep sweep, int w, int h, int cx) {
     TLineFillMask mask;
     mask.Reset(w, h);
-    const TSweepFrame f = SweepFrame(sweep, w, h, cx);
-    if (f.DrawsHand) {
-        if (f.HasFixedLine) mask.AddLine(f.FixedX0, f.FixedY0, f.FixedX1, f.FixedY1);
-        mask.AddLine(f.PivotX, f.PivotY, f.EndX, f.EndY);
-        mask.FloodFill(f.SeedX, f.SeedY);
-    }
+    mask.AddSweep(SweepFrame(sweep, w, h, cx));
     return BlackOf(mask);
 }
 

@@ -42,8 +42,6 @@ public:
         s_.Picture = source;
         s_.PictureWidth = source.Width();
         s_.PictureHeight = source.Height();
-        s_.Mask.Resize(source.Width(), source.Height());
-        s_.MaskedPicture.Resize(source.Width(), source.Height());
         s_.Composed.Resize(s_.Width, s_.Height);
         Fill(s_.Composed, 0);
         Draw(s_.Composed, posX, posY, source);
