@@ -8,6 +8,7 @@
 #include "graphics/blit.h"
 #include "resources/patterns.h"
 #include "support/pictures.h"
+#include "transitions/transition_run.h"
 
 namespace saver {
 namespace {
@@ -15,16 +16,11 @@ namespace {
 using test::Noise;
 using test::PictureOver;
 using test::SamePixels;
+using test::RunToEnd;
 using test::Solid;
 
 constexpr int kImmediate = 1, kWipeRight = 2, kBoxOut = 16;
 
-// Steps until the transition ends; -1 if it has not ended after limit steps.
-int RunToEnd(TBgEffect& e, int limit = 100000) {
-    for (int i = 1; i <= limit; ++i)
-        if (!e.Step()) return i;
-    return -1;
-}
 
 class BgEffectCore : public ::testing::Test {
 protected:

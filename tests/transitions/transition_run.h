@@ -11,6 +11,14 @@
 
 namespace saver::test {
 
+// Steps until the transition ends: the number of steps, or -1 if it has not ended
+// after limit steps.
+inline int RunToEnd(TBgEffect& e, int limit = 100000) {
+    for (int i = 1; i <= limit; ++i)
+        if (!e.Step()) return i;
+    return -1;
+}
+
 // A component on an area of noise with a noise picture, stepped frame by frame.
 struct Transition {
     Transition(int type, int aw, int ah, int w, int h, int x, int y, int sx, int sy, uint32_t seed = 1) {
@@ -70,12 +78,7 @@ public:
         final = PictureOver(old, effect.Source(), s.PosX, s.PosY);
     }
 
-    // Steps until the transition ends; -1 if it has not after limit steps.
-    int RunToEnd(int limit = 100000) {
-        for (int i = 1; i <= limit; ++i)
-            if (!effect.Step()) return i;
-        return -1;
-    }
+    int RunToEnd(int limit = 100000) { return test::RunToEnd(effect, limit); }
 
     // The old area with the final pixels inside the given rectangles (area
     // coordinates) only.
