@@ -55,10 +55,8 @@ void ReadPictureKeys(TLogo& logo, const PackageReader& reader, int i, int n) {
 const TBitmap& Decode(PackageReader& reader, TMemoryStream& buffer, TJPEGImage& jpeg,
                       const std::string& offsetKey, const std::string& sizeKey) {
     static const TBitmap kNoPicture;
-    const int offset = IntegerOf(reader.PackageIndex, offsetKey);
-    const int size = IntegerOf(reader.PackageIndex, sizeKey);
     buffer.Clear();  // keeps its memory for the next picture
-    reader.CopyBlob(offset, size, buffer);
+    reader.CopyBlob(offsetKey, sizeKey, buffer);
     if (buffer.Size() == 0) return kNoPicture;
     jpeg.LoadFromData(&buffer);
     return jpeg.Picture.Bitmap;

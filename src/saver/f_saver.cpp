@@ -107,8 +107,7 @@ void TSaverForm::InitializeStartup() {
     BackgroundSlot& slot = r.BgSlots[kStartupSlot];
     {
         TMemoryStream data;
-        r.Reader.CopyBlob(IntegerOf(p.PackageIndex, "StartUpPointer"), IntegerOf(p.PackageIndex, "StartUpSize"),
-                          data);
+        r.Reader.CopyBlob("StartUpPointer", "StartUpSize", data);
         JPEGImage.LoadFromData(&data);
         slot.Picture = JPEGImage.Picture.Bitmap;
     }

@@ -64,6 +64,12 @@ void PackageReader::CopyBlob(int64_t offset, int64_t length, TStream& destinatio
     destination.CopyFrom(*PackageStream, length);
 }
 
+void PackageReader::CopyBlob(const std::string& offsetKey, const std::string& lengthKey, TStream& destination) {
+    const int offset = IntegerOf(PackageIndex, offsetKey);
+    const int length = IntegerOf(PackageIndex, lengthKey);
+    CopyBlob(offset, length, destination);
+}
+
 void PackageReader::Close() {
     PackageStream.reset();
     if (!copyPath_.empty()) {

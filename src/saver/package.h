@@ -42,6 +42,9 @@ public:
     // Appends length bytes from offset to destination; a length of 0 copies nothing.
     // Raises EReadError when the blob runs past the end, keeping the bytes copied.
     void CopyBlob(int64_t offset, int64_t length, TStream& destination);
+    // The same for the blob whose offset and length two index keys hold, read in
+    // that order (the first that fails is the one reported).
+    void CopyBlob(const std::string& offsetKey, const std::string& lengthKey, TStream& destination);
     // Releases the stream and deletes the private copy.
     void Close();
 

@@ -78,7 +78,7 @@ void TSaverForm::InitializeBg() {
         // its turn.
         try {
             data.Clear();
-            p.CopyBlob(IntegerOf(p.PackageIndex, "BgPointer" + i), IntegerOf(p.PackageIndex, "BgSize" + i), data);
+            p.CopyBlob("BgPointer" + i, "BgSize" + i, data);
             JPEGImage.LoadFromData(&data);
             // The decoded picture moves into the slot: it is not needed twice.
             slot.Picture = std::move(JPEGImage.Picture.Bitmap);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/errors.h"
@@ -155,6 +156,31 @@ TEST_F(PackageReaderTest, CopyBlob) {
     EXPECT_THROW(reader.CopyBlob(size + 100, 1, beyond), EReadError);
     EXPECT_THROW(reader.CopyBlob(-1, 1, beyond), EReadError);
     EXPECT_EQ(beyond.Size(), 0);
+}
+
+// By index keys: the offset key is read first, so with both keys bad its value is
+// the one the error names.
+TEST_F(PackageReaderTest, CopyBlobByIndexKeys) {
+    const std::string blobs = "0123456789";
+    const std::string index = "DataPointer=" + Pointer(blobs.size()) +
+                              "\r\nP=630003\r\nS=4\r\nBadP=1x\r\nBadS=2y\r\n";
+    PackageReader reader(files);
+    reader.Open(Write("k.scr", Layout(index, blobs, "K=1\r\n")));
+
+    TMemoryStream out;
+    reader.CopyBlob("P", "S", out);
+    EXPECT_EQ(std::string(out.Bytes().begin(), out.Bytes().end()), "3456");
+    for (const auto& [offsetKey, lengthKey, value] :
+         {std::tuple{"BadP", "BadS", "1x"}, std::tuple{"P", "BadS", "2y"}, std::tuple{"Missing", "S", ""}}) {
+        TMemoryStream none;
+        try {
+            reader.CopyBlob(offsetKey, lengthKey, none);
+            ADD_FAILURE() << offsetKey << " " << lengthKey << ": no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(value) + "' is not a valid integer value");
+        }
+        EXPECT_EQ(none.Size(), 0);
+    }
 }
 
 TEST_F(PackageReaderTest, BigBlobCopiesInPieces) {
