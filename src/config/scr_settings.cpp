@@ -33,7 +33,7 @@ void TScrSettings::Load(Registry& registry) {
     if (!key.IsOpen()) return;
     TakeInteger(registry, v::PasswordDelay, PasswordDelay);
     TakeInteger(registry, v::PasswordDelayIndex, PasswordDelayIndex);
-    TakeInteger(registry, v::MouseThreshold, MouseThreshold);
+    TakeInteger(registry, screen_savers::MouseThreshold, MouseThreshold);
     TakeInteger(registry, v::MouseThresholdIndex, MouseThresholdIndex);
     if (registry.ValueExists(v::MouseCorners)) {
         try {
@@ -53,7 +53,7 @@ void TScrSettings::Store(Registry& registry, ScreenSaverSystem& system) {
         if (!key.IsOpen()) return;
         registry.WriteInteger(v::PasswordDelay, PasswordDelay);
         registry.WriteInteger(v::PasswordDelayIndex, PasswordDelayIndex);
-        registry.WriteInteger(v::MouseThreshold, MouseThreshold);
+        registry.WriteInteger(screen_savers::MouseThreshold, MouseThreshold);
         registry.WriteInteger(v::MouseThresholdIndex, MouseThresholdIndex);
         registry.WriteString(v::MouseCorners, NormalCorners(MouseCorners));
         registry.WriteBool(v::MuteSound, MuteSound);
