@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "platform/std/std_files.h"
 
 namespace saver::fuzz {
 
@@ -52,8 +53,7 @@ bool Guarded(Work&& work) {
 
 // A new empty folder below the user's temporary folder.
 inline std::string NewFolder(const char* name) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + name + "-XXXXXX";
+    std::string pattern = StdFileSystem::TempFolder() + "/" + name + "-XXXXXX";
     if (!mkdtemp(pattern.data())) Finding("cannot make a folder from " + pattern);
     return pattern;
 }

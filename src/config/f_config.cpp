@@ -14,18 +14,6 @@ using C = TConfigControl;
 
 const char* const kTypeBackGround = "ScreenSaver Type: BackGround";
 
-// Closes the current key however the reads or writes end.
-class OpenKeyScope {
-public:
-    explicit OpenKeyScope(Registry& registry) : registry_(registry) {}
-    ~OpenKeyScope() { registry_.CloseKey(); }
-    OpenKeyScope(const OpenKeyScope&) = delete;
-    OpenKeyScope& operator=(const OpenKeyScope&) = delete;
-
-private:
-    Registry& registry_;
-};
-
 // Removes a file when the scope ends.
 class TempFileScope {
 public:
@@ -208,9 +196,10 @@ void TConfigForm::FormDestroy() {
 }
 
 void TConfigForm::LoadRegistry() {
-    if (!registry_ || !registry_->OpenKey(UserOverridesKey(SaverName), false)) return;
+    if (!registry_) return;
     Registry& r = *registry_;
-    OpenKeyScope close(r);
+    RegistryKeyScope key(r, UserOverridesKey(SaverName), false);
+    if (!key.IsOpen()) return;
     UserBgFullScreen = ReadBoolOr(r, overrides::BgFullScreen, UserBgFullScreen);
     controls_.SetChecked(C::GenChkMute, ReadBoolOr(r, overrides::AudioMute, controls_.Checked(C::GenChkMute)));
     for (int n = 0; n < LogoCount; ++n) {
@@ -224,9 +213,10 @@ void TConfigForm::LoadRegistry() {
 void TConfigForm::SaveRegistry() {
     // Without the registry object the show step stopped before anything of the
     // package was read: there is nothing of the user's to store.
-    if (!registry_ || !registry_->OpenKey(UserOverridesKey(SaverName), true)) return;
+    if (!registry_) return;
     Registry& r = *registry_;
-    OpenKeyScope close(r);
+    RegistryKeyScope key(r, UserOverridesKey(SaverName), true);
+    if (!key.IsOpen()) return;
     r.WriteBool(overrides::BgFullScreen, UserBgFullScreen);
     r.WriteBool(overrides::AudioMute, controls_.Checked(C::GenChkMute));
     for (int n = 0; n < LogoCount; ++n) {

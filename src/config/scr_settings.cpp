@@ -6,23 +6,6 @@ namespace saver {
 
 namespace {
 
-// Opens a key for the length of a scope and closes it however the scope ends.
-class KeyScope {
-public:
-    KeyScope(Registry& registry, const char* path, bool create)
-        : registry_(registry), open_(registry.OpenKey(path, create)) {}
-    ~KeyScope() {
-        if (open_) registry_.CloseKey();
-    }
-    KeyScope(const KeyScope&) = delete;
-    KeyScope& operator=(const KeyScope&) = delete;
-    bool IsOpen() const { return open_; }
-
-private:
-    Registry& registry_;
-    bool open_;
-};
-
 // A value that is missing or of another type leaves target as it was: the system's
 // settings are not ours to refuse.
 void TakeInteger(Registry& registry, const char* name, int& target) {
@@ -46,11 +29,11 @@ std::string NormalCorners(const std::string& corners) {
 
 void TScrSettings::Load(Registry& registry) {
     namespace v = screen_saver_values;
-    KeyScope key(registry, screen_savers::Key, false);
+    RegistryKeyScope key(registry, screen_savers::Key, false);
     if (!key.IsOpen()) return;
     TakeInteger(registry, v::PasswordDelay, PasswordDelay);
     TakeInteger(registry, v::PasswordDelayIndex, PasswordDelayIndex);
-    TakeInteger(registry, v::MouseThreshold, MouseThreshold);
+    TakeInteger(registry, screen_savers::MouseThreshold, MouseThreshold);
     TakeInteger(registry, v::MouseThresholdIndex, MouseThresholdIndex);
     if (registry.ValueExists(v::MouseCorners)) {
         try {
@@ -66,11 +49,11 @@ void TScrSettings::Load(Registry& registry) {
 void TScrSettings::Store(Registry& registry, ScreenSaverSystem& system) {
     namespace v = screen_saver_values;
     {
-        KeyScope key(registry, screen_savers::Key, true);
+        RegistryKeyScope key(registry, screen_savers::Key, true);
         if (!key.IsOpen()) return;
         registry.WriteInteger(v::PasswordDelay, PasswordDelay);
         registry.WriteInteger(v::PasswordDelayIndex, PasswordDelayIndex);
-        registry.WriteInteger(v::MouseThreshold, MouseThreshold);
+        registry.WriteInteger(screen_savers::MouseThreshold, MouseThreshold);
         registry.WriteInteger(v::MouseThresholdIndex, MouseThresholdIndex);
         registry.WriteString(v::MouseCorners, NormalCorners(MouseCorners));
         registry.WriteBool(v::MuteSound, MuteSound);

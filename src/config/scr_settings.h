@@ -8,10 +8,10 @@
 
 namespace saver {
 
+// Under screen_savers::Key, beside screen_savers::MouseThreshold (saver/saver_input.h).
 namespace screen_saver_values {
 constexpr const char* PasswordDelay = "Password Delay";
 constexpr const char* PasswordDelayIndex = "Password Delay Index";
-constexpr const char* MouseThreshold = "Mouse Threshold";
 constexpr const char* MouseThresholdIndex = "Mouse Threshold Index";
 constexpr const char* MouseCorners = "Mouse Corners";
 constexpr const char* MuteSound = "Mute Sound";

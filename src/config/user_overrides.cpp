@@ -18,32 +18,12 @@ int ReadIntegerOr(Registry& registry, const std::string& name, int fallback) {
     return registry.ValueExists(name) ? registry.ReadInteger(name) : fallback;
 }
 
-namespace {
-
-// Closes the current key however the reads end.
-class OpenedKey {
-public:
-    OpenedKey(Registry& registry, const std::string& key) : registry_(registry), open_(registry.OpenKey(key, false)) {}
-    ~OpenedKey() {
-        if (open_) registry_.CloseKey();
-    }
-    OpenedKey(const OpenedKey&) = delete;
-    OpenedKey& operator=(const OpenedKey&) = delete;
-    bool IsOpen() const { return open_; }
-
-private:
-    Registry& registry_;
-    bool open_;
-};
-
-}  // namespace
-
 UserOverrides::UserOverrides(Registry& registry, const std::string& saverName)
     : registry_(registry), key_(UserOverridesKey(saverName)), exist_(registry.KeyExists(key_)) {}
 
 bool UserOverrides::ReadFlag(const char* name, bool packageValue) {
     if (!exist_) return packageValue;
-    OpenedKey key(registry_, key_);
+    RegistryKeyScope key(registry_, key_, false);
     return key.IsOpen() ? ReadBoolOr(registry_, name, packageValue) : packageValue;
 }
 
@@ -53,7 +33,7 @@ bool UserOverrides::AudioMute(bool packageValue) { return ReadFlag(overrides::Au
 
 LogoOverride UserOverrides::Logo(int n, LogoOverride values) {
     if (!exist_) return values;
-    OpenedKey key(registry_, key_);
+    RegistryKeyScope key(registry_, key_, false);
     if (!key.IsOpen()) return values;
     values.Option3 = ReadIntegerOr(registry_, overrides::Option3Logo(n), values.Option3);
     values.Option4 = ReadIntegerOr(registry_, overrides::Option4Logo(n), values.Option4);

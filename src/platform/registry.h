@@ -52,4 +52,21 @@ public:
     void WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
 };
 
+// Opens a key for the length of a scope and closes it however the scope ends.
+class RegistryKeyScope {
+public:
+    RegistryKeyScope(Registry& registry, const std::string& path, bool create)
+        : registry_(registry), open_(registry.OpenKey(path, create)) {}
+    ~RegistryKeyScope() {
+        if (open_) registry_.CloseKey();
+    }
+    RegistryKeyScope(const RegistryKeyScope&) = delete;
+    RegistryKeyScope& operator=(const RegistryKeyScope&) = delete;
+    bool IsOpen() const { return open_; }
+
+private:
+    Registry& registry_;
+    bool open_;
+};
+
 }  // namespace saver

@@ -7,7 +7,8 @@ namespace saver {
 
 int ReadMouseThreshold(Registry& registry) {
     int threshold = screen_savers::kDefaultMouseThreshold;
-    if (!registry.OpenKey(screen_savers::Key, false)) return threshold;
+    RegistryKeyScope key(registry, screen_savers::Key, false);
+    if (!key.IsOpen()) return threshold;
     try {
         if (registry.ValueExists(screen_savers::MouseThreshold))
             threshold = registry.ReadInteger(screen_savers::MouseThreshold);
@@ -16,7 +17,6 @@ int ReadMouseThreshold(Registry& registry) {
     } catch (const ERegistryException&) {
         // a value of another type: the system's own dialog would not have written it
     }
-    registry.CloseKey();
     return threshold;
 }
 

@@ -55,8 +55,7 @@ void Print(const char* when, Millis virtualMs, double realS, const ProcessFigure
 }
 
 int Play(const std::string& saverFile, int hours, int width, int height, int warmupMinutes) {
-    const char* base = std::getenv("TMPDIR");
-    std::string temp = std::string(base && *base ? base : "/tmp") + "/saver-soak-XXXXXX";
+    std::string temp = StdFileSystem::TempFolder() + "/saver-soak-XXXXXX";
     if (!mkdtemp(temp.data())) {
         std::fprintf(stderr, "saver-soak: cannot make a temporary folder\n");
         return 1;

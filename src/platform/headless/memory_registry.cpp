@@ -42,6 +42,14 @@ const MemoryRegistry::Value* MemoryRegistry::Key::Find(const std::string& name) 
     return const_cast<Key*>(this)->Find(name);
 }
 
+void MemoryRegistry::Key::Put(const std::string& name, bool isInteger, uint32_t integer, const std::string& text) {
+    if (Value* v = Find(name)) {
+        *v = Value{v->name, isInteger, integer, text};  // the name as first set
+    } else {
+        values.push_back(Value{name, isInteger, integer, text});
+    }
+}
+
 std::string MemoryRegistry::Absolute(const std::string& path) { return Canonical(path); }
 
 std::string MemoryRegistry::Resolve(const std::string& path) const {
@@ -114,15 +122,7 @@ int MemoryRegistry::ReadInteger(const std::string& name) {
 void MemoryRegistry::WriteInteger(const std::string& name, int value) {
     log_.push_back("write " + name + "=" + std::to_string(value));
     if (failWrites_) throw ERegistryException(FormatMessage(msg::RegSetDataFailed, name));
-    Key& key = Current();
-    Value* v = key.Find(name);
-    if (!v) {
-        key.values.push_back(Value{name, true, 0, {}});
-        v = &key.values.back();
-    }
-    v->isInteger = true;
-    v->integer = static_cast<uint32_t>(value);
-    v->text.clear();
+    Current().Put(name, true, static_cast<uint32_t>(value), {});
 }
 
 std::string MemoryRegistry::ReadString(const std::string& name) {
@@ -136,35 +136,17 @@ std::string MemoryRegistry::ReadString(const std::string& name) {
 void MemoryRegistry::WriteString(const std::string& name, const std::string& value) {
     log_.push_back("write " + name + "=\"" + value + "\"");
     if (failWrites_) throw ERegistryException(FormatMessage(msg::RegSetDataFailed, name));
-    Key& key = Current();
-    Value* v = key.Find(name);
-    if (!v) {
-        key.values.push_back(Value{name, false, 0, {}});
-        v = &key.values.back();
-    }
-    *v = Value{v->name, false, 0, value};
+    Current().Put(name, false, 0, value);
 }
 
 void MemoryRegistry::AddKey(const std::string& path) { MakeKey(Absolute(path)); }
 
 void MemoryRegistry::SetInteger(const std::string& path, const std::string& name, uint32_t value) {
-    Key& key = MakeKey(Absolute(path));
-    Value* v = key.Find(name);
-    if (!v) {
-        key.values.push_back(Value{name, true, 0, {}});
-        v = &key.values.back();
-    }
-    *v = Value{v->name, true, value, {}};
+    MakeKey(Absolute(path)).Put(name, true, value, {});
 }
 
 void MemoryRegistry::SetString(const std::string& path, const std::string& name, const std::string& text) {
-    Key& key = MakeKey(Absolute(path));
-    Value* v = key.Find(name);
-    if (!v) {
-        key.values.push_back(Value{name, false, 0, {}});
-        v = &key.values.back();
-    }
-    *v = Value{v->name, false, 0, text};
+    MakeKey(Absolute(path)).Put(name, false, 0, text);
 }
 
 bool MemoryRegistry::HasKey(const std::string& path) const { return FindKey(Absolute(path)) != nullptr; }

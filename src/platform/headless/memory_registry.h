@@ -61,6 +61,8 @@ private:
         std::vector<Value> values;
         Value* Find(const std::string& name);
         const Value* Find(const std::string& name) const;
+        // Sets the value of that name, appending it when it is new.
+        void Put(const std::string& name, bool isInteger, uint32_t integer, const std::string& text);
     };
 
     // Resolves path against the current key into its canonical form (components

@@ -47,12 +47,9 @@ void ConfigDialog::Ok() {
 
 void ConfigDialog::Cancel() { window_.Destroy(); }
 
-std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string&,
+std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& executablePath,
                                                          std::function<void(const std::exception&)> report) {
-    // The dialog derives the saver's name from the path itself, in its show step.
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::make_unique<ConfigDialog>(path, std::move(report));
+    return std::make_unique<ConfigDialog>(executablePath, std::move(report));
 }
 
 }  // namespace saver

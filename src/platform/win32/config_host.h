@@ -19,9 +19,10 @@ public:
     virtual HWND Create(HWND owner) = 0;
 };
 
-// The engine's configuration form; made in every run, first. report shows an error
-// of its event handlers in the application's error box.
-std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& saverName,
+// The engine's configuration form; made in every run, first. executablePath is the
+// saver's file, from which the form takes its name; report shows an error of its
+// event handlers in the application's error box.
+std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& executablePath,
                                                          std::function<void(const std::exception&)> report);
 
 // Shows the form and runs its messages until its window is gone; the owner is

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/raster.h"
+#include "platform/win32/win32_screen.h"
 
 namespace saver {
 
@@ -445,15 +446,7 @@ void ConfigWindow::Paint(C control, HDC dc) {
     } else {
         Fill(scaled_, face);  // no picture: the panel stays empty
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // rows top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
-                      scaled_.Data().data(), &info, DIB_RGB_COLORS);
+    DrawBitmap(dc, scaled_);
 }
 
 LRESULT ConfigWindow::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/window_procedure.h"
+
 namespace saver {
 
 namespace {
@@ -20,25 +22,13 @@ constexpr UINT_PTR kWatchdog = 1;
 // is taken to have failed this long after the play should have ended.
 constexpr DWORD kWatchdogSlackMs = 2000;
 
-LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-void RegisterNotifyClass() {
-    static const bool registered = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = NotifyProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kWindowClass;
-        return RegisterClassA(&wc) != 0;
-    }();
-    (void)registered;
-}
-
 class MciPlayer : public TMediaPlayer {
 public:
     MciPlayer(MciPlayerFactory::ErrorHandler onError, unsigned number)
         : onError_(std::move(onError)), alias_("saver_media" + std::to_string(number)) {
         RegisterNotifyClass();
-        CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), this);
+        window_ = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                                  this);
         if (!window_) throw Exception("Cannot create the media notification window");
     }
 
@@ -121,7 +111,9 @@ public:
 
     bool IsOpen() const override { return open_; }
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    // For ObjectWindowProcedure.
+    HWND Handle() const { return window_; }
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
             case MM_MCINOTIFY:
                 // Only the end of the play now running counts; the device's own
@@ -150,9 +142,18 @@ public:
         return DefWindowProcA(window_, message, wParam, lParam);
     }
 
-    void Attach(HWND window) { window_ = window; }
-
 private:
+    static void RegisterNotifyClass() {
+        static const bool registered = [] {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = &ObjectWindowProcedure<MciPlayer>;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = kWindowClass;
+            return RegisterClassA(&wc) != 0;
+        }();
+        (void)registered;
+    }
+
     MCIERROR Send(const std::string& command, std::string* reply = nullptr) {
         char buffer[128] = "";
         const MCIERROR error = mciSendStringA(command.c_str(), buffer, sizeof buffer, window_);
@@ -222,17 +223,6 @@ private:
     bool playing_ = false;
     bool atEnd_ = false;
 };
-
-LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* player = static_cast<MciPlayer*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(player));
-        player->Attach(window);
-    }
-    auto* player = reinterpret_cast<MciPlayer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!player) return DefWindowProcA(window, message, wParam, lParam);
-    return player->Handle(message, wParam, lParam);
-}
 
 }  // namespace
 

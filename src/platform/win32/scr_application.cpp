@@ -29,8 +29,8 @@ namespace {
 
 class ConfigShell : public FormShell {
 public:
-    ConfigShell(const std::string& saverName, std::function<void(const std::exception&)> report)
-        : window_(CreateConfigFormWindow(saverName, std::move(report))) {}
+    ConfigShell(const std::string& executablePath, std::function<void(const std::exception&)> report)
+        : window_(CreateConfigFormWindow(executablePath, std::move(report))) {}
     TScrMode Purpose() const override { return smConfig; }
     bool ShowModal(HWND owner) override {
         saver::ShowModal(*window_, owner);
@@ -113,7 +113,8 @@ void Win32Application::Initialize() {
 void Win32Application::CreateForm(FormClass form) {
     switch (form) {
     case FormClass::TConfigForm:
-        forms_.push_back(std::make_unique<ConfigShell>(title_, [this](const std::exception& e) { ShowException(e); }));
+        forms_.push_back(
+            std::make_unique<ConfigShell>(modulePath_, [this](const std::exception& e) { ShowException(e); }));
         break;
     case FormClass::TPreviewForm:
         forms_.push_back(std::make_unique<PreviewShell>());

@@ -4,13 +4,21 @@
 
 namespace saver {
 
-Win32Screen::Win32Screen(HWND window) : window_(window), dc_(GetDC(window)) {
-    BITMAPINFOHEADER& h = info_.bmiHeader;
+void DrawBitmap(HDC dc, const TBitmap& bitmap) {
+    if (bitmap.Format() != PixelFormat::pf32bit || bitmap.Empty()) return;
+    BITMAPINFO info{};
+    BITMAPINFOHEADER& h = info.bmiHeader;
     h.biSize = sizeof h;
+    h.biWidth = bitmap.Width();
+    h.biHeight = -bitmap.Height();  // rows top-down, as the bitmap keeps them
     h.biPlanes = 1;
     h.biBitCount = 32;
     h.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(bitmap.Width()), static_cast<DWORD>(bitmap.Height()), 0, 0, 0,
+                      static_cast<UINT>(bitmap.Height()), bitmap.Data().data(), &info, DIB_RGB_COLORS);
 }
+
+Win32Screen::Win32Screen(HWND window) : window_(window), dc_(GetDC(window)) {}
 
 Win32Screen::~Win32Screen() { ReleaseDC(window_, dc_); }
 
@@ -30,13 +38,6 @@ std::unique_ptr<TPanel> Win32Screen::CreatePanel() { return std::make_unique<Win
 
 int Win32Screen::ColorCount() const { return GetDeviceCaps(dc_, NUMCOLORS); }
 
-void Win32Screen::Present(const TBitmap& frame) {
-    if (frame.Format() != PixelFormat::pf32bit || frame.Empty()) return;
-    BITMAPINFOHEADER& h = info_.bmiHeader;
-    h.biWidth = frame.Width();
-    h.biHeight = -frame.Height();  // rows top-down, as the bitmap keeps them
-    SetDIBitsToDevice(dc_, 0, 0, static_cast<DWORD>(frame.Width()), static_cast<DWORD>(frame.Height()), 0, 0, 0,
-                      static_cast<UINT>(frame.Height()), frame.Data().data(), &info_, DIB_RGB_COLORS);
-}
+void Win32Screen::Present(const TBitmap& frame) { DrawBitmap(dc_, frame); }
 
 }  // namespace saver

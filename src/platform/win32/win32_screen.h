@@ -7,6 +7,11 @@
 
 namespace saver {
 
+// A 32-bit bitmap's top-down rows in one SetDIBitsToDevice at the device context's
+// origin, straight from the bitmap; a bitmap of another format or an empty one draws
+// nothing.
+void DrawBitmap(HDC dc, const TBitmap& bitmap);
+
 class Win32Screen : public Screen {
 public:
     explicit Win32Screen(HWND window);
@@ -17,7 +22,7 @@ public:
     int Width() const override;
     int Height() const override;
     int ColorCount() const override;
-    // One SetDIBitsToDevice of the top-down rows, straight from the bitmap.
+    // DrawBitmap on the window.
     void Present(const TBitmap& frame) override;
     // A Win32Panel on the window.
     std::unique_ptr<TPanel> CreatePanel() override;
@@ -27,7 +32,6 @@ public:
 private:
     HWND window_;
     HDC dc_;
-    BITMAPINFO info_{};
 };
 
 }  // namespace saver
