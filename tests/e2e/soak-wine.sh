@@ -46,15 +46,19 @@ field() { awk -v k="$2" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) 
 
 before=$(temp_files)
 began=$(date +%s)
-timeout --kill-after=5 $((minutes * 60 + 120)) wine "$saver" /s >/dev/null 2>&1 &
+# Wine's own messages go to a log beside the prefix, for a run that ends early.
+log="$SAVER_WINE_DIR/soak-wine.log"
+timeout --kill-after=5 $((minutes * 60 + 120)) wine "$saver" /s >"$log" 2>&1 &
 run=$!
 pids+=($run)
+ended() { kill -0 "$run" 2>/dev/null && return 1; wait "$run"; echo "the saver ended by itself, exit code $? (see $log)"; }
 sleep 60
+ended && exit 1
 measure start
 start=$line
 for ((m = 2; m <= minutes; m++)); do
   sleep 60
-  kill -0 "$run" 2>/dev/null || { echo "the saver ended by itself"; exit 1; }
+  ended && exit 1
   measure "$([ $m -eq "$minutes" ] && echo end || echo minute)"
 done
 end=$line
