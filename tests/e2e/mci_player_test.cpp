@@ -134,6 +134,20 @@ TEST_F(MciPlayerTest, WavPlayReportsItsEndOnTheMainThread) {
     EXPECT_EQ(OpenDevices(), openBefore);
 }
 
+// Closing the last device must not unload the wave driver: its playback thread may
+// still be on its way out of it (under Wine the process died at a return into the
+// unloaded driver, now and then, in long runs).
+TEST_F(MciPlayerTest, WaveDriverStaysLoadedAfterTheLastClose) {
+    MediaPlayerPtr p = Player(Write("tone.wav", Tone(100, 440)));
+    p->Open();
+    p->Play();
+    ASSERT_TRUE(PumpUntilHeard(1));
+    p.reset();
+    Drain();
+    EXPECT_EQ(OpenDevices(), openBefore);
+    EXPECT_NE(GetModuleHandleA("mciwave.dll"), nullptr);
+}
+
 TEST_F(MciPlayerTest, PlayAgainFromTheHandlerReportsAgain) {
     MediaPlayerPtr p = Player(Write("tone.wav", Tone(200, 440)));
     p->SetOnNotify([&](TMediaPlayer& sender, MediaNotify n) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -224,12 +225,30 @@ private:
     bool atEnd_ = false;
 };
 
+// The MCI drivers stay loaded for the life of the process. The system unloads a
+// driver when its last device closes, and Wine's wave driver may still be finishing
+// its playback thread then: the thread returns into unloaded code and the process
+// dies. Taken from the system folder only, never along the search path.
+void PinMciDrivers() {
+    static const bool pinned = [] {
+        char folder[MAX_PATH + 1] = {};
+        const UINT n = GetSystemDirectoryA(folder, sizeof folder);
+        if (n == 0 || n >= sizeof folder) return false;
+        for (const char* driver : {"mciwave.dll", "mciseq.dll", "mciavi32.dll"})
+            LoadLibraryA((std::string(folder) + "\\" + driver).c_str());
+        return true;
+    }();
+    (void)pinned;
+}
+
 }  // namespace
 
-MciPlayerFactory::MciPlayerFactory(ErrorHandler onError) : onError_(std::move(onError)) {}
+MciPlayerFactory::MciPlayerFactory(ErrorHandler onError) : onError_(std::move(onError)) { PinMciDrivers(); }
 
 MciPlayerFactory::MciPlayerFactory(EventLoop& loop)
-    : onError_([&loop](const std::exception& error) { loop.ShowError(error.what()); }) {}
+    : onError_([&loop](const std::exception& error) { loop.ShowError(error.what()); }) {
+    PinMciDrivers();
+}
 
 MediaPlayerPtr MciPlayerFactory::CreatePlayer() {
     static unsigned made = 0;
