@@ -4,9 +4,11 @@
 # the end: threads and working set as Windows reports them, resident memory, threads
 # and open descriptors of its process on the host (Wine 8 counts no handles: its
 # GetProcessHandleCount gives 0, so the descriptors stand in), and the files in the
-# user's temporary folder. Then a key ends it. Exit code 0 when the figures stayed flat, the run
-# ended with 0 and no file was left. Sound goes to a private PulseAudio server with
-# a null sink when pulseaudio is installed.
+# user's temporary folder. Then a key ends it. Exit code 0 when the figures stayed flat
+# (the start against the last sample with as many temporary files, as an open track
+# holds threads and descriptors of its own), the run ended with 0 and no file was left.
+# Sound goes to a private PulseAudio server with a null sink when pulseaudio is
+# installed.
 #   soak-wine.sh SAVER PROCESS_FIGURES [MINUTES]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,12 +58,15 @@ sleep 60
 ended && exit 1
 measure start
 start=$line
+end=$line endMinute=1
 for ((m = 2; m <= minutes; m++)); do
   sleep 60
   ended && exit 1
   measure "$([ $m -eq "$minutes" ] && echo end || echo minute)"
+  # What the process holds depends on whether a track is open (one temporary file
+  # more): the start is compared with the last sample in the same state.
+  [ "$(field "$line" temp)" = "$(field "$start" temp)" ] && end=$line endMinute=$m
 done
-end=$line
 xdotool key space
 rc=1
 for _ in $(seq 200); do
@@ -72,11 +77,13 @@ sleep 1
 after=$(temp_files)
 echo "exit code $rc; temporary files $before before the run, $after after it"
 ok=1
+echo "compared: the start and minute $endMinute"
+[ "$endMinute" -gt $((minutes / 2)) ] || { echo "no sample of the second half in the start's state"; ok=0; }
 for k in threads host-threads fds; do
   [ "$(field "$start" $k)" = "$(field "$end" $k)" ] || { echo "$k: $(field "$start" $k) -> $(field "$end" $k)"; ok=0; }
 done
 grown=$(( $(field "$end" rss) - $(field "$start" rss) ))
-echo "resident memory ${grown} KiB from the start to the end"
+echo "resident memory ${grown} KiB from the start to the last sample in the same state"
 [ "$grown" -le 2048 ] || ok=0
 [ "$(field "$start" temp)" = "$(field "$end" temp)" ] || ok=0
 [ "$rc" -eq 0 ] && [ "$after" -eq "$before" ] || ok=0
