@@ -12,7 +12,7 @@
 
 #include "base/streams.h"
 #include "imaging/jpg_img.h"
-#include "saver/picture_settings.h"
+#include "imaging/picture_settings.h"
 #include "support/jpeg_fixture.h"
 
 namespace saver {

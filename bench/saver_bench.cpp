@@ -18,7 +18,7 @@
 #include "platform/headless/memory_registry.h"
 #include "platform/std/std_files.h"
 #include "saver/f_saver.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 
 namespace saver {

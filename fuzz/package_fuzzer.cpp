@@ -20,7 +20,7 @@
 #include "base/streams.h"
 #include "fuzz_support.h"
 #include "platform/std/std_files.h"
-#include "saver/package.h"
+#include "package/package.h"
 
 using namespace saver;
 

@@ -15,12 +15,12 @@
 
 #include <unistd.h>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "base/integer.h"
 #include "base/string_list.h"
 #include "graphics/bitmap.h"
 #include "jpeg_header.h"
-#include "saver/package.h"
+#include "package/package.h"
 #include "config/user_overrides.h"
 #include "fuzz_support.h"
 #include "platform/headless/bitmap_screen.h"

@@ -5,7 +5,7 @@
 
 #include "base/integer.h"
 #include "base/wav_header.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 
 namespace saver::fuzz {

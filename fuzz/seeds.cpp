@@ -8,7 +8,7 @@
 #include "base/streams.h"
 #include "base/wav_header.h"
 #include "bytes.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 
 using namespace saver;

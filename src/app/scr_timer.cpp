@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/thread_priority.h"
+#include "platform/thread_priority.h"
 
 namespace saver {
 

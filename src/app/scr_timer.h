@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "app/worker_thread.h"
 
 namespace saver {

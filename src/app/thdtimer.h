@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/event_loop.h"
-#include "app/thread_priority.h"
+#include "platform/event_loop.h"
+#include "platform/thread_priority.h"
 #include "app/worker_thread.h"
 
 namespace saver {

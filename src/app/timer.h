@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 
 namespace saver {
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/clock.h"
-#include "app/event_loop.h"
+#include "platform/clock.h"
+#include "platform/event_loop.h"
 
 namespace saver {
 

@@ -4,7 +4,7 @@
 
 #include "base/errors.h"
 #include "config/user_overrides.h"
-#include "saver/package.h"
+#include "package/package.h"
 
 namespace saver {
 

@@ -9,14 +9,15 @@
 
 #include "base/streams.h"
 #include "base/string_list.h"
-#include "config/config_controls.h"
+#include "config/config_layout.h"
+#include "platform/config_controls.h"
 #include "config/scr_general.h"
 #include "config/scr_settings.h"
 #include "imaging/jpg_img.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/screen_saver_system.h"
-#include "saver/scr_form.h"
+#include "framework/scr_form.h"
 
 namespace saver {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "graphics/bitmap.h"
-#include "saver/scr_form.h"
+#include "framework/scr_form.h"
 
 namespace saver {
 

@@ -4,7 +4,8 @@
 // text, and reports each change. It leaves the mute check box to the dialog.
 #include <functional>
 
-#include "config/config_controls.h"
+#include "config/config_layout.h"
+#include "platform/config_controls.h"
 #include "config/scr_monitor.h"
 #include "config/scr_settings.h"
 #include "platform/screen_saver_system.h"

@@ -1,6 +1,6 @@
 #include "config/scr_settings.h"
 
-#include "saver/saver_input.h"
+#include "framework/saver_input.h"
 
 namespace saver {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "app/thdtimer.h"
 #include "app/timer.h"
 #include "graphics/bitmap.h"

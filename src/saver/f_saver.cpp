@@ -2,8 +2,8 @@
 
 #include "graphics/blit.h"
 #include "logo/logo_draw.h"
-#include "logo/logo_setup.h"
-#include "saver/picture_settings.h"
+#include "saver/logo_setup.h"
+#include "imaging/picture_settings.h"
 
 namespace saver {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "app/scr_timer.h"
 #include "app/thdtimer.h"
 #include "app/timer.h"
@@ -21,8 +21,8 @@
 #include "platform/registry.h"
 #include "platform/screen.h"
 #include "saver/bg_slots.h"
-#include "saver/package.h"
-#include "saver/saver_form_host.h"
+#include "package/package.h"
+#include "framework/saver_form_host.h"
 #include "transitions/bgeffect.h"
 
 namespace saver {

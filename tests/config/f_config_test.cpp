@@ -12,7 +12,7 @@
 #include "platform/headless/memory_registry.h"
 #include "platform/headless/memory_screen_saver_system.h"
 #include "platform/std/std_files.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
 

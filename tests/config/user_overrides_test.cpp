@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/memory_registry.h"
-#include "saver/package.h"
+#include "package/package.h"
 
 namespace saver {
 namespace {

@@ -22,8 +22,8 @@
 #include "config/scr_monitor.h"
 #include "graphics/raster.h"
 #include "imaging/jpg_img.h"
-#include "saver/package.h"
-#include "saver/package_writer.h"
+#include "package/package.h"
+#include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 
 #include "platform/win32/config_window.h"

@@ -11,7 +11,7 @@
 #include "platform/win32/config_dialog.h"
 #include "platform/win32/config_window.h"
 #include "platform/win32/win32_screen_saver_system.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 #include "support/config_controls_contract.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"

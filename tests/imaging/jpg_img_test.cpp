@@ -9,7 +9,7 @@
 
 #include "base/errors.h"
 #include "base/streams.h"
-#include "saver/picture_settings.h"
+#include "imaging/picture_settings.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
 

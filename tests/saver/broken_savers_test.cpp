@@ -12,7 +12,7 @@
 #include "platform/headless/headless_media_player.h"
 #include "platform/headless/memory_registry.h"
 #include "platform/std/std_files.h"
-#include "saver/broken_savers.h"
+#include "support/broken_savers.h"
 #include "saver/f_saver.h"
 #include "saver/show_fixture.h"
 #include "support/temp_dir.h"

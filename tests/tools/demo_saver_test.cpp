@@ -16,7 +16,7 @@
 #include "packaging/manifest.h"
 #include "platform/std/std_files.h"
 #include "saver-check/package_check.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 #include "support/temp_dir.h"
 
 namespace saver {

@@ -12,8 +12,8 @@
 
 #include "packaging/layout.h"
 #include "platform/std/std_files.h"
-#include "saver/package.h"
-#include "saver/package_writer.h"
+#include "package/package.h"
+#include "package/package_writer.h"
 #include "support/temp_dir.h"
 
 namespace saver::packaging {

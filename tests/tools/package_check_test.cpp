@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/std/std_files.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
 

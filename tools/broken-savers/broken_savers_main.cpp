@@ -10,7 +10,7 @@
 
 #include "base/errors.h"
 #include "base/streams.h"
-#include "saver/broken_savers.h"
+#include "support/broken_savers.h"
 
 namespace fs = std::filesystem;
 using namespace saver;

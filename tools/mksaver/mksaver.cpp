@@ -8,7 +8,7 @@
 #include "base/streams.h"
 #include "packaging/layout.h"
 #include "packaging/manifest.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 
 namespace {
 

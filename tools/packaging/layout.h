@@ -2,7 +2,7 @@
 // Lays a described saver out in a package: the index entries and the settings groups
 // in the order in which the authoring tool writes them.
 #include "packaging/saver_description.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 
 namespace saver::packaging {
 

@@ -10,7 +10,7 @@
 #include "base/errors.h"
 #include "base/integer.h"
 #include "imaging/jpg_img.h"
-#include "saver/picture_settings.h"
+#include "imaging/picture_settings.h"
 
 namespace saver::check {
 

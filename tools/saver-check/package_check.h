@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/package.h"
+#include "package/package.h"
 
 namespace saver::check {
 

@@ -10,7 +10,7 @@
 #include "base/integer.h"
 #include "platform/std/std_files.h"
 #include "saver-check/package_check.h"
-#include "saver/package.h"
+#include "package/package.h"
 
 namespace {
 

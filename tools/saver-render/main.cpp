@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "base/errors.h"
 #include "base/integer.h"
 #include "platform/headless/bitmap_screen.h"
@@ -21,7 +21,7 @@
 #include "platform/std/std_files.h"
 #include "png_file.h"
 #include "saver/f_saver.h"
-#include "saver/package.h"
+#include "package/package.h"
 
 namespace fs = std::filesystem;
 using namespace saver;

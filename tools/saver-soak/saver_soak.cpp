@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "base/errors.h"
 #include "base/integer.h"
 #include "platform/headless/bitmap_screen.h"

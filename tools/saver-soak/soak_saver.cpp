@@ -10,7 +10,7 @@
 #include "base/wav_header.h"
 #include "packaging/layout.h"
 #include "packaging/manifest.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 
 namespace saver::soak {
 

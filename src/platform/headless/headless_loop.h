@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/event_loop.h"
+#include "platform/clock.h"
+#include "platform/event_loop.h"
 
 namespace saver {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "platform/media_player.h"
 
 namespace saver {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "config/config_controls.h"
+#include "config/config_layout.h"
+#include "platform/config_controls.h"
 
 namespace saver {
 

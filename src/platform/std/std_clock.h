@@ -2,7 +2,7 @@
 // The real clock: milliseconds of the steady clock, waits on condition variables.
 #include <chrono>
 
-#include "app/clock.h"
+#include "platform/clock.h"
 
 namespace saver {
 

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "config/config_controls.h"
+#include "config/config_layout.h"
+#include "platform/config_controls.h"
 #include "config/scr_monitor.h"
 #include "graphics/bitmap.h"
 

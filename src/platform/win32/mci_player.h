@@ -5,7 +5,7 @@
 #include <exception>
 #include <functional>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "platform/media_player.h"
 
 namespace saver {

@@ -12,8 +12,8 @@
 
 #include "platform/registry.h"
 #include "platform/win32/win32_screen.h"
-#include "saver/saver_form_host.h"
-#include "saver/saver_input.h"
+#include "framework/saver_form_host.h"
+#include "framework/saver_input.h"
 
 namespace saver {
 

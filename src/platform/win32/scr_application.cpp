@@ -6,9 +6,9 @@
 #include "platform/win32/config_host.h"
 #include "platform/win32/preview_window.h"
 #include "platform/win32/saver_window.h"
-#include "saver/package.h"
-#include "saver/saver_form_host.h"
-#include "saver/saver_input.h"
+#include "package/package.h"
+#include "framework/saver_form_host.h"
+#include "framework/saver_input.h"
 
 namespace saver {
 

@@ -13,8 +13,8 @@
 #include "platform/win32/mci_player.h"
 #include "platform/win32/win32_loop.h"
 #include "platform/win32/win32_registry.h"
-#include "saver/program_entry.h"
-#include "saver/run_modes.h"
+#include "framework/program_entry.h"
+#include "framework/run_modes.h"
 
 namespace saver {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 
 namespace saver {
 

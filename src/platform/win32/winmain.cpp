@@ -5,8 +5,8 @@
 
 #include "platform/win32/scr_application.h"
 #include "platform/win32/win32_mutex.h"
-#include "saver/program_entry.h"
-#include "saver/run_modes.h"
+#include "framework/program_entry.h"
+#include "framework/run_modes.h"
 
 // The runtime's default end for an unhandled error prints the error's type to a
 // console that a GUI program does not have, and brings a name demangler of some

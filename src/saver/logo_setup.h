@@ -1,11 +1,11 @@
 #pragma once
 // The logos of a saver run: built from the package's logo keys, the user's overrides
 // and the package's pictures, and started.
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "config/user_overrides.h"
 #include "imaging/jpg_img.h"
 #include "logo/logo_table.h"
-#include "saver/package.h"
+#include "package/package.h"
 
 namespace saver {
 

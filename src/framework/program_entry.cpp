@@ -1,6 +1,6 @@
-#include "saver/program_entry.h"
+#include "framework/program_entry.h"
 
-#include "saver/run_modes.h"
+#include "framework/run_modes.h"
 
 namespace saver {
 

@@ -1,4 +1,4 @@
-#include "logo/logo_setup.h"
+#include "saver/logo_setup.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "saver/run_modes.h"
+#include "framework/run_modes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "saver/program_entry.h"
+#include "framework/program_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "app/clock.h"
-#include "app/thread_priority.h"
+#include "platform/clock.h"
+#include "platform/thread_priority.h"
 
 namespace saver {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every form the screen-saver framework shows: the role by which it
 // picks the form for a run mode.
-#include "saver/run_modes.h"
+#include "framework/run_modes.h"
 
 namespace saver {
 

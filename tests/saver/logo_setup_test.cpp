@@ -1,6 +1,6 @@
 // The logo set-up from a package, the user's overrides and the pictures, in
 // virtual time.
-#include "logo/logo_setup.h"
+#include "saver/logo_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/memory_registry.h"
 #include "platform/std/std_files.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"

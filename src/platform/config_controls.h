@@ -4,9 +4,10 @@
 // the same logic runs on both and tests can read and drive every control.
 #include <string>
 
-#include "config/config_layout.h"
-
 namespace saver {
+
+// The dialog's components, listed in config/config_layout.h.
+enum class TConfigControl : int;
 
 // Told of every change the user makes to a control, and of a check box whose state
 // the program changes (a check box raises its click either way; nothing else raises

@@ -1,4 +1,4 @@
-#include "saver/broken_savers.h"
+#include "support/broken_savers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/wav_header.h"
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 
 namespace saver::test {

@@ -9,7 +9,7 @@
 
 #include "base/errors.h"
 #include "base/streams.h"
-#include "saver/package.h"
+#include "package/package.h"
 
 namespace saver {
 

@@ -1,4 +1,4 @@
-#include "saver/package_writer.h"
+#include "package/package_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/std/std_files.h"
-#include "saver/package.h"
+#include "package/package.h"
 #include "support/temp_dir.h"
 
 namespace saver {

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 #include "platform/files.h"
 #include "platform/media_player.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
-#include "saver/scr_form.h"
+#include "framework/scr_form.h"
 
 namespace saver {
 

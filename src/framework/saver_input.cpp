@@ -1,4 +1,4 @@
-#include "saver/saver_input.h"
+#include "framework/saver_input.h"
 
 #include <cstdint>
 #include <cstdlib>

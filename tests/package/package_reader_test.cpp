@@ -1,4 +1,4 @@
-#include "saver/package.h"
+#include "package/package.h"
 
 #include <gtest/gtest.h>
 

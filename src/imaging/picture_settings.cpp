@@ -1,4 +1,4 @@
-#include "saver/picture_settings.h"
+#include "imaging/picture_settings.h"
 
 namespace saver {
 

@@ -1,4 +1,4 @@
-#include "app/event_loop.h"
+#include "platform/event_loop.h"
 
 #include <utility>
 
