@@ -1,0 +1,42 @@
+#include "framework/monitor_cover.h"
+
+#include <algorithm>
+
+namespace saver {
+
+namespace {
+
+void AddOnce(std::vector<TRect>& rects, const TRect& r) {
+    if (r.Empty()) return;
+    if (std::find(rects.begin(), rects.end(), r) == rects.end()) rects.push_back(r);
+}
+
+}  // namespace
+
+std::vector<TRect> CoverRects(const std::vector<MonitorArea>& monitors, const TRect& form) {
+    std::vector<TRect> rects;
+    for (const MonitorArea& monitor : monitors) {
+        const TRect& m = monitor.Bounds;
+        if (m.Empty()) continue;
+        const TRect inside = Intersect(m, form);
+        if (inside.Empty()) {
+            AddOnce(rects, m);
+            continue;
+        }
+        // Full-width bands above and below the form's part, then the two sides
+        // between them.
+        AddOnce(rects, Rect(m.Left, m.Top, m.Right, inside.Top));
+        AddOnce(rects, Rect(m.Left, inside.Bottom, m.Right, m.Bottom));
+        AddOnce(rects, Rect(m.Left, inside.Top, inside.Left, inside.Bottom));
+        AddOnce(rects, Rect(inside.Right, inside.Top, m.Right, inside.Bottom));
+    }
+    return rects;
+}
+
+bool PrimaryChanged(const std::vector<MonitorArea>& monitors, const TRect& form) {
+    for (const MonitorArea& monitor : monitors)
+        if (monitor.Primary && !(monitor.Bounds == form)) return true;
+    return false;
+}
+
+}  // namespace saver

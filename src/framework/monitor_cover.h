@@ -1,0 +1,27 @@
+#pragma once
+// Which parts of the desk a saver run covers black: everything that some monitor
+// shows and the saver form does not. The form stays on the primary monitor; the
+// other monitors would otherwise go on showing the desktop.
+#include <vector>
+
+#include "graphics/geometry.h"
+
+namespace saver {
+
+struct MonitorArea {
+    TRect Bounds;  // in the desk's coordinates; the primary's top-left is 0, 0
+    bool Primary = false;
+};
+
+// The rectangles to cover: each monitor less the form's rectangle, cut into at most
+// four pieces (above, below, left, right), in the monitors' order, each rectangle
+// once. A cover never overlaps the form, so a monitor that mirrors part of the
+// primary does not hide the show.
+std::vector<TRect> CoverRects(const std::vector<MonitorArea>& monitors, const TRect& form);
+
+// True when the list names a primary monitor whose rectangle is not the form's:
+// the show was sized for another screen. An empty list (the system could not say)
+// changes nothing.
+bool PrimaryChanged(const std::vector<MonitorArea>& monitors, const TRect& form);
+
+}  // namespace saver

@@ -1,0 +1,67 @@
+#include "framework/monitor_cover.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace saver {
+
+static std::ostream& operator<<(std::ostream& out, const TRect& r) {
+    return out << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+}
+
+namespace {
+
+const TRect kForm = Rect(0, 0, 1920, 1080);
+const MonitorArea kPrimary{kForm, true};
+
+TEST(CoverRects, EveryPartOfTheDeskThatTheFormLeavesOpenOnce) {
+    const struct {
+        const char* what;
+        std::vector<MonitorArea> monitors;
+        std::vector<TRect> covers;
+    } cases[] = {
+        {"no list", {}, {}},
+        {"the primary alone", {kPrimary}, {}},
+        {"a second monitor to the right", {kPrimary, {Rect(1920, 0, 3200, 1024), false}}, {Rect(1920, 0, 3200, 1024)}},
+        {"left and above, at negative coordinates",
+         {{Rect(-1280, 56, 0, 1080), false}, kPrimary, {Rect(0, -900, 1600, 0), false}},
+         {Rect(-1280, 56, 0, 1080), Rect(0, -900, 1600, 0)}},
+        {"three, the primary listed last",
+         {{Rect(1920, 0, 3840, 1080), false}, {Rect(3840, 0, 5120, 1024), false}, kPrimary},
+         {Rect(1920, 0, 3840, 1080), Rect(3840, 0, 5120, 1024)}},
+        {"a clone of the second listed twice",
+         {kPrimary, {Rect(1920, 0, 3200, 1024), false}, {Rect(1920, 0, 3200, 1024), false}},
+         {Rect(1920, 0, 3200, 1024)}},
+        {"a monitor mirroring the primary's top-left corner", {kPrimary, {Rect(0, 0, 1024, 768), false}}, {}},
+        {"a larger monitor around the form: four bands",
+         {{Rect(-100, -50, 2020, 1130), false}},
+         {Rect(-100, -50, 2020, 0), Rect(-100, 1080, 2020, 1130), Rect(-100, 0, 0, 1080), Rect(1920, 0, 2020, 1080)}},
+        {"a monitor that overlaps the form's right edge", {{Rect(1800, 100, 2400, 700), false}},
+         {Rect(1920, 100, 2400, 700)}},
+        {"an empty monitor", {kPrimary, {Rect(1920, 0, 1920, 1024), false}}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CoverRects(c.monitors, kForm), c.covers) << c.what;
+}
+
+TEST(PrimaryChanged, OnlyWhenThePrimaryIsNotTheFormsRectangle) {
+    const struct {
+        const char* what;
+        std::vector<MonitorArea> monitors;
+        bool changed;
+    } cases[] = {
+        {"no list", {}, false},
+        {"the same primary", {kPrimary, {Rect(1920, 0, 3200, 1024), false}}, false},
+        {"a second monitor gone", {kPrimary}, false},
+        {"the second monitor moved", {{Rect(-1280, 0, 0, 1024), false}, kPrimary}, false},
+        {"no monitor called primary", {{Rect(0, 0, 1280, 1024), false}}, false},
+        {"a smaller primary", {{Rect(0, 0, 1280, 1024), true}}, true},
+        {"a larger primary", {{Rect(0, 0, 2560, 1440), true}, {Rect(2560, 0, 3840, 1024), false}}, true},
+        {"the former second monitor is now the primary",
+         {{Rect(-1920, 0, 0, 1080), false}, {Rect(0, 0, 1280, 1024), true}}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrimaryChanged(c.monitors, kForm), c.changed) << c.what;
+}
+
+}  // namespace
+}  // namespace saver
