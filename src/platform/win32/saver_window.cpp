@@ -23,8 +23,8 @@ void RegisterClassOnce(WNDPROC procedure) {
 
 }  // namespace
 
-SaverWindow::SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report)
-    : form_(form), threshold_(mouseThreshold), report_(std::move(report)) {}
+SaverWindow::SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report, MonitorSource monitors)
+    : form_(form), threshold_(mouseThreshold), report_(std::move(report)), monitors_(std::move(monitors)) {}
 
 SaverWindow::~SaverWindow() { Destroy(); }
 
@@ -43,6 +43,8 @@ bool SaverWindow::Show(const std::string& title) {
                               height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     if (!window_) return false;
     screen_ = std::make_unique<Win32Screen>(window_);
+    covers_ = std::make_unique<CoverWindows>(window_, Rect(0, 0, width, height), monitors_);
+    covers_->Update();
 
     BOOL old = FALSE;
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &old, 0);
@@ -67,6 +69,7 @@ void SaverWindow::Close() {
     // a window manager hiding it waits for one, up to seconds.
     ReleaseForm();
     ShowWindow(window_, SW_HIDE);
+    covers_->Hide();
     PostQuitMessage(0);
 }
 
@@ -86,6 +89,7 @@ void SaverWindow::Destroy() {
     Close();
     ReleaseForm();
     screen_.reset();
+    covers_.reset();
     DestroyWindow(window_);
     window_ = nullptr;
 }
@@ -108,7 +112,11 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ACTIVATEAPP:
-        if (!wParam) Close();
+        // lParam: the thread that the activation goes to; a cover is ours.
+        if (!wParam && static_cast<DWORD>(lParam) != GetCurrentThreadId()) Close();
+        return 0;
+    case WM_DISPLAYCHANGE:
+        if (running_ && !covers_->Update()) Close();
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {

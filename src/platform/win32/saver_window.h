@@ -1,9 +1,11 @@
 #pragma once
 // The saver form's window: borderless and topmost over the primary screen, black,
-// the pointer hidden over it. Any key, any mouse button, a pointer movement beyond
-// the system's mouse threshold or the loss of activation to another program closes
-// it, and the run ends. While it is shown the system knows that a saver runs and
-// its own command to start a screen saver is ignored.
+// the pointer hidden over it; every other monitor gets a black cover. Any key, any
+// mouse button, a pointer movement beyond the system's mouse threshold, over the
+// form or a cover, or the loss of activation to another program closes it, and the
+// run ends. A change of the monitors covers them again; a change of the primary one
+// ends the run, since the show was sized for it. While it is shown the system knows
+// that a saver runs and its own command to start a screen saver is ignored.
 #include <windows.h>
 
 #include <functional>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "platform/registry.h"
+#include "platform/win32/cover_windows.h"
 #include "platform/win32/win32_screen.h"
 #include "framework/saver_form_host.h"
 #include "framework/saver_input.h"
@@ -21,8 +24,9 @@ class SaverWindow {
 public:
     using ErrorReport = std::function<void(const std::exception&)>;
 
-    // mouseThreshold as ReadMouseThreshold gives it.
-    SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report);
+    // mouseThreshold as ReadMouseThreshold gives it; monitors tells where to cover.
+    SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report,
+                MonitorSource monitors = &SystemMonitors);
     ~SaverWindow();
     SaverWindow(const SaverWindow&) = delete;
     SaverWindow& operator=(const SaverWindow&) = delete;
@@ -47,7 +51,9 @@ private:
     SaverFormHost& form_;
     int threshold_;
     ErrorReport report_;
+    MonitorSource monitors_;
     HWND window_ = nullptr;
+    std::unique_ptr<CoverWindows> covers_;
     std::unique_ptr<Win32Screen> screen_;
     std::unique_ptr<PointerWatch> pointer_;
     bool running_ = false;  // between the show and the close

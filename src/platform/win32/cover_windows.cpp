@@ -1,0 +1,115 @@
+#include "platform/win32/cover_windows.h"
+
+#include <algorithm>
+
+namespace saver {
+
+namespace {
+
+const char* const kClassName = "SaverCoverWindow";
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<MonitorArea>*>(data)->push_back(
+            {Rect(r.left, r.top, r.right, r.bottom), (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
+
+// The saver form's window is the cover's owner: input goes there.
+LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_CLOSE:
+        if (const HWND saver = GetWindow(window, GW_OWNER)) SendMessageA(saver, message, wParam, lParam);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterClassOnce() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &CoverProcedure;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = kClassName;
+    wc.hCursor = nullptr;
+    registered = RegisterClassA(&wc) != 0;
+}
+
+}  // namespace
+
+std::vector<MonitorArea> SystemMonitors() {
+    std::vector<MonitorArea> monitors;
+    if (!EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors))) monitors.clear();
+    return monitors;
+}
+
+CoverWindows::CoverWindows(HWND saver, const TRect& form, MonitorSource monitors)
+    : saver_(saver), form_(form), monitors_(std::move(monitors)) {}
+
+CoverWindows::~CoverWindows() {
+    for (const auto& cover : covers_) DestroyWindow(cover.second);
+}
+
+bool CoverWindows::Update() {
+    const std::vector<MonitorArea> monitors = monitors_();
+    if (PrimaryChanged(monitors, form_)) return false;
+    const std::vector<TRect> rects = CoverRects(monitors, form_);
+    auto wanted = [&](const TRect& r) { return std::find(rects.begin(), rects.end(), r) != rects.end(); };
+    for (auto it = covers_.begin(); it != covers_.end();) {
+        if (wanted(it->first)) {
+            ++it;
+        } else {
+            DestroyWindow(it->second);
+            it = covers_.erase(it);
+        }
+    }
+    RegisterClassOnce();
+    char title[256] = {};
+    GetWindowTextA(saver_, title, sizeof title);
+    for (const TRect& r : rects) {
+        const bool kept =
+            std::any_of(covers_.begin(), covers_.end(), [&](const std::pair<TRect, HWND>& c) { return c.first == r; });
+        if (kept) continue;
+        // Owned by the form's window: out of the task bar, and above it in the
+        // z order without ever overlapping it.
+        const HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, title, WS_POPUP, r.Left, r.Top,
+                                           r.Width(), r.Height(), saver_, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (!cover) continue;
+        covers_.emplace_back(r, cover);
+        ShowWindow(cover, SW_SHOWNOACTIVATE);
+        UpdateWindow(cover);
+    }
+    return true;
+}
+
+void CoverWindows::Hide() {
+    for (const auto& cover : covers_) ShowWindow(cover.second, SW_HIDE);
+}
+
+}  // namespace saver
