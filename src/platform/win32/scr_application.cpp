@@ -4,6 +4,7 @@
 
 #include "config/f_preview.h"
 #include "platform/win32/config_host.h"
+#include "platform/win32/dpi_awareness.h"
 #include "platform/win32/preview_window.h"
 #include "platform/win32/saver_window.h"
 #include "package/package.h"
@@ -58,6 +59,9 @@ public:
         : form_(std::move(form)), title_(std::move(title)), report_(std::move(report)) {}
     TScrMode Purpose() const override { return form_->Purpose; }
     bool ShowFullScreen() override {
+        // Where the system cannot, the thread stays system aware, as the manifest's
+        // fallback says.
+        SetThreadDpiAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         Win32Registry system;
         window_ = std::make_unique<SaverWindow>(*form_, ReadMouseThreshold(system), report_);
         return window_->Show(title_);
@@ -106,6 +110,8 @@ Win32Application::Win32Application()
 Win32Application::~Win32Application() { DestroyForms(); }
 
 void Win32Application::Initialize() {
+    // The forms are made system aware, the saver's window alone per monitor.
+    SetThreadDpiAwareness(DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 }
