@@ -12,6 +12,7 @@
 
 #include "platform/win32/cover_windows.h"
 #include "platform/win32/saver_window.h"
+#include "e2e/message_pump.h"
 
 namespace saver {
 
@@ -21,29 +22,8 @@ static std::ostream& operator<<(std::ostream& out, const TRect& r) {
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, DWORD bound, bool* quit = nullptr) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                if (quit) *quit = true;
-                return done();
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done()) return true;
-        if (GetTickCount() - start > bound) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-}
-
-bool QuitsWithin(DWORD bound) {
-    bool quit = false;
-    PumpUntil([&] { return quit; }, bound, &quit);
-    return quit;
-}
+using e2e::Pump;
+using e2e::QuitWithin;
 
 BOOL CALLBACK CollectCover(HWND window, LPARAM data) {
     char name[64] = {};
@@ -96,7 +76,7 @@ protected:
         window = std::make_unique<SaverWindow>(
             form, threshold, [](const std::exception&) {}, [this] { return monitors; });
         ASSERT_TRUE(window->Show("Aqua"));
-        PumpUntil([] { return false; }, 200);
+        Pump([] { return false; }, 200);
     }
     void TearDown() override {
         if (window) window->Destroy();
@@ -145,26 +125,20 @@ TEST_F(CoverTest, ASecondMonitorGetsABlackBorderlessTopmostCoverAndTheFormKeepsT
 }
 
 TEST_F(CoverTest, InputOverACoverEndsTheRunAndHidesTheCover) {
-    const struct {
-        const char* what;
-        UINT message;
-        WPARAM wParam;
-    } cases[] = {
-        {"key", WM_KEYDOWN, 'A'},         {"system key", WM_SYSKEYDOWN, VK_MENU},
-        {"left button", WM_LBUTTONDOWN, 0}, {"right button", WM_RBUTTONDOWN, 0},
-        {"close", WM_CLOSE, 0},
-    };
-    for (const auto& c : cases) {
+    // What ends a run over the form's window, posted to the cover instead.
+    const UINT messages[] = {WM_KEYDOWN,     WM_SYSKEYDOWN,  WM_LBUTTONDOWN, WM_RBUTTONDOWN,
+                             WM_MBUTTONDOWN, WM_XBUTTONDOWN, WM_CLOSE};
+    for (const UINT message : messages) {
         form.destroyed = false;
         Open();
         HWND cover = OnlyCover();
-        ASSERT_TRUE(cover) << c.what;
-        PostMessageA(cover, c.message, c.wParam, 0);
-        EXPECT_TRUE(QuitsWithin(3000)) << c.what;
-        EXPECT_TRUE(form.destroyed) << c.what;
-        EXPECT_FALSE(IsWindowVisible(cover)) << c.what;
+        ASSERT_TRUE(cover) << message;
+        PostMessageA(cover, message, message == WM_KEYDOWN ? 'A' : 0, 0);
+        EXPECT_TRUE(QuitWithin(3000)) << message;
+        EXPECT_TRUE(form.destroyed) << message;
+        EXPECT_FALSE(IsWindowVisible(cover)) << message;
         window->Destroy();
-        EXPECT_FALSE(IsWindow(cover)) << c.what;
+        EXPECT_FALSE(IsWindow(cover)) << message;
     }
 }
 
@@ -175,26 +149,29 @@ TEST_F(CoverTest, MovementOverACoverCountsFromWhereThePointerWas) {
     } cases[] = {{150, false}, {250, true}};
     for (const auto& c : cases) {
         SetCursorPos(400, 300);
-        PumpUntil([] { return false; }, 200);
+        Pump([] { return false; }, 200);
         Open(200);
         SetCursorPos(400 + c.dx, 300);
         PostMessageA(OnlyCover(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-        EXPECT_EQ(QuitsWithin(c.ends ? 3000 : 500), c.ends) << c.dx;
+        EXPECT_EQ(QuitWithin(c.ends ? 3000 : 500), c.ends) << c.dx;
         window->Destroy();
     }
 }
 
-TEST_F(CoverTest, ActivatingACoverIsNoLossOfActivation) {
+TEST_F(CoverTest, ActivatingACoverIsNoLossOfActivationAndOtherInputEndsNothing) {
     Open();
     HWND cover = OnlyCover();
     ASSERT_TRUE(cover);
     SetActiveWindow(cover);
-    EXPECT_FALSE(QuitsWithin(500));
+    // Nor do the input messages that end no run over the form's window.
+    PostMessageA(cover, WM_KEYUP, 'A', 0);
+    PostMessageA(cover, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_FALSE(QuitWithin(500));
     EXPECT_TRUE(IsWindowVisible(window->Handle()));
     EXPECT_TRUE(IsWindowVisible(cover));
     // Another program's thread taking it still ends the run.
     PostMessageA(window->Handle(), WM_ACTIVATEAPP, FALSE, static_cast<LPARAM>(GetCurrentThreadId() + 4));
-    EXPECT_TRUE(QuitsWithin(3000));
+    EXPECT_TRUE(QuitWithin(3000));
 }
 
 TEST_F(CoverTest, ADisplayChangeCoversTheMonitorsAgainAndAChangedPrimaryEndsTheRun) {
@@ -215,13 +192,13 @@ TEST_F(CoverTest, ADisplayChangeCoversTheMonitorsAgainAndAChangedPrimaryEndsTheR
     monitors = {primary};
     SendMessageA(window->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
     EXPECT_TRUE(Covers().empty());
-    EXPECT_FALSE(QuitsWithin(300));
+    EXPECT_FALSE(QuitWithin(300));
     EXPECT_FALSE(form.destroyed);
 
     // The primary itself changed: the run ends as on input.
     monitors = {{Rect(0, 0, width / 2, height / 2), true}, right};
     SendMessageA(window->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(width / 2, height / 2));
-    EXPECT_TRUE(QuitsWithin(3000));
+    EXPECT_TRUE(QuitWithin(3000));
     EXPECT_TRUE(form.destroyed);
     EXPECT_FALSE(IsWindowVisible(window->Handle()));
 }

@@ -13,36 +13,13 @@
 #include "platform/win32/saver_window.h"
 #include "platform/win32/win32_mutex.h"
 #include "platform/win32/win32_screen.h"
+#include "e2e/message_pump.h"
 
 namespace saver {
 namespace {
 
-// Runs the thread's messages until done() holds, WM_QUIT arrives or bound ms pass;
-// true when done() held. Whether WM_QUIT came is left in quit.
-bool Pump(const std::function<bool()>& done, DWORD bound, bool* quit = nullptr) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                if (quit) *quit = true;
-                return done();
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done()) return true;
-        if (GetTickCount() - start > bound) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-}
-
-// Runs messages for a while and says whether WM_QUIT came.
-bool QuitWithin(DWORD bound) {
-    bool quit = false;
-    Pump([&] { return quit; }, bound, &quit);
-    return quit;
-}
+using e2e::Pump;
+using e2e::QuitWithin;
 
 // The client area's pixels as 0x00RRGGBB, read back through a DIB section.
 std::vector<uint32_t> ReadClient(HWND window, int w, int h) {

@@ -19,33 +19,18 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     return TRUE;
 }
 
-// The saver form's window is the cover's owner: input goes there.
+// The saver form's window is the cover's owner: every key, every mouse message and
+// a request to close go there, and its rules tell what ends the run.
 LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-    case WM_MOUSEMOVE:
-    case WM_CLOSE:
+    const bool input = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+                       (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_CLOSE;
+    if (input) {
         if (const HWND saver = GetWindow(window, GW_OWNER)) SendMessageA(saver, message, wParam, lParam);
         return 0;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
-            SetCursor(nullptr);
-            return TRUE;
-        }
-        break;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
-        break;
-    default:
-        break;
     }
+    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    LRESULT answer = 0;
+    if (AnswerAsSaverWindow(message, wParam, lParam, answer)) return answer;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -62,6 +47,19 @@ void RegisterClassOnce() {
 }
 
 }  // namespace
+
+bool AnswerAsSaverWindow(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(nullptr);
+        result = TRUE;
+        return true;
+    }
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_SCREENSAVE) {
+        result = 0;
+        return true;
+    }
+    return false;
+}
 
 std::vector<MonitorArea> SystemMonitors() {
     std::vector<MonitorArea> monitors;

@@ -14,6 +14,11 @@ namespace saver {
 
 using MonitorSource = std::function<std::vector<MonitorArea>()>;
 
+// What the form's window and the covers answer alike: no pointer over them, and
+// the system's command to start a screen saver ignored. True when message is one
+// of these, its answer in result.
+bool AnswerAsSaverWindow(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
 // The system's monitors in the calling thread's pixels; empty when it cannot say.
 std::vector<MonitorArea> SystemMonitors();
 

@@ -118,14 +118,7 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
         if (running_ && !covers_->Update()) Close();
         return 0;
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
-            SetCursor(nullptr);
-            return TRUE;
-        }
-        break;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             Close();
             return 0;
@@ -134,6 +127,8 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
+    LRESULT answer = 0;
+    if (AnswerAsSaverWindow(message, wParam, lParam, answer)) return answer;
     return DefWindowProcA(window_, message, wParam, lParam);
 }
 
