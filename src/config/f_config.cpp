@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "config/user_overrides.h"
 #include "package/package.h"
+#include "package/package_keys.h"
 
 namespace saver {
 
@@ -67,31 +68,30 @@ void TConfigForm::FormShow() {
     CurrentLogo = 0;
     SetControls();
     LoadConfigImage();
-    if (Value(PackageSettings, "ShowGeneral") == "true") controls_.SetCurrentTab(C::GeneralTab);
+    if (Value(PackageSettings, keys::ShowGeneral.Name()) == "true") controls_.SetCurrentTab(C::GeneralTab);
 }
 
 void TConfigForm::GetDataFromList() {
     const TStringList& s = PackageSettings;
-    auto isTrue = [&s](const char* key) { return Value(s, key) == "true"; };
+    auto isTrue = [&s](const keys::Key& key) { return Value(s, key.Name()) == "true"; };
     auto append = [this](const char* text) {
         controls_.SetCaption(C::ScrTypeLabel, controls_.Caption(C::ScrTypeLabel) + text);
     };
 
-    if (isTrue("AudioEnabled")) PackageHasAudio = true;
-    LogoCount = std::min(IntegerOf(s, "NumberOfLogos"), kConfigSlots);
-    if (isTrue("BgEnabled")) {
+    if (isTrue(keys::AudioEnabled)) PackageHasAudio = true;
+    LogoCount = std::min(IntegerOf(s, keys::NumberOfLogos.Name()), kConfigSlots);
+    if (isTrue(keys::BgEnabled)) {
         PackageHasBg = true;
         controls_.SetCaption(C::ScrTypeLabel, kTypeBackGround);
     }
-    if (isTrue("ImageScr")) {
+    if (isTrue(keys::ImageScr)) {
         int count = 0;
         for (int n = 0; n < LogoCount; ++n) {
-            const std::string logo = std::to_string(n);
-            if (IntegerOf(s, "NumberLogo" + logo) <= 0) continue;
-            EffectValues[n] = IntegerOf(s, "EffectLogo" + logo);
-            SpeedValues[n] = IntegerOf(s, "Option8Logo" + logo);
-            HStepValues[n] = IntegerOf(s, "Option3Logo" + logo);
-            VStepValues[n] = IntegerOf(s, "Option4Logo" + logo);
+            if (IntegerOf(s, keys::NumberLogo.Name(n)) <= 0) continue;
+            EffectValues[n] = IntegerOf(s, keys::EffectLogo.Name(n));
+            SpeedValues[n] = IntegerOf(s, keys::Option8Logo.Name(n));
+            HStepValues[n] = IntegerOf(s, keys::Option3Logo.Name(n));
+            VStepValues[n] = IntegerOf(s, keys::Option4Logo.Name(n));
             ++count;
         }
         LogoCount = count;
@@ -100,20 +100,21 @@ void TConfigForm::GetDataFromList() {
             HasMovingItems = true;
         }
     }
-    if (isTrue("VideoScr")) {
+    if (isTrue(keys::VideoScr)) {
         append(" + Video");
         HasMovingItems = true;
-        EffectValues[0] = IntegerOf(s, "VidEffect");
-        SpeedValues[0] = IntegerOf(s, "VidOption8");
-        HStepValues[0] = IntegerOf(s, "VidOption3");
-        VStepValues[0] = IntegerOf(s, "VidOption4");
+        EffectValues[0] = IntegerOf(s, keys::VidEffect.Name());
+        SpeedValues[0] = IntegerOf(s, keys::VidOption8.Name());
+        HStepValues[0] = IntegerOf(s, keys::VidOption3.Name());
+        VStepValues[0] = IntegerOf(s, keys::VidOption4.Name());
         LogoCount = 1;
     }
     if (LogoCount > 0) controls_.SetRange(C::LogoNrBar, 0, LogoCount - 1);
-    controls_.SetCaption(C::Label1, Value(s, "TextUnderBitmap"));
+    controls_.SetCaption(C::Label1, Value(s, keys::TextUnderBitmap.Name()));
     const C lines[] = {C::Label2, C::Label3, C::Label4, C::Label5};
-    for (int i = 0; i < 4; ++i) controls_.SetCaption(lines[i], Value(s, "Text" + std::to_string(i + 1)));
-    if (Value(s, "AllowBgFullScreen") == "false") BgFullAllowed = false;
+    const keys::Key* texts[] = {&keys::Text1, &keys::Text2, &keys::Text3, &keys::Text4};
+    for (int i = 0; i < 4; ++i) controls_.SetCaption(lines[i], Value(s, texts[i]->Name()));
+    if (Value(s, keys::AllowBgFullScreen.Name()) == "false") BgFullAllowed = false;
 }
 
 void TConfigForm::SetControls() {
@@ -162,8 +163,8 @@ void TConfigForm::LogoNrBarChange() {
 }
 
 void TConfigForm::LoadConfigImage() {
-    const int64_t pointer = IntegerOf(PackageIndex, "ConfigPointer");
-    const int64_t size = IntegerOf(PackageIndex, "ConfigSize");
+    const int64_t pointer = IntegerOf(PackageIndex, keys::ConfigPointer.Name());
+    const int64_t size = IntegerOf(PackageIndex, keys::ConfigPointer.LengthName());
     // Only the bytes inside the file: a picture that runs past its end is cut
     // short and then fails to decode like any damaged one.
     const std::vector<uint8_t>& image = SaverImage.Bytes();

@@ -1,11 +1,14 @@
 #include "config/user_overrides.h"
 
+#include "package/package_keys.h"
+
 namespace saver {
 
 namespace overrides {
-std::string Option8Logo(int n) { return "Option8Logo" + std::to_string(n); }
-std::string Option3Logo(int n) { return "Option3Logo" + std::to_string(n); }
-std::string Option4Logo(int n) { return "Option4Logo" + std::to_string(n); }
+// The dialog saves them under the package's own key names.
+std::string Option8Logo(int n) { return keys::Option8Logo.Name(n); }
+std::string Option3Logo(int n) { return keys::Option3Logo.Name(n); }
+std::string Option4Logo(int n) { return keys::Option4Logo.Name(n); }
 }  // namespace overrides
 
 std::string UserOverridesKey(const std::string& saverName) { return "\\Software\\ScreenSaver\\" + saverName; }

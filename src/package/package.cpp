@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "package/package_keys.h"
 
 namespace saver {
 
@@ -34,7 +35,7 @@ void ReadPackageLists(TStream& image, TStringList& index, TStringList& settings)
     }
     index.AddText(indexText);
 
-    const int dataPointer = IntegerOf(index, "DataPointer");
+    const int dataPointer = IntegerOf(index, keys::DataPointer.Name());
     const int64_t size = image.Size();
     if (dataPointer >= 0 && dataPointer < size) {
         std::vector<char> text(static_cast<size_t>(size - dataPointer));

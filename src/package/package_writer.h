@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/streams.h"
 #include "package/package.h"
+#include "package/package_keys.h"
 
 namespace saver {
 
@@ -69,7 +70,7 @@ private:
     std::vector<std::string> index_;
     std::vector<std::vector<uint8_t>> blobs_;
     int64_t blobBytes_ = 0;
-    std::string dataPointerKey_ = "DataPointer";
+    std::string dataPointerKey_ = keys::DataPointer.Name();
     std::vector<std::string> settings_;
 };
 

@@ -4,6 +4,7 @@
 #include "logo/logo_draw.h"
 #include "saver/logo_setup.h"
 #include "imaging/picture_settings.h"
+#include "package/package_keys.h"
 
 namespace saver {
 
@@ -66,10 +67,10 @@ void TSaverForm::FormShow(Screen& screen) {
     r.ScreenWidth = screen.Width();
     r.BackBuffer.SetSize(r.ScreenWidth, r.ScreenHeight);
 
-    r.AudioNo = IntegerOf(r.Reader.PackageSettings, "AudioNo");
-    r.VideoScr = r.Reader.IsTrue("VideoScr");
-    r.ImageScr = r.Reader.IsTrue("ImageScr");
-    r.AudioEnabled = r.Reader.IsTrue("AudioEnabled");
+    r.AudioNo = IntegerOf(r.Reader.PackageSettings, keys::AudioNo.Name());
+    r.VideoScr = r.Reader.IsTrue(keys::VideoScr.Name());
+    r.ImageScr = r.Reader.IsTrue(keys::ImageScr.Name());
+    r.AudioEnabled = r.Reader.IsTrue(keys::AudioEnabled.Name());
 
     InitializeStartup();
 }
@@ -80,7 +81,7 @@ void TSaverForm::InitializeStartup() {
 
     if (showBox_->ColorCount() == -1) {
         JPEGImage.SetNumOfColors(TNumOfColors::TrueColor);
-    } else if (p.IsTrue("Quality")) {
+    } else if (p.IsTrue(keys::Quality.Name())) {
         UseQualityPictureSettings(JPEGImage);
     }
 
@@ -92,7 +93,7 @@ void TSaverForm::InitializeStartup() {
     c.SetStepX(4);
     c.SetStepY(4);
 
-    if (Value(p.PackageSettings, "StartUpImage") == "false") r.StartupImageShown = false;
+    if (Value(p.PackageSettings, keys::StartUpImage.Name()) == "false") r.StartupImageShown = false;
 
     if (!r.StartupImageShown) {
         c.SetPosX(0);
@@ -107,13 +108,13 @@ void TSaverForm::InitializeStartup() {
     BackgroundSlot& slot = r.BgSlots[kStartupSlot];
     {
         TMemoryStream data;
-        r.Reader.CopyBlob("StartUpPointer", "StartUpSize", data);
+        r.Reader.CopyBlob(keys::StartUpPointer.Name(), keys::StartUpPointer.LengthName(), data);
         JPEGImage.LoadFromData(&data);
         slot.Picture = JPEGImage.Picture.Bitmap;
     }
-    slot.Speed = IntegerOf(p.PackageSettings, "StartUpTransitionSpeed");
-    slot.Pause = IntegerOf(p.PackageSettings, "StartUpDisplayTime");
-    slot.Type = TransitionTypeOf(IntegerOf(p.PackageSettings, "StartUpTransitionType"));
+    slot.Speed = IntegerOf(p.PackageSettings, keys::StartUpTransitionSpeed.Name());
+    slot.Pause = IntegerOf(p.PackageSettings, keys::StartUpDisplayTime.Name());
+    slot.Type = TransitionTypeOf(IntegerOf(p.PackageSettings, keys::StartUpTransitionType.Name()));
     slot.PosX = 0;
     slot.PosY = 0;
     slot.Tiled = false;

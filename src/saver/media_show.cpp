@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "base/integer.h"
+#include "package/package_keys.h"
 #include "saver/f_saver.h"
 
 namespace saver {
@@ -47,10 +48,10 @@ void TSaverForm::RunAudio() {
 
     r.AudioPlayer = NewPlayer();
     r.AudioPlayer->SetOnNotify([this](TMediaPlayer&, MediaNotify) { StopAudio(); });
-    const std::string i = std::to_string(r.AudioIndex);
-    const std::string name = Value(r.Reader.PackageSettings, "AudioFile" + i);
+    const std::string name = Value(r.Reader.PackageSettings, keys::AudioFile.Name(r.AudioIndex));
     const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : name;
-    const std::string path = ExtractBlob("AudioPointer" + i, "AudioCount" + i, ext);
+    const std::string path =
+        ExtractBlob(keys::AudioPointer.Name(r.AudioIndex), keys::AudioPointer.LengthName(r.AudioIndex), ext);
     r.AudioPlayer->SetFileName(path);
     try {
         r.AudioPlayer->Open();
@@ -70,7 +71,7 @@ void TSaverForm::StopAudio() {
     r.AudioPlayer.reset();
     if (!path.empty()) RemoveMediaFile(path);
     const int64_t pause =
-        int64_t{IntegerOf(r.Reader.PackageSettings, "TimeBetweenTracks" + std::to_string(r.AudioIndex))} * 1000 + 100;
+        int64_t{IntegerOf(r.Reader.PackageSettings, keys::TimeBetweenTracks.Name(r.AudioIndex))} * 1000 + 100;
     AudioTimer.SetInterval(static_cast<uint16_t>(pause));
     ++r.AudioIndex;
     if (r.AudioIndex >= r.AudioNo) r.AudioIndex = 0;
@@ -81,21 +82,24 @@ void TSaverForm::InitializeVideo() {
     SaverRun& r = *run_;
     SaverRun::VideoValues& v = r.Video;
     const TStringList& settings = r.Reader.PackageSettings;
-    v.VidEffect = IntegerOf(settings, "VidEffect");
-    for (int n = 1; n <= 8; ++n) v.Option[n] = IntegerOf(settings, "VidOption" + std::to_string(n));
-    v.Flag10 = r.Reader.IsTrue("VidOption10");
-    v.Flag11 = r.Reader.IsTrue("VidOption11");
-    v.Flag12 = r.Reader.IsTrue("VidOption12");
+    v.VidEffect = IntegerOf(settings, keys::VidEffect.Name());
+    static constexpr const keys::Key* kOptions[] = {&keys::VidOption1, &keys::VidOption2, &keys::VidOption3,
+                                                    &keys::VidOption4, &keys::VidOption5, &keys::VidOption6,
+                                                    &keys::VidOption7, &keys::VidOption8};
+    for (int n = 1; n <= 8; ++n) v.Option[n] = IntegerOf(settings, kOptions[n - 1]->Name());
+    v.Flag10 = r.Reader.IsTrue(keys::VidOption10.Name());
+    v.Flag11 = r.Reader.IsTrue(keys::VidOption11.Name());
+    v.Flag12 = r.Reader.IsTrue(keys::VidOption12.Name());
     if (r.UserOverridesExist) {
         const LogoOverride o = r.Overrides->Logo(0, {v.Option[3], v.Option[4], v.Option[8]});
         v.Option[3] = o.Option3;
         v.Option[4] = o.Option4;
         v.Option[8] = o.Option8;
     }
-    v.VidHSize = IntegerOf(settings, "VidHSize");
-    v.VidVSize = IntegerOf(settings, "VidVSize");
-    v.VidPosX = IntegerOf(settings, "VidPosX");
-    v.VidPosY = IntegerOf(settings, "VidPosY");
+    v.VidHSize = IntegerOf(settings, keys::VidHSize.Name());
+    v.VidVSize = IntegerOf(settings, keys::VidVSize.Name());
+    v.VidPosX = IntegerOf(settings, keys::VidPosX.Name());
+    v.VidPosY = IntegerOf(settings, keys::VidPosY.Name());
 
     // Unlike a logo's, the sweep line takes the unscaled values before the flags,
     // and the origin is scaled by integer divisions.
@@ -110,7 +114,7 @@ void TSaverForm::InitializeVideo() {
 
     r.VideoPlayer = NewPlayer();
     r.VideoPlayer->SetOnNotify([this](TMediaPlayer&, MediaNotify outcome) { LoopVideo(outcome); });
-    const std::string path = ExtractBlob("VideoPointer", "VideoCount", ".avi");
+    const std::string path = ExtractBlob(keys::VideoPointer.Name(), keys::VideoPointer.LengthName(), ".avi");
     r.VideoPlayer->SetFileName(path);
     r.VideoPlayer->Open();
     r.VideoPlayer->SetDisplay(VideoPanel->Window());

@@ -6,6 +6,7 @@
 
 #include "base/integer.h"
 #include "graphics/stretch.h"
+#include "package/package_keys.h"
 #include "saver/f_saver.h"
 #include "transitions/bgeffect.h"
 
@@ -48,37 +49,36 @@ void TSaverForm::InitializeBg() {
     PackageReader& p = r.Reader;
     const TStringList& settings = p.PackageSettings;
 
-    r.BgImgCount = IntegerOf(settings, "BgImgCount");
-    if (!p.IsTrue("BgEnabled")) return;
+    r.BgImgCount = IntegerOf(settings, keys::BgImgCount.Name());
+    if (!p.IsTrue(keys::BgEnabled.Name())) return;
     // More pictures than slots are cut to the table; none at all means no show.
     r.BgImgCount = std::min(r.BgImgCount, kMaxBackgrounds);
     if (r.BgImgCount <= 0) return;
 
     TMemoryStream data;
     for (int n = 0; n < r.BgImgCount; ++n) {
-        const std::string i = std::to_string(n);
         BackgroundSlot& slot = r.BgSlots[n];
-        slot.Speed = IntegerOf(settings, "BgImgSpeed" + i);
-        slot.Pause = IntegerOf(settings, "BgImgTrnTime" + i);
-        slot.Type = TransitionTypeOf(IntegerOf(settings, "BgTranstype" + i));
-        slot.PosX = IntegerOf(settings, "BgPosX" + i);
-        slot.PosY = IntegerOf(settings, "BgPosY" + i);
-        slot.BlockWidth = IntegerOf(settings, "BgBlockX" + i);
-        slot.BlockHeight = IntegerOf(settings, "BgBlockY" + i);
-        const uint32_t red = static_cast<uint32_t>(IntegerOf(settings, "BgColorR" + i)) & 0xFF;
-        const uint32_t green = static_cast<uint32_t>(IntegerOf(settings, "BgColorG" + i)) & 0xFF;
-        const uint32_t blue = static_cast<uint32_t>(IntegerOf(settings, "BgColorB" + i)) & 0xFF;
+        slot.Speed = IntegerOf(settings, keys::BgImgSpeed.Name(n));
+        slot.Pause = IntegerOf(settings, keys::BgImgTrnTime.Name(n));
+        slot.Type = TransitionTypeOf(IntegerOf(settings, keys::BgTranstype.Name(n)));
+        slot.PosX = IntegerOf(settings, keys::BgPosX.Name(n));
+        slot.PosY = IntegerOf(settings, keys::BgPosY.Name(n));
+        slot.BlockWidth = IntegerOf(settings, keys::BgBlockX.Name(n));
+        slot.BlockHeight = IntegerOf(settings, keys::BgBlockY.Name(n));
+        const uint32_t red = static_cast<uint32_t>(IntegerOf(settings, keys::BgColorR.Name(n))) & 0xFF;
+        const uint32_t green = static_cast<uint32_t>(IntegerOf(settings, keys::BgColorG.Name(n))) & 0xFF;
+        const uint32_t blue = static_cast<uint32_t>(IntegerOf(settings, keys::BgColorB.Name(n))) & 0xFF;
         slot.Color = red + green * 0x100 + blue * 0x10000;
-        slot.FullScreen = p.IsTrue("UseFullScreen" + i);
-        slot.Tiled = p.IsTrue("BgTiled" + i);
-        slot.Moved = p.IsTrue("BgMoved" + i);
-        slot.RowsStaggered = p.IsTrue("BgHV" + i);
+        slot.FullScreen = p.IsTrue(keys::UseFullScreen.Name(n));
+        slot.Tiled = p.IsTrue(keys::BgTiled.Name(n));
+        slot.Moved = p.IsTrue(keys::BgMoved.Name(n));
+        slot.RowsStaggered = p.IsTrue(keys::BgHV.Name(n));
         slot.Picture = TBitmap();
         // A picture that cannot be had leaves its slot empty; the slot still takes
         // its turn.
         try {
             data.Clear();
-            p.CopyBlob("BgPointer" + i, "BgSize" + i, data);
+            p.CopyBlob(keys::BgPointer.Name(n), keys::BgPointer.LengthName(n), data);
             JPEGImage.LoadFromData(&data);
             // The decoded picture moves into the slot: it is not needed twice.
             slot.Picture = std::move(JPEGImage.Picture.Bitmap);
