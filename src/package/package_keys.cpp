@@ -49,6 +49,13 @@ std::vector<const Key*> SettingsOf(Group group) {
     return rows;
 }
 
+const Key* FindBlob(const std::string& key, std::vector<std::string>& numbers, bool length) {
+    for (const Key* row : kAll) {
+        if (row->IsBlob() && MatchPattern(length ? row->lengthPattern : row->pattern, key, numbers)) return row;
+    }
+    return nullptr;
+}
+
 bool MatchPattern(const char* pattern, const std::string& key, std::vector<std::string>& numbers) {
     numbers.clear();
     size_t at = 0;

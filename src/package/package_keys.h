@@ -202,6 +202,10 @@ inline constexpr const Key* kAll[] = {
 // The settings rows of a group (counts included, blobs left out), in table order.
 std::vector<const Key*> SettingsOf(Group group);
 
+// The blob whose offset key is key (with length: whose length key), and its numbers
+// as written; nullptr for none.
+const Key* FindBlob(const std::string& key, std::vector<std::string>& numbers, bool length = false);
+
 // Whether key is pattern with digits for its numbers, compared as the reader compares
 // keys (ASCII letters in any case). numbers gets the digits as written, in order.
 bool MatchPattern(const char* pattern, const std::string& key, std::vector<std::string>& numbers);

@@ -93,6 +93,20 @@ TEST(PackageKeys, PatternsMatchKeysAsTheReaderComparesThem) {
     EXPECT_EQ(FillPattern(Mask.lengthPattern, numbers), "SizeMask03Logo1");
 }
 
+TEST(PackageKeys, BlobsAreFoundByEitherKeyOfTheirPair) {
+    const struct {
+        const char* key;
+        bool length;
+        const Key* blob;
+    } cases[] = {
+        {"BgPointer4", false, &BgPointer}, {"bgsize4", true, &BgPointer},   {"BgSize4", false, nullptr},
+        {"Mask1Logo2", false, &Mask},      {"SizeImage0Logo0", true, &Image}, {"VIDEOCOUNT", true, &VideoPointer},
+        {"DataPointer", false, nullptr},   {"ImageScr", false, nullptr},     {"ConfigSize", true, &ConfigPointer},
+    };
+    std::vector<std::string> numbers;
+    for (const auto& c : cases) EXPECT_EQ(FindBlob(c.key, numbers, c.length), c.blob) << c.key;
+}
+
 TEST(PackageKeys, EveryRowIsOneKeyOfItsOwn) {
     std::set<std::string> names;
     for (const Key* key : kAll) {

@@ -13,6 +13,7 @@
 #include "packaging/layout.h"
 #include "platform/std/std_files.h"
 #include "package/package.h"
+#include "package/package_keys.h"
 #include "package/package_writer.h"
 #include "support/temp_dir.h"
 
@@ -21,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using saver::keys::Group;
+using saver::keys::Key;
+using saver::keys::Kind;
 using test::TempDir;
 using test::UserTempDir;
 
@@ -75,27 +79,30 @@ protected:
 
 // Values unlike every fallback and derived value: integers counting up (some of them
 // negative), Booleans by turns, texts naming their key.
-json Unusual(const FieldTable& table, const std::string& suffix, int& counter, std::map<std::string, std::string>& keys) {
+json Unusual(Group group, const std::string& suffix, int& counter, std::map<std::string, std::string>& keys) {
     json values = json::object();
-    for (const Field& field : table) {
-        const std::string key = field.name + suffix;
+    for (const Key* field : saver::keys::SettingsOf(group)) {
+        const std::string name = field->Field();
+        const std::string key = name + suffix;
         ++counter;
-        switch (field.kind) {
+        switch (field->kind) {
         case Kind::Integer: {
             const int v = counter % 3 ? 1000 + counter : -counter;
-            values[field.name] = v;
+            values[name] = v;
             keys[key] = std::to_string(v);
             break;
         }
         case Kind::Boolean:
-            values[field.name] = counter % 2 == 0;
+            values[name] = counter % 2 == 0;
             keys[key] = counter % 2 == 0 ? "true" : "false";
             break;
         case Kind::Text:
-            values[field.name] = "text of " + key;
+            values[name] = "text of " + key;
             keys[key] = "text of " + key;
             break;
         case Kind::Count:
+        case Kind::Picture:
+        case Kind::File:
             break;
         }
     }
@@ -107,26 +114,26 @@ TEST_F(ManifestTest, EveryKeyOfEveryGroupRoundTrips) {
     std::map<std::string, std::vector<uint8_t>> blobs;  // offset key -> bytes
     int counter = 0;
     json manifest;
-    manifest["globals"] = Unusual(kGlobalFields, "", counter, keys);
-    manifest["startup"] = Unusual(kStartupFields, "", counter, keys);
+    manifest["globals"] = Unusual(Group::Globals, "", counter, keys);
+    manifest["startup"] = Unusual(Group::Startup, "", counter, keys);
     manifest["startup"]["picture"] = "pictures/startup.jpg";
     blobs["StartUpPointer"] = AddFile("pictures/startup.jpg", 300, 1);
-    manifest["dialog"] = Unusual(kDialogFields, "", counter, keys);
+    manifest["dialog"] = Unusual(Group::Dialog, "", counter, keys);
     manifest["dialog"]["picture"] = "config.jpg";
     blobs["ConfigPointer"] = AddFile("config.jpg", 200, 2);
     for (int n = 0; n < 2; ++n) {
-        json bg = Unusual(kBackgroundFields, std::to_string(n), counter, keys);
+        json bg = Unusual(Group::Background, std::to_string(n), counter, keys);
         bg["picture"] = "bg" + std::to_string(n) + ".jpg";
         blobs["BgPointer" + std::to_string(n)] = AddFile(bg["picture"].get<std::string>(), 100 + n, uint8_t(10 + n));
         manifest["backgrounds"].push_back(bg);
     }
     const int pictureCounts[] = {2, 1};
     for (int n = 0; n < 2; ++n) {
-        json logo = Unusual(kLogoFields, std::to_string(n), counter, keys);
+        json logo = Unusual(Group::Logo, std::to_string(n), counter, keys);
         logo["pictures"] = json::array();
         for (int i = 0; i < pictureCounts[n]; ++i) {
             const std::string key = std::to_string(i) + "Logo" + std::to_string(n);
-            json picture = Unusual(kPictureFields, key, counter, keys);
+            json picture = Unusual(Group::Picture, key, counter, keys);
             picture["picture"] = "logo" + key + ".jpg";
             blobs["Image" + key] = AddFile(picture["picture"].get<std::string>(), 50 + i, uint8_t(20 + i));
             picture["mask"] = "mask" + key + ".jpg";
@@ -137,12 +144,12 @@ TEST_F(ManifestTest, EveryKeyOfEveryGroupRoundTrips) {
         manifest["logos"].push_back(logo);
     }
     for (int i = 0; i < 2; ++i) {
-        json track = Unusual(kTrackFields, std::to_string(i), counter, keys);
+        json track = Unusual(Group::Track, std::to_string(i), counter, keys);
         track["file"] = "track" + std::to_string(i) + ".wav";
         blobs["AudioPointer" + std::to_string(i)] = AddFile(track["file"].get<std::string>(), 500 + i, uint8_t(40 + i));
         manifest["audio"].push_back(track);
     }
-    manifest["video"] = Unusual(kVideoFields, "", counter, keys);
+    manifest["video"] = Unusual(Group::Video, "", counter, keys);
     manifest["video"]["file"] = "clip.avi";
     blobs["VideoPointer"] = AddFile("clip.avi", 700, 50);
     keys["NumberOfLogos"] = "2";

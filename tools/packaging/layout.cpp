@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "package/package_keys.h"
+
 namespace saver::packaging {
 
 namespace {
@@ -26,71 +28,83 @@ private:
     bool started_ = false;
 };
 
+using keys::Group;
+using keys::Key;
+using Numbers = std::vector<std::string>;
+
 std::string N(size_t n) { return std::to_string(n); }
 
-// The keys of table in its order: the field name followed by suffix.
-void SetAll(PackageWriter& writer, const FieldTable& table, const Values& values, const std::string& suffix) {
-    for (const Field& field : table) writer.Set(field.name + suffix, values.at(field.name));
+// The settings keys of group in their order, for the item that numbers name.
+void SetAll(PackageWriter& writer, Group group, const Values& values, const Numbers& numbers) {
+    for (const Key* key : keys::SettingsOf(group))
+        writer.Set(keys::FillPattern(key->pattern, numbers), values.at(key->Field()));
 }
 
-void SetNamed(PackageWriter& writer, const Values& values, std::initializer_list<const char*> names) {
-    for (const char* name : names) writer.Set(name, values.at(name));
+void SetNamed(PackageWriter& writer, const Values& values, std::initializer_list<const Key*> names) {
+    for (const Key* key : names) writer.Set(key->Name(), values.at(key->Field()));
+}
+
+void AddBlob(PackageWriter& writer, const Key& blob, const Numbers& numbers, std::vector<uint8_t> bytes) {
+    writer.AddBlob(keys::FillPattern(blob.pattern, numbers), keys::FillPattern(blob.lengthPattern, numbers),
+                   std::move(bytes));
 }
 
 void AddIndexEntries(SaverDescription& saver, PackageWriter& writer) {
     // Without a picture the dialog still finds its two keys, describing an empty blob.
-    writer.AddBlob("ConfigPointer", "ConfigSize",
-                   saver.configPicture ? std::move(saver.configPicture->bytes) : std::vector<uint8_t>());
-    if (saver.startupPicture) writer.AddBlob("StartUpPointer", "StartUpSize", std::move(saver.startupPicture->bytes));
+    AddBlob(writer, keys::ConfigPointer, {},
+            saver.configPicture ? std::move(saver.configPicture->bytes) : std::vector<uint8_t>());
+    if (saver.startupPicture) AddBlob(writer, keys::StartUpPointer, {}, std::move(saver.startupPicture->bytes));
     for (size_t n = 0; n < saver.logos.size(); ++n) {
         for (size_t i = 0; i < saver.logos[n].pictures.size(); ++i) {
             LogoPicture& picture = saver.logos[n].pictures[i];
-            const std::string key = N(i) + "Logo" + N(n);
-            writer.AddBlob("Image" + key, "SizeImage" + key, std::move(picture.picture.bytes));
-            if (picture.mask) writer.AddBlob("Mask" + key, "SizeMask" + key, std::move(picture.mask->bytes));
+            AddBlob(writer, keys::Image, {N(i), N(n)}, std::move(picture.picture.bytes));
+            if (picture.mask) AddBlob(writer, keys::Mask, {N(i), N(n)}, std::move(picture.mask->bytes));
         }
     }
     for (size_t n = 0; n < saver.backgrounds.size(); ++n)
-        writer.AddBlob("BgPointer" + N(n), "BgSize" + N(n), std::move(saver.backgrounds[n].picture.bytes));
+        AddBlob(writer, keys::BgPointer, {N(n)}, std::move(saver.backgrounds[n].picture.bytes));
     for (size_t i = 0; i < saver.audio.size(); ++i)
-        writer.AddBlob("AudioPointer" + N(i), "AudioCount" + N(i), std::move(saver.audio[i].file.bytes));
-    if (saver.video) writer.AddBlob("VideoPointer", "VideoCount", std::move(saver.video->file.bytes));
+        AddBlob(writer, keys::AudioPointer, {N(i)}, std::move(saver.audio[i].file.bytes));
+    if (saver.video) AddBlob(writer, keys::VideoPointer, {}, std::move(saver.video->file.bytes));
 }
 
 void AddSettings(const SaverDescription& saver, PackageWriter& writer) {
     const Values& globals = saver.globals;
     Groups groups(writer);
-    SetNamed(groups.Next(), globals, {"Version"});
-    SetNamed(groups.Next(), globals, {"NoneScr", "VideoScr", "ImageScr"});
-    groups.Next().Set("NumberOfLogos", static_cast<int>(saver.logos.size()));
+    SetNamed(groups.Next(), globals, {&keys::Version});
+    SetNamed(groups.Next(), globals, {&keys::NoneScr, &keys::VideoScr, &keys::ImageScr});
+    groups.Next().Set(keys::NumberOfLogos.Name(), static_cast<int>(saver.logos.size()));
     for (size_t n = 0; n < saver.logos.size(); ++n) {
         const Logo& logo = saver.logos[n];
-        SetAll(groups.Next(), kLogoFields, logo.values, N(n));
+        SetAll(groups.Next(), Group::Logo, logo.values, {N(n)});
         for (size_t i = 0; i < logo.pictures.size(); ++i)
-            SetAll(groups.Next(), kPictureFields, logo.pictures[i].values, N(i) + "Logo" + N(n));
+            SetAll(groups.Next(), Group::Picture, logo.pictures[i].values, {N(i), N(n)});
     }
     groups.Next();  // the empty group between the logos and the backgrounds
-    if (saver.backgrounds.empty()) SetNamed(groups.Next(), globals, {"BgEnabled"});
+    if (saver.backgrounds.empty()) SetNamed(groups.Next(), globals, {&keys::BgEnabled});
     for (size_t n = 0; n < saver.backgrounds.size(); ++n) {
         PackageWriter& group = groups.Next();
-        if (n == 0) SetNamed(group, globals, {"BgEnabled"});
-        SetAll(group, kBackgroundFields, saver.backgrounds[n].values, N(n));
+        if (n == 0) SetNamed(group, globals, {&keys::BgEnabled});
+        SetAll(group, Group::Background, saver.backgrounds[n].values, {N(n)});
     }
-    groups.Next().Set("BgImgCount", static_cast<int>(saver.backgrounds.size()));
+    groups.Next().Set(keys::BgImgCount.Name(), static_cast<int>(saver.backgrounds.size()));
 
     PackageWriter& options = groups.Next();
     SetNamed(options, saver.startup,
-             {"StartUpFile", "StartUpDisplayTime", "StartUpTransitionSpeed", "StartUpTransitionType"});
-    SetNamed(options, globals, {"ShowGeneral"});
-    SetNamed(options, saver.startup, {"StartUpImage", "StartUpChange"});
-    SetNamed(options, globals, {"AllowBgFullScreen", "Quality"});
+             {&keys::StartUpFile, &keys::StartUpDisplayTime, &keys::StartUpTransitionSpeed,
+              &keys::StartUpTransitionType});
+    SetNamed(options, globals, {&keys::ShowGeneral});
+    SetNamed(options, saver.startup, {&keys::StartUpImage, &keys::StartUpChange});
+    SetNamed(options, globals, {&keys::AllowBgFullScreen, &keys::Quality});
 
-    SetNamed(groups.Next(), globals, {"AudioEnabled"});
-    writer.Set("AudioNo", static_cast<int>(saver.audio.size()));
-    for (size_t i = 0; i < saver.audio.size(); ++i) SetAll(groups.Next(), kTrackFields, saver.audio[i].values, N(i));
-    if (saver.video) SetAll(groups.Next(), kVideoFields, saver.video->values, "");
+    SetNamed(groups.Next(), globals, {&keys::AudioEnabled});
+    writer.Set(keys::AudioNo.Name(), static_cast<int>(saver.audio.size()));
+    for (size_t i = 0; i < saver.audio.size(); ++i)
+        SetAll(groups.Next(), Group::Track, saver.audio[i].values, {N(i)});
+    if (saver.video) SetAll(groups.Next(), Group::Video, saver.video->values, {});
 
-    SetNamed(groups.Next(), saver.dialog, {"ConfigBitmap", "Text1", "Text2", "Text3", "Text4", "TextUnderBitmap"});
+    SetNamed(groups.Next(), saver.dialog,
+             {&keys::ConfigBitmap, &keys::Text1, &keys::Text2, &keys::Text3, &keys::Text4, &keys::TextUnderBitmap});
 }
 
 }  // namespace

@@ -10,12 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "package/package_keys.h"
+#include "saver/key_limits.h"
+
 namespace saver::packaging {
 
 namespace {
 
 namespace fs = std::filesystem;
+using keys::Group;
+using keys::Kind;
 using nlohmann::json;
+
+// The most items a list may hold: as many as the engine's tables.
+size_t Most(const keys::Key& count) { return static_cast<size_t>(RangeOf(count.limit).high); }
+
+std::string F(const keys::Key& key) { return key.Field(); }
 
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
@@ -44,19 +54,19 @@ public:
         if (root.contains("engine")) saver.engine = Resolve(Text(root["engine"], "engine")).string();
         ReadStartup(Section(root, "startup"), saver);
         ReadDialog(Section(root, "dialog"), saver);
-        ReadBackgrounds(List(root, "backgrounds", limits::kBackgrounds), saver);
-        ReadLogos(List(root, "logos", limits::kLogos), saver);
+        ReadBackgrounds(List(root, "backgrounds", Most(keys::BgImgCount)), saver);
+        ReadLogos(List(root, "logos", Most(keys::NumberOfLogos)), saver);
         ReadAudio(List(root, "audio", 0), saver);
         if (root.contains("video")) ReadVideo(Section(root, "video"), saver);
 
         const bool logos = !saver.logos.empty();
         const bool video = saver.video.has_value();
-        saver.globals = Fields(Section(root, "globals"), kGlobalFields, "globals", {},
-                               {{"NoneScr", Bool(!logos && !video)},
-                                {"VideoScr", Bool(video)},
-                                {"ImageScr", Bool(logos)},
-                                {"BgEnabled", Bool(!saver.backgrounds.empty())},
-                                {"AudioEnabled", Bool(!saver.audio.empty())}});
+        saver.globals = Fields(Section(root, "globals"), Group::Globals, "globals", {},
+                               {{F(keys::NoneScr), Bool(!logos && !video)},
+                                {F(keys::VideoScr), Bool(video)},
+                                {F(keys::ImageScr), Bool(logos)},
+                                {F(keys::BgEnabled), Bool(!saver.backgrounds.empty())},
+                                {F(keys::AudioEnabled), Bool(!saver.audio.empty())}});
         return saver;
     }
 
@@ -64,16 +74,17 @@ private:
     void ReadStartup(const json& section, SaverDescription& saver) {
         saver.startupPicture = OptionalFile(section, "startup", "picture");
         const std::string name = saver.startupPicture ? saver.startupPicture->name : "";
-        saver.startup = Fields(section, kStartupFields, "startup", {"picture"},
-                               {{"StartUpImage", Bool(saver.startupPicture.has_value())}, {"StartUpFile", name}});
-        if (saver.startup["StartUpImage"] != "false" && !saver.startupPicture)
-            throw EManifestError("startup.StartUpImage is true but startup names no picture");
+        saver.startup =
+            Fields(section, Group::Startup, "startup", {"picture"},
+                   {{F(keys::StartUpImage), Bool(saver.startupPicture.has_value())}, {F(keys::StartUpFile), name}});
+        if (saver.startup[F(keys::StartUpImage)] != "false" && !saver.startupPicture)
+            throw EManifestError("startup." + F(keys::StartUpImage) + " is true but startup names no picture");
     }
 
     void ReadDialog(const json& section, SaverDescription& saver) {
         saver.configPicture = OptionalFile(section, "dialog", "picture");
-        saver.dialog = Fields(section, kDialogFields, "dialog", {"picture"},
-                              {{"ConfigBitmap", saver.configPicture ? saver.configPicture->name : ""}});
+        saver.dialog = Fields(section, Group::Dialog, "dialog", {"picture"},
+                              {{F(keys::ConfigBitmap), saver.configPicture ? saver.configPicture->name : ""}});
     }
 
     void ReadBackgrounds(const json& list, SaverDescription& saver) {
@@ -82,7 +93,7 @@ private:
             const json& item = Object(list[n], where);
             Background bg;
             bg.picture = File(item, where, "picture");
-            bg.values = Fields(item, kBackgroundFields, where, {"picture"}, {{"BgFileName", bg.picture.name}});
+            bg.values = Fields(item, Group::Background, where, {"picture"}, {{F(keys::BgFileName), bg.picture.name}});
             saver.backgrounds.push_back(std::move(bg));
         }
     }
@@ -92,7 +103,7 @@ private:
             const std::string where = Item("logos", n);
             const json& item = Object(list[n], where);
             Logo logo;
-            const json& pictures = List(item, "pictures", limits::kPicturesPerLogo, where);
+            const json& pictures = List(item, "pictures", Most(keys::NumberLogo), where);
             bool anyMask = false;
             for (size_t i = 0; i < pictures.size(); ++i) {
                 const std::string at = Item(Member(where, "pictures"), i);
@@ -100,17 +111,18 @@ private:
                 LogoPicture picture;
                 picture.picture = File(p, at, "picture");
                 picture.mask = OptionalFile(p, at, "mask");
-                picture.values = Fields(p, kPictureFields, at, {"picture", "mask"},
-                                        {{"MaskEnabled", Bool(picture.mask.has_value())},
-                                         {"ImageVideoFile", picture.picture.name},
-                                         {"MaskFile", picture.mask ? picture.mask->name : ""}});
-                if (picture.values["MaskEnabled"] == "true" && !picture.mask)
-                    throw EManifestError(at + ".MaskEnabled is true but " + at + " names no mask");
+                picture.values = Fields(p, Group::Picture, at, {"picture", "mask"},
+                                        {{F(keys::MaskEnabled), Bool(picture.mask.has_value())},
+                                         {F(keys::ImageVideoFile), picture.picture.name},
+                                         {F(keys::MaskFile), picture.mask ? picture.mask->name : ""}});
+                if (picture.values[F(keys::MaskEnabled)] == "true" && !picture.mask)
+                    throw EManifestError(at + "." + F(keys::MaskEnabled) + " is true but " + at + " names no mask");
                 anyMask = anyMask || picture.mask.has_value();
                 logo.pictures.push_back(std::move(picture));
             }
-            logo.values = Fields(item, kLogoFields, where, {"pictures"},
-                                 {{"NumberLogo", std::to_string(pictures.size())}, {"LogoMaskEnabled", Bool(anyMask)}});
+            logo.values = Fields(item, Group::Logo, where, {"pictures"},
+                                 {{F(keys::NumberLogo), std::to_string(pictures.size())},
+                                  {F(keys::LogoMaskEnabled), Bool(anyMask)}});
             saver.logos.push_back(std::move(logo));
         }
     }
@@ -121,7 +133,7 @@ private:
             const json& item = Object(list[i], where);
             Track track;
             track.file = File(item, where, "file");
-            track.values = Fields(item, kTrackFields, where, {"file"}, {{"AudioFile", track.file.name}});
+            track.values = Fields(item, Group::Track, where, {"file"}, {{F(keys::AudioFile), track.file.name}});
             saver.audio.push_back(std::move(track));
         }
     }
@@ -129,29 +141,33 @@ private:
     void ReadVideo(const json& section, SaverDescription& saver) {
         Video video;
         video.file = File(section, "video", "file");
-        video.values = Fields(section, kVideoFields, "video", {"file"}, {});
+        video.values = Fields(section, Group::Video, "video", {"file"}, {});
         saver.video = std::move(video);
     }
 
-    // The values of one part: each field of the table from the manifest, checked
-    // against its kind, else derived, else its fallback. Members other than the
-    // table's fields and the named file members are refused.
-    Values Fields(const json& object, const FieldTable& table, const std::string& where,
+    // The values of one part: each settings key of the group from the manifest,
+    // checked against its kind, else derived, else its fallback. Members other than
+    // the group's fields and the named file members are refused; counts come from
+    // the items, never from a field.
+    Values Fields(const json& object, Group group, const std::string& where,
                   std::initializer_list<const char*> files, const Values& derived) {
+        const std::vector<const keys::Key*> table = keys::SettingsOf(group);
         Values values;
         for (const auto& [name, value] : object.items()) {
             if (std::find_if(files.begin(), files.end(), [&](const char* f) { return name == f; }) != files.end())
                 continue;
-            const Field* field = std::find_if(table.begin(), table.end(), [&](const Field& f) {
-                return name == f.name && f.kind != Kind::Count;
+            const auto field = std::find_if(table.begin(), table.end(), [&](const keys::Key* key) {
+                return name == key->Field() && key->kind != Kind::Count;
             });
             if (field == table.end()) throw EManifestError("unknown field '" + Member(where, name) + "'");
-            values[name] = Convert(value, field->kind, Member(where, name));
+            values[name] = Convert(value, (*field)->kind, Member(where, name));
         }
-        for (const Field& field : table) {
-            if (values.count(field.name)) continue;
-            const auto d = derived.find(field.name);
-            values[field.name] = d != derived.end() ? d->second : field.fallback;
+        for (const keys::Key* key : table) {
+            const std::string name = key->Field();
+            if (values.count(name)) continue;
+            const auto d = derived.find(name);
+            if (d != derived.end()) values[name] = d->second;
+            else if (key->fallback) values[name] = key->fallback;
         }
         return values;
     }
@@ -172,6 +188,8 @@ private:
             return Bool(value.get<bool>());
         case Kind::Text:
         case Kind::Count:
+        case Kind::Picture:
+        case Kind::File:
             break;
         }
         return Text(value, where);

@@ -11,10 +11,14 @@
 #include "base/integer.h"
 #include "imaging/jpg_img.h"
 #include "imaging/picture_settings.h"
+#include "package/package_keys.h"
+#include "saver/key_limits.h"
 
 namespace saver::check {
 
 namespace {
+
+using keys::Key;
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -32,66 +36,6 @@ bool HasKey(const TStringList& list, const std::string& key) {
         if (line.find('=') != std::string::npos && Lower(KeyOf(line)) == wanted) return true;
     }
     return false;
-}
-
-// Digits from pos on; their end, or pos when there are none.
-size_t Digits(const std::string& text, size_t pos) {
-    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
-    return pos;
-}
-
-// The pairs of index keys that describe a blob. A key is its stem followed by the
-// item's numbers: none, one ("BgPointer3"), or picture and logo ("Image2Logo0").
-enum class Numbers { None, One, PictureOfLogo };
-
-struct Pair {
-    const char* offsetStem;
-    const char* sizeStem;
-    Numbers numbers;
-    bool picture;
-};
-
-const Pair kPairs[] = {
-    {"ConfigPointer", "ConfigSize", Numbers::None, true},
-    {"StartUpPointer", "StartUpSize", Numbers::None, true},
-    {"Image", "SizeImage", Numbers::PictureOfLogo, true},
-    {"Mask", "SizeMask", Numbers::PictureOfLogo, true},
-    {"BgPointer", "BgSize", Numbers::One, true},
-    {"AudioPointer", "AudioCount", Numbers::One, false},
-    {"VideoPointer", "VideoCount", Numbers::None, false},
-};
-
-// When key is stem followed by the numbers, the numbers part as written ("2Logo0").
-bool Match(const std::string& key, const char* stem, Numbers numbers, std::string& suffix) {
-    const std::string k = Lower(key), s = Lower(stem);
-    if (k.compare(0, s.size(), s) != 0) return false;
-    const size_t start = s.size();
-    size_t end = start;
-    switch (numbers) {
-    case Numbers::None:
-        break;
-    case Numbers::One:
-        end = Digits(k, start);
-        if (end == start) return false;
-        break;
-    case Numbers::PictureOfLogo: {
-        const size_t picture = Digits(k, start);
-        if (picture == start || k.compare(picture, 4, "logo") != 0) return false;
-        end = Digits(k, picture + 4);
-        if (end == picture + 4) return false;
-        break;
-    }
-    }
-    if (end != k.size()) return false;
-    suffix = key.substr(start);
-    return true;
-}
-
-// The suffix in the engine's own spelling: "2Logo0" whatever the letter case.
-std::string Canonical(const std::string& suffix, Numbers numbers) {
-    if (numbers != Numbers::PictureOfLogo) return suffix;
-    const size_t picture = Digits(suffix, 0);
-    return suffix.substr(0, picture) + "Logo" + suffix.substr(picture + 4);
 }
 
 std::string Hex(const uint8_t* bytes, size_t size) {
@@ -116,36 +60,38 @@ public:
         const TStringList& index = reader_.PackageIndex;
         const TStringList& settings = reader_.PackageSettings;
         int dataPointer = 0;
-        const bool pointerOk = Int(index, "index", "DataPointer", dataPointer);
+        const std::string dataPointerKey = keys::DataPointer.Name();
+        const bool pointerOk = Int(index, "index", dataPointerKey, dataPointer);
         if (!openError.empty() && pointerOk) Add(openError);
         if (pointerOk && (dataPointer < 0 || dataPointer > fileSize_))
-            Add("DataPointer " + std::to_string(dataPointer) + " lies outside the file (" + std::to_string(fileSize_) +
+            Add(dataPointerKey + " " + std::to_string(dataPointer) + " lies outside the file (" + std::to_string(fileSize_) +
                 " bytes)");
         CheckBlobs();
         if (!openError.empty()) return problems_;
 
         // What every saver run reads.
-        int audioNo = 0, bgCount = 0, unused = 0;
-        if (Int(settings, "settings", "AudioNo", audioNo) && audioNo < 0)
-            Add("AudioNo is " + std::to_string(audioNo) + "; a count cannot be negative");
-        if (Int(settings, "settings", "BgImgCount", bgCount) && (bgCount < 0 || bgCount > 100))
-            Add("BgImgCount is " + std::to_string(bgCount) + "; a saver holds 0 to 100 backgrounds");
-        if (reader_.IsNotFalse("StartUpImage")) {
-            NeedBlob("StartUpPointer");
-            for (const char* key : {"StartUpTransitionSpeed", "StartUpDisplayTime", "StartUpTransitionType"})
-                Int(settings, "settings", key, unused);
+        int audioNo = 0, bgCount = 0;
+        if (Int(settings, "settings", keys::AudioNo.Name(), audioNo) && !Range(keys::AudioNo).Holds(audioNo))
+            Add(keys::AudioNo.Name() + " is " + std::to_string(audioNo) + "; a count cannot be negative");
+        if (Int(settings, "settings", keys::BgImgCount.Name(), bgCount) && !Range(keys::BgImgCount).Holds(bgCount))
+            Add(keys::BgImgCount.Name() + " is " + std::to_string(bgCount) + "; a saver holds 0 to " +
+                std::to_string(kMaxBackgrounds) + " backgrounds");
+        if (reader_.IsNotFalse(keys::StartUpImage.Name())) {
+            NeedBlob(keys::StartUpPointer.Name());
+            Ints({}, {&keys::StartUpTransitionSpeed, &keys::StartUpDisplayTime, &keys::StartUpTransitionType});
         }
         // What the configuration dialog reads in every run.
-        NeedBlob("ConfigPointer");
+        NeedBlob(keys::ConfigPointer.Name());
         int logoCount = 0;
-        const bool logoCountOk = Int(settings, "settings", "NumberOfLogos", logoCount);
-        if (logoCountOk && (logoCount < 0 || logoCount > 11))
-            Add("NumberOfLogos is " + std::to_string(logoCount) + "; a saver holds 0 to 11 logos");
+        const bool logoCountOk = Int(settings, "settings", keys::NumberOfLogos.Name(), logoCount);
+        if (logoCountOk && !Range(keys::NumberOfLogos).Holds(logoCount))
+            Add(keys::NumberOfLogos.Name() + " is " + std::to_string(logoCount) + "; a saver holds 0 to " +
+                std::to_string(kMaxLogos) + " logos");
 
-        if (reader_.IsTrue("BgEnabled")) CheckBackgrounds(std::clamp(bgCount, 0, 100));
-        if (reader_.IsTrue("ImageScr") && logoCountOk) CheckLogos(std::clamp(logoCount, 0, 11));
-        if (reader_.IsTrue("AudioEnabled")) CheckAudio(std::max(audioNo, 0));
-        if (reader_.IsTrue("VideoScr")) CheckVideo();
+        if (reader_.IsTrue(keys::BgEnabled.Name())) CheckBackgrounds(std::clamp(bgCount, 0, kMaxBackgrounds));
+        if (reader_.IsTrue(keys::ImageScr.Name()) && logoCountOk) CheckLogos(std::clamp(logoCount, 0, kMaxLogos));
+        if (reader_.IsTrue(keys::AudioEnabled.Name())) CheckAudio(std::max(audioNo, 0));
+        if (reader_.IsTrue(keys::VideoScr.Name())) CheckVideo();
         return problems_;
     }
 
@@ -160,21 +106,26 @@ private:
         return false;
     }
 
-    void Ints(const std::string& suffix, std::initializer_list<const char*> stems) {
+    static KeyRange Range(const Key& key) { return RangeOf(key.limit); }
+
+    // The integer keys of one item, numbers as its keys take them.
+    void Ints(const std::vector<std::string>& numbers, std::initializer_list<const Key*> rows) {
         int unused = 0;
-        for (const char* stem : stems) Int(reader_.PackageSettings, "settings", stem + suffix, unused);
+        for (const Key* key : rows)
+            Int(reader_.PackageSettings, "settings", keys::FillPattern(key->pattern, numbers), unused);
     }
 
     void NeedBlob(const std::string& offsetKey) {
         if (!HasKey(reader_.PackageIndex, offsetKey)) Add("index key " + offsetKey + " is missing");
     }
 
-    // A stored transition is the type number minus one; the types are 1 to 39.
+    // A stored transition is the type number minus one.
     void Transition(const std::string& key) {
         int stored = 0;
-        if (Int(reader_.PackageSettings, "settings", key, stored) && (stored < 0 || stored > 38))
+        if (Int(reader_.PackageSettings, "settings", key, stored) && !RangeOf(keys::Limit::TransitionType).Holds(stored))
             Add(key + " is " + std::to_string(stored) + ": transition type " + std::to_string(int64_t(stored) + 1) +
-                " is not one of 1 to 39, so the show stops there");
+                " is not one of " + std::to_string(kFirstEffectType) + " to " + std::to_string(kLastEffectType) +
+                ", so the show stops there");
     }
 
     void CheckBlobs() {
@@ -197,7 +148,8 @@ private:
             }
             if (!entry.picture) continue;
             if (size == 0) {
-                if (Lower(entry.offsetKey) != "configpointer") Add(what + ": the picture is empty");
+                // A dialog without a picture still has its pair, describing an empty blob.
+                if (entry.row != &keys::ConfigPointer) Add(what + ": the picture is empty");
                 continue;
             }
             const std::vector<uint8_t> head = Head(offset, size);
@@ -215,15 +167,12 @@ private:
             }
         }
         // A size key whose offset key is missing.
+        std::vector<std::string> numbers;
         for (const auto& line : index.Lines()) {
             const std::string key = KeyOf(line);
-            for (const Pair& pair : kPairs) {
-                std::string suffix;
-                if (Match(key, pair.sizeStem, pair.numbers, suffix) && !sizeKeys.count(Lower(key))) {
-                    Add("index key " + key + " has no " + pair.offsetStem + Canonical(suffix, pair.numbers));
-                    sizeKeys.insert(Lower(key));
-                }
-            }
+            const Key* row = keys::FindBlob(key, numbers, true);
+            if (row && sizeKeys.insert(Lower(key)).second)
+                Add("index key " + key + " has no " + keys::FillPattern(row->pattern, numbers));
         }
     }
 
@@ -240,53 +189,57 @@ private:
 
     void CheckBackgrounds(int count) {
         for (int n = 0; n < count; ++n) {
-            const std::string s = std::to_string(n);
-            Ints(s, {"BgImgSpeed", "BgImgTrnTime", "BgPosX", "BgPosY", "BgBlockX", "BgBlockY", "BgColorR", "BgColorG",
-                     "BgColorB"});
-            Transition("BgTranstype" + s);
-            NeedBlob("BgPointer" + s);
+            Ints({std::to_string(n)}, {&keys::BgImgSpeed, &keys::BgImgTrnTime, &keys::BgPosX, &keys::BgPosY,
+                                       &keys::BgBlockX, &keys::BgBlockY, &keys::BgColorR, &keys::BgColorG,
+                                       &keys::BgColorB});
+            Transition(keys::BgTranstype.Name(n));
+            NeedBlob(keys::BgPointer.Name(n));
         }
     }
 
     void CheckLogos(int count) {
         for (int n = 0; n < count; ++n) {
-            const std::string s = std::to_string(n);
-            Ints(s, {"BigWidthLogo", "BigHeightLogo", "Option1Logo", "Option2Logo", "Option3Logo", "Option4Logo",
-                     "Option5Logo", "Option6Logo", "Option7Logo", "Option8Logo", "EffectLogo"});
+            Ints({std::to_string(n)}, {&keys::BigWidthLogo, &keys::BigHeightLogo, &keys::Option1Logo,
+                                       &keys::Option2Logo, &keys::Option3Logo, &keys::Option4Logo,
+                                       &keys::Option5Logo, &keys::Option6Logo, &keys::Option7Logo,
+                                       &keys::Option8Logo, &keys::EffectLogo});
             int pictures = 0;
-            if (!Int(reader_.PackageSettings, "settings", "NumberLogo" + s, pictures)) continue;
-            if (pictures < 0 || pictures > 11)
-                Add("NumberLogo" + s + " is " + std::to_string(pictures) + "; a logo holds 0 to 11 pictures");
-            const bool masks = reader_.IsTrue("LogoMaskEnabled" + s);
-            for (int i = 0; i < std::clamp(pictures, 0, 11); ++i) {
-                const std::string p = std::to_string(i) + "Logo" + s;
-                Ints(p, {"TransitionSpeed", "DisplayTime", "LogoWidth", "LogoHeight"});
-                Transition("TransitionType" + p);
-                NeedBlob("Image" + p);
-                if (masks && reader_.IsTrue("MaskEnabled" + p)) NeedBlob("Mask" + p);
+            const std::string countKey = keys::NumberLogo.Name(n);
+            if (!Int(reader_.PackageSettings, "settings", countKey, pictures)) continue;
+            if (!Range(keys::NumberLogo).Holds(pictures))
+                Add(countKey + " is " + std::to_string(pictures) + "; a logo holds 0 to " +
+                    std::to_string(kMaxLogoPictures) + " pictures");
+            const bool masks = reader_.IsTrue(keys::LogoMaskEnabled.Name(n));
+            for (int i = 0; i < std::clamp(pictures, 0, kMaxLogoPictures); ++i) {
+                Ints({std::to_string(i), std::to_string(n)},
+                     {&keys::TransitionSpeed, &keys::DisplayTime, &keys::LogoWidth, &keys::LogoHeight});
+                Transition(keys::TransitionType.Name(i, n));
+                NeedBlob(keys::Image.Name(i, n));
+                if (masks && reader_.IsTrue(keys::MaskEnabled.Name(i, n))) NeedBlob(keys::Mask.Name(i, n));
             }
         }
     }
 
     void CheckAudio(int count) {
         for (int i = 0; i < count; ++i) {
-            const std::string s = std::to_string(i);
-            Ints(s, {"TimeBetweenTracks"});
-            NeedBlob("AudioPointer" + s);
+            Ints({std::to_string(i)}, {&keys::TimeBetweenTracks});
+            NeedBlob(keys::AudioPointer.Name(i));
             // The extracted track is named by the last four characters of this name,
             // and the player picks its device by the extension they give.
-            const std::string name = Value(reader_.PackageSettings, "AudioFile" + s);
+            const std::string nameKey = keys::AudioFile.Name(i);
+            const std::string name = Value(reader_.PackageSettings, nameKey);
             const std::string last = name.size() >= 4 ? name.substr(name.size() - 4) : name;
             const size_t dot = last.rfind('.');
             if (dot == std::string::npos || dot + 1 == last.size())
-                Add("AudioFile" + s + " '" + name + "' ends in no file extension, so the track cannot be played");
+                Add(nameKey + " '" + name + "' ends in no file extension, so the track cannot be played");
         }
     }
 
     void CheckVideo() {
-        Ints("", {"VidEffect", "VidOption1", "VidOption2", "VidOption3", "VidOption4", "VidOption5", "VidOption6",
-                  "VidOption7", "VidOption8", "VidHSize", "VidVSize", "VidPosX", "VidPosY"});
-        NeedBlob("VideoPointer");
+        Ints({}, {&keys::VidEffect, &keys::VidOption1, &keys::VidOption2, &keys::VidOption3, &keys::VidOption4,
+                  &keys::VidOption5, &keys::VidOption6, &keys::VidOption7, &keys::VidOption8, &keys::VidHSize,
+                  &keys::VidVSize, &keys::VidPosX, &keys::VidPosY});
+        NeedBlob(keys::VideoPointer.Name());
     }
 
     PackageReader& reader_;
@@ -299,20 +252,19 @@ private:
 std::vector<BlobEntry> BlobEntries(const TStringList& index) {
     std::vector<BlobEntry> entries;
     std::set<std::string> seen;
+    std::vector<std::string> numbers;
     for (const auto& line : index.Lines()) {
         const std::string key = KeyOf(line);
-        for (const Pair& pair : kPairs) {
-            std::string suffix;
-            if (!Match(key, pair.offsetStem, pair.numbers, suffix) || !seen.insert(Lower(key)).second) continue;
-            BlobEntry entry;
-            entry.offsetKey = key;
-            entry.sizeKey = pair.sizeStem + Canonical(suffix, pair.numbers);
-            entry.offsetText = Value(index, key);
-            entry.sizeText = Value(index, entry.sizeKey);
-            entry.picture = pair.picture;
-            entries.push_back(std::move(entry));
-            break;
-        }
+        const Key* row = keys::FindBlob(key, numbers);
+        if (!row || !seen.insert(Lower(key)).second) continue;
+        BlobEntry entry;
+        entry.row = row;
+        entry.offsetKey = key;
+        entry.sizeKey = keys::FillPattern(row->lengthPattern, numbers);
+        entry.offsetText = Value(index, key);
+        entry.sizeText = Value(index, entry.sizeKey);
+        entry.picture = row->kind == keys::Kind::Picture;
+        entries.push_back(std::move(entry));
     }
     return entries;
 }

@@ -11,6 +11,7 @@
 #include "platform/std/std_files.h"
 #include "saver-check/package_check.h"
 #include "package/package.h"
+#include "package/package_keys.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     std::printf("saver %s: %lld bytes, saver name \"%s\"\n", path.c_str(), fileSize, reader.SaverName.c_str());
     ListLines("index block", reader.PackageIndex, saver::layout::kIndexOffset);
     int dataPointer = 0;
-    saver::TryStrToInt(saver::Value(reader.PackageIndex, "DataPointer"), dataPointer);
+    saver::TryStrToInt(saver::Value(reader.PackageIndex, saver::keys::DataPointer.Name()), dataPointer);
     ListLines("settings block", reader.PackageSettings, dataPointer);
     ListBlobs(reader);
 

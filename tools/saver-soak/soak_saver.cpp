@@ -10,6 +10,7 @@
 #include "base/wav_header.h"
 #include "packaging/layout.h"
 #include "packaging/manifest.h"
+#include "package/package_keys.h"
 #include "package/package_writer.h"
 
 namespace saver::soak {
@@ -37,7 +38,7 @@ void MakeSoakSaver(const std::string& manifest, const std::string& out, const st
     for (int i = 0; i < tracks; ++i) {
         const std::string name = "soak-track" + std::to_string(i) + ".wav";
         WriteWholeFile((folder / name).u8string(), Tone(330.0 * (i + 1), 2000 + 1000 * i));
-        audio.push_back({{"file", name}, {"TimeBetweenTracks", 1}});
+        audio.push_back({{"file", name}, {keys::TimeBetweenTracks.Field(), 1}});
     }
     root["audio"] = audio;
     const std::string soak = (folder / "soak.json").u8string();
