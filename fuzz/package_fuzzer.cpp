@@ -21,6 +21,7 @@
 #include "fuzz_support.h"
 #include "platform/std/std_files.h"
 #include "package/package.h"
+#include "package/package_keys.h"
 
 using namespace saver;
 
@@ -55,25 +56,11 @@ std::string KeyOf(const std::string& line) {
     return eq == std::string::npos ? std::string() : line.substr(0, eq);
 }
 
-bool StartsWith(const std::string& s, const char* prefix) {
-    return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 // The size key that goes with an offset key of the index, or "" for none.
 std::string SizeKeyOf(const std::string& key) {
-    struct Pair {
-        const char* offset;
-        const char* size;
-    };
-    static const Pair pairs[] = {{"ConfigPointer", "ConfigSize"}, {"StartUpPointer", "StartUpSize"},
-                                 {"BgPointer", "BgSize"},         {"AudioPointer", "AudioCount"},
-                                 {"VideoPointer", "VideoCount"},  {"Image", "SizeImage"},
-                                 {"Mask", "SizeMask"}};
-    // Image<i>Logo<n> and Mask<i>Logo<n> go with Size followed by the same key.
-    for (const Pair& p : pairs) {
-        if (StartsWith(key, p.offset)) return p.size + key.substr(std::strlen(p.offset));
-    }
-    return std::string();
+    std::vector<std::string> numbers;
+    const keys::Key* row = keys::FindBlob(key, numbers);
+    return row ? keys::FillPattern(row->lengthPattern, numbers) : std::string();
 }
 
 void LookUpEveryKey(const PackageReader& reader, const TStringList& list) {

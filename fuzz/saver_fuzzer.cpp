@@ -21,6 +21,7 @@
 #include "graphics/bitmap.h"
 #include "jpeg_header.h"
 #include "package/package.h"
+#include "package/package_keys.h"
 #include "config/user_overrides.h"
 #include "fuzz_support.h"
 #include "platform/headless/bitmap_screen.h"
@@ -53,12 +54,12 @@ bool MemoryHungry(const std::vector<uint8_t>& file) {
     TStringList index, settings;
     index.AddText(text + layout::kIndexOffset, file.size() - layout::kIndexOffset);
     int data = 0;
-    if (!TryStrToInt(Value(index, "DataPointer"), data) || data < 0 || size_t(data) >= file.size()) return false;
+    if (!TryStrToInt(Value(index, keys::DataPointer.Name()), data) || data < 0 || size_t(data) >= file.size()) return false;
     settings.AddText(text + data, file.size() - size_t(data));
     for (int n = 0; n < 11; ++n) {
         int w = 0, h = 0;
-        if (!TryStrToInt(Value(settings, "BigWidthLogo" + std::to_string(n)), w) ||
-            !TryStrToInt(Value(settings, "BigHeightLogo" + std::to_string(n)), h))
+        if (!TryStrToInt(Value(settings, keys::BigWidthLogo.Name(n)), w) ||
+            !TryStrToInt(Value(settings, keys::BigHeightLogo.Name(n)), h))
             continue;
         const int64_t bytes = int64_t{std::max(w, 0)} * std::max(h, 0) * 4;
         if (bytes > (int64_t{16} << 20) && bytes <= kMaxBitmapBytes) return true;

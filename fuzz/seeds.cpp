@@ -1,5 +1,6 @@
 // fuzz-seeds OUT_DIR: writes the seed corpus of every fuzz target into
 // OUT_DIR/<target>/, generated here so that the repository holds no binary seeds.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,12 +9,14 @@
 #include "base/streams.h"
 #include "base/wav_header.h"
 #include "bytes.h"
+#include "package/package_keys.h"
 #include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 
 using namespace saver;
 using fuzz::ByteWriter;
 namespace fs = std::filesystem;
+namespace k = saver::keys;
 
 namespace {
 
@@ -35,36 +38,40 @@ Bytes Jpeg(int w, int h, const test::JpegOptions& options = {}, uint32_t seed = 
 
 Bytes Wav(int ms) { return PcmWavFile(1, 8000, 8, Bytes(static_cast<size_t>(ms) * 8, 128)); }
 
+std::string Cased(std::string text, int (*to)(int)) {
+    for (char& c : text) c = static_cast<char>(to(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // A small saver of every part the run reads.
 PackageWriter SmallSaver() {
     PackageWriter w;
-    w.AddBlob("ConfigPointer", "ConfigSize", Jpeg(31, 7));
-    w.AddBlob("StartUpPointer", "StartUpSize", Jpeg(24, 16, {}, 2));
-    w.AddBlob("BgPointer0", "BgSize0", Jpeg(32, 24, {}, 3));
-    w.AddBlob("BgPointer1", "BgSize1", Jpeg(16, 16, test::JpegOptions().Grey(), 4));
-    w.AddBlob("AudioPointer0", "AudioCount0", Wav(300));
-    w.Set("Version", "3.0");
-    w.Set("ImageScr", false);
-    w.Set("VideoScr", false);
-    w.Set("BgEnabled", true);
-    w.Set("BgImgCount", 2);
+    w.AddBlob(k::ConfigPointer.Name(), k::ConfigPointer.LengthName(), Jpeg(31, 7));
+    w.AddBlob(k::StartUpPointer.Name(), k::StartUpPointer.LengthName(), Jpeg(24, 16, {}, 2));
+    w.AddBlob(k::BgPointer.Name(0), k::BgPointer.LengthName(0), Jpeg(32, 24, {}, 3));
+    w.AddBlob(k::BgPointer.Name(1), k::BgPointer.LengthName(1), Jpeg(16, 16, test::JpegOptions().Grey(), 4));
+    w.AddBlob(k::AudioPointer.Name(0), k::AudioPointer.LengthName(0), Wav(300));
+    w.Set(k::Version.Name(), "3.0");
+    w.Set(k::ImageScr.Name(), false);
+    w.Set(k::VideoScr.Name(), false);
+    w.Set(k::BgEnabled.Name(), true);
+    w.Set(k::BgImgCount.Name(), 2);
     for (int n = 0; n < 2; ++n) {
-        const std::string i = std::to_string(n);
-        w.Set("BgImgSpeed" + i, 20);
-        w.Set("BgImgTrnTime" + i, 1000);
-        w.Set("BgTranstype" + i, n == 0 ? 2 : 27);
-        w.Set("BgBlockX" + i, 8);
-        w.Set("BgBlockY" + i, 8);
+        w.Set(k::BgImgSpeed.Name(n), 20);
+        w.Set(k::BgImgTrnTime.Name(n), 1000);
+        w.Set(k::BgTranstype.Name(n), n == 0 ? 2 : 27);
+        w.Set(k::BgBlockX.Name(n), 8);
+        w.Set(k::BgBlockY.Name(n), 8);
         w.Separator();
     }
-    w.Set("StartUpImage", true);
-    w.Set("StartUpDisplayTime", 1000);
-    w.Set("StartUpTransitionSpeed", 20);
-    w.Set("StartUpTransitionType", -1);
-    w.Set("AudioEnabled", true);
-    w.Set("AudioNo", 1);
-    w.Set("AudioFile0", "tune.wav");
-    w.Set("TimeBetweenTracks0", 1);
+    w.Set(k::StartUpImage.Name(), true);
+    w.Set(k::StartUpDisplayTime.Name(), 1000);
+    w.Set(k::StartUpTransitionSpeed.Name(), 20);
+    w.Set(k::StartUpTransitionType.Name(), -1);
+    w.Set(k::AudioEnabled.Name(), true);
+    w.Set(k::AudioNo.Name(), 1);
+    w.Set(k::AudioFile.Name(0), "tune.wav");
+    w.Set(k::TimeBetweenTracks.Name(0), 1);
     return w;
 }
 
@@ -91,28 +98,28 @@ void PackageSeeds(const fs::path& root) {
         input.insert(input.end(), file.begin() + layout::kIndexOffset, file.end());
         c.Add("small-saver-raw", input);
     }
-    c.Add("short-file", std::string("\0DataPointer=5\r\nAudioNo=1\r\n", 27));
+    c.Add("short-file", std::string(1, '\0') + k::DataPointer.Name() + "=5\r\n" + k::AudioNo.Name() + "=1\r\n");
     {
         PackageWriter w;
-        w.AddIndex("BgPointer0", "-1");
-        w.AddIndex("BgSize0", "10");
-        w.AddIndex("BgPointer1", "630000");
-        w.AddIndex("BgSize1", "2147483647");
-        w.AddIndex("StartUpPointer", "$99C30");
-        w.AddIndex("StartUpSize", "0x10");
-        w.AddIndex("Image0Logo0", " 630004");
-        w.AddIndex("SizeImage0Logo0", "7 ");
-        w.AddIndex("audiopointer0", "630000");
-        w.AddIndex("AUDIOCOUNT0", "16");
+        w.AddIndex(k::BgPointer.Name(0), "-1");
+        w.AddIndex(k::BgPointer.LengthName(0), "10");
+        w.AddIndex(k::BgPointer.Name(1), "630000");
+        w.AddIndex(k::BgPointer.LengthName(1), "2147483647");
+        w.AddIndex(k::StartUpPointer.Name(), "$99C30");
+        w.AddIndex(k::StartUpPointer.LengthName(), "0x10");
+        w.AddIndex(k::Image.Name(0, 0), " 630004");
+        w.AddIndex(k::Image.LengthName(0, 0), "7 ");
+        w.AddIndex(Cased(k::AudioPointer.Name(0), std::tolower), "630000");
+        w.AddIndex(Cased(k::AudioPointer.LengthName(0), std::toupper), "16");
         w.AddBlob("", "", std::string("0123456789abcdef"));
-        w.Set("AudioNo", "two");
-        w.Set("audiono", "2");
+        w.Set(k::AudioNo.Name(), "two");
+        w.Set(Cased(k::AudioNo.Name(), std::tolower), "2");
         c.Add("odd-entries", StructuredInput(w));
     }
     {
         PackageWriter w;
         w.SetDataPointerKey("");
-        w.AddIndex("DataPointer", "629999");
+        w.AddIndex(k::DataPointer.Name(), "629999");
         c.Add("data-pointer-before-blobs", StructuredInput(w));
     }
 }
@@ -227,108 +234,126 @@ void MotionSeeds(const fs::path& root) {
     }
 }
 
+// Lines of a saver script (saver_script.h).
+std::string Set(const std::string& key, const std::string& value) { return "set " + key + "=" + value + "\n"; }
+std::string Set(const std::string& key, int value) { return Set(key, std::to_string(value)); }
+std::string Blob(const std::string& offsetKey, const std::string& sizeKey, const std::string& kind) {
+    return "blob " + offsetKey + " " + sizeKey + " " + kind + "\n";
+}
+const std::string kSep = "sep\n";
+
 void SaverSeeds(const fs::path& root) {
     Corpus c(root, "saver");
     const std::string common =
-        "set Version=3.0\nset ImageScr=false\nset AudioEnabled=false\nset AudioNo=0\n";
+        Set(k::Version.Name(), "3.0") + Set(k::ImageScr.Name(), "false") + Set(k::AudioEnabled.Name(), "false") +
+        Set(k::AudioNo.Name(), 0);
     // Two backgrounds, stored with the given transition numbers.
     auto backgroundsOf = [](int stored0, int stored1) {
-        return "blob BgPointer0 BgSize0 jpeg 32 24 dc2828\n"
-               "blob BgPointer1 BgSize1 jpeg 20 30 28c828 progressive\n"
-               "set BgEnabled=true\nset BgImgCount=2\n"
-               "set BgImgSpeed0=20\nset BgImgTrnTime0=1000\nset BgTranstype0=" +
-               std::to_string(stored0) +
-               "\nset BgPosX0=0\nset BgPosY0=0\n"
-               "set BgBlockX0=0\nset BgBlockY0=0\nset BgColorR0=10\nset BgColorG0=20\nset BgColorB0=30\nsep\n"
-               "set BgImgSpeed1=25\nset BgImgTrnTime1=500\nset BgTranstype1=" +
-               std::to_string(stored1) +
-               "\nset BgPosX1=3\nset BgPosY1=-2\n"
-               "set BgBlockX1=8\nset BgBlockY1=8\nset BgColorR1=0\nset BgColorG1=0\nset BgColorB1=0\n"
-               "set BgTiled1=true\nset BgMoved1=true\nsep\n";
+        struct Values {
+            int speed, time, stored, x, y, block, r, g, b;
+        };
+        const Values values[] = {{20, 1000, stored0, 0, 0, 0, 10, 20, 30}, {25, 500, stored1, 3, -2, 8, 0, 0, 0}};
+        std::string s = Blob(k::BgPointer.Name(0), k::BgPointer.LengthName(0), "jpeg 32 24 dc2828") +
+                        Blob(k::BgPointer.Name(1), k::BgPointer.LengthName(1), "jpeg 20 30 28c828 progressive") +
+                        Set(k::BgEnabled.Name(), "true") + Set(k::BgImgCount.Name(), 2);
+        for (int n = 0; n < 2; ++n) {
+            const Values& v = values[n];
+            s += Set(k::BgImgSpeed.Name(n), v.speed) + Set(k::BgImgTrnTime.Name(n), v.time) +
+                 Set(k::BgTranstype.Name(n), v.stored) + Set(k::BgPosX.Name(n), v.x) + Set(k::BgPosY.Name(n), v.y) +
+                 Set(k::BgBlockX.Name(n), v.block) + Set(k::BgBlockY.Name(n), v.block) +
+                 Set(k::BgColorR.Name(n), v.r) + Set(k::BgColorG.Name(n), v.g) + Set(k::BgColorB.Name(n), v.b);
+            if (n == 1) s += Set(k::BgTiled.Name(n), "true") + Set(k::BgMoved.Name(n), "true");
+            s += kSep;
+        }
+        return s;
     };
     const std::string backgrounds = backgroundsOf(2, 28);
+    const std::string noStartup = Set(k::StartUpImage.Name(), "false");
+    const std::string noBackgrounds = Set(k::BgImgCount.Name(), 0);
     const std::string startup =
-        "blob StartUpPointer StartUpSize jpeg 24 16 f0f0f0\nset StartUpImage=true\nset StartUpDisplayTime=1000\n"
-        "set StartUpTransitionSpeed=20\nset StartUpTransitionType=-1\n";
+        Blob(k::StartUpPointer.Name(), k::StartUpPointer.LengthName(), "jpeg 24 16 f0f0f0") +
+        Set(k::StartUpImage.Name(), "true") + Set(k::StartUpDisplayTime.Name(), 1000) +
+        Set(k::StartUpTransitionSpeed.Name(), 20) + Set(k::StartUpTransitionType.Name(), -1);
     c.Add("startup-and-backgrounds", "screen 64 48\ntime 6000\n" + common + startup + backgrounds);
-    c.Add("no-startup", "screen 80 60 256\ntime 4000\n" + common + "set StartUpImage=false\nset Quality=true\n" +
-                            backgrounds);
-    c.Add("audio",
-          "time 8000\nset Version=3.0\nset StartUpImage=false\nset BgImgCount=0\nset AudioEnabled=true\n"
-          "set AudioNo=2\nblob AudioPointer0 AudioCount0 wav 700\nset AudioFile0=one.wav\nset TimeBetweenTracks0=1\n"
-          "blob AudioPointer1 AudioCount1 text RIFF not really\nset AudioFile1=two.wav\nset TimeBetweenTracks1=0\n");
-    c.Add("video",
-          "screen 600 40\ntime 5000\n" + common + "set StartUpImage=false\nset BgImgCount=0\nset VideoScr=true\n"
-          "blob VideoPointer VideoCount text RIFF....AVI LIST\nset VidEffect=5\nset VidOption1=10\n"
-          "set VidOption2=20\nset VidOption3=2\nset VidOption4=1\nset VidOption5=0\nset VidOption6=0\n"
-          "set VidOption7=0\nset VidOption8=30\nset VidOption10=true\nset VidOption12=true\nset VidHSize=40\n"
-          "set VidVSize=30\nset VidPosX=0\nset VidPosY=0\noverride Option8Logo0=50\n");
-    c.Add("overrides", "time 3000\n" + common + "set StartUpImage=false\n" + backgrounds +
-                           "override BgFullScreen=1\noverride AudioMute=1\n");
+    c.Add("no-startup",
+          "screen 80 60 256\ntime 4000\n" + common + noStartup + Set(k::Quality.Name(), "true") + backgrounds);
+    c.Add("audio", "time 8000\n" + Set(k::Version.Name(), "3.0") + noStartup + noBackgrounds +
+                       Set(k::AudioEnabled.Name(), "true") + Set(k::AudioNo.Name(), 2) +
+                       Blob(k::AudioPointer.Name(0), k::AudioPointer.LengthName(0), "wav 700") +
+                       Set(k::AudioFile.Name(0), "one.wav") + Set(k::TimeBetweenTracks.Name(0), 1) +
+                       Blob(k::AudioPointer.Name(1), k::AudioPointer.LengthName(1), "text RIFF not really") +
+                       Set(k::AudioFile.Name(1), "two.wav") + Set(k::TimeBetweenTracks.Name(1), 0));
+    std::string video = "screen 600 40\ntime 5000\n" + common + noStartup + noBackgrounds +
+                        Set(k::VideoScr.Name(), "true") +
+                        Blob(k::VideoPointer.Name(), k::VideoPointer.LengthName(), "text RIFF....AVI LIST");
+    const std::pair<const k::Key*, const char*> videoValues[] = {
+        {&k::VidEffect, "5"},      {&k::VidOption1, "10"},    {&k::VidOption2, "20"},    {&k::VidOption3, "2"},
+        {&k::VidOption4, "1"},     {&k::VidOption5, "0"},     {&k::VidOption6, "0"},     {&k::VidOption7, "0"},
+        {&k::VidOption8, "30"},    {&k::VidOption10, "true"}, {&k::VidOption12, "true"}, {&k::VidHSize, "40"},
+        {&k::VidVSize, "30"},      {&k::VidPosX, "0"},        {&k::VidPosY, "0"}};
+    for (const auto& [key, value] : videoValues) video += Set(key->Name(), value);
+    // The user's speed for the video is saved under the first logo's key.
+    c.Add("video", video + "override " + k::Option8Logo.Name(0) + "=50\n");
+    c.Add("overrides", "time 3000\n" + common + noStartup + backgrounds + "override BgFullScreen=1\noverride AudioMute=1\n");
     c.Add("cut-in-a-blob", "time 3000\n" + common + startup + backgrounds + "cut 630100\n");
     c.Add("damaged-jpeg", "time 4000\n" + common + startup + backgrounds + "poke 630020 ffd9ffd8\n");
-    c.Add("types-out-of-range", "time 3000\n" + common + "set StartUpImage=false\n" + backgroundsOf(-6, 39));
+    c.Add("types-out-of-range", "time 3000\n" + common + noStartup + backgroundsOf(-6, 39));
     c.Add("no-data-pointer", "time 1000\ndatakey\n" + common);
 
     // Logos: the keys of logo n with its pictures, each with a mask when masks is set.
     auto logo = [](int n, int effect, int pictures, bool masks, int type) {
-        const std::string L = "Logo" + std::to_string(n);
-        std::string s = "set BigWidth" + L + "=24\nset BigHeight" + L + "=20\nset Number" + L + "=" +
-                        std::to_string(pictures) + "\nset Option1" + L + "=40\nset Option2" + L +
-                        "=30\nset Option3" + L + "=3\nset Option4" + L + "=2\nset Option5" + L +
-                        "=1\nset Option6" + L + "=0\nset Option7" + L + "=0\nset Option8" + L +
-                        "=30\nset Effect" + L + "=" + std::to_string(effect) + "\nset Option10" + L +
-                        "=true\nset Option11" + L + "=false\nset Option12" + L + "=true\nset Option13" + L +
-                        "=false\nset " + L + "MaskEnabled=" + (masks ? "true" : "false") + "\nsep\n";
-        // The flag's key is LogoMaskEnabled<n>.
-        s.replace(s.find("set " + L + "MaskEnabled"), 4 + L.size() + 11,
-                  "set LogoMaskEnabled" + std::to_string(n));
+        const std::string mask = masks ? "true" : "false";
+        const std::pair<const k::Key*, std::string> values[] = {
+            {&k::BigWidthLogo, "24"}, {&k::BigHeightLogo, "20"},         {&k::NumberLogo, std::to_string(pictures)},
+            {&k::Option1Logo, "40"},  {&k::Option2Logo, "30"},           {&k::Option3Logo, "3"},
+            {&k::Option4Logo, "2"},   {&k::Option5Logo, "1"},            {&k::Option6Logo, "0"},
+            {&k::Option7Logo, "0"},   {&k::Option8Logo, "30"},           {&k::EffectLogo, std::to_string(effect)},
+            {&k::Option10Logo, "true"}, {&k::Option11Logo, "false"},     {&k::Option12Logo, "true"},
+            {&k::Option13Logo, "false"}, {&k::LogoMaskEnabled, mask}};
+        std::string s;
+        for (const auto& [key, value] : values) s += Set(key->Name(n), value);
+        s += kSep;
         for (int i = 0; i < pictures; ++i) {
-            const std::string P = std::to_string(i) + L;
-            s += "set MaskEnabled" + P + "=" + (masks ? "true" : "false") + "\nset ImageVid" + P +
-                 "=false\nset TransitionType" + P + "=" + std::to_string(type + i) + "\nset TransitionSpeed" + P +
-                 "=20\nset DisplayTime" + P + "=700\nset LogoWidth" + P + "=20\nset LogoHeight" + P +
-                 "=16\nsep\nblob Image" + P + " SizeImage" + P + " jpeg 20 16 " + (i % 2 ? "2828dc" : "e6e628") +
-                 "\n";
-            if (masks) s += "blob Mask" + P + " SizeMask" + P + " jpeg 20 16 000000 grey\n";
+            s += Set(k::MaskEnabled.Name(i, n), mask) + Set(k::ImageVid.Name(i, n), "false") +
+                 Set(k::TransitionType.Name(i, n), type + i) + Set(k::TransitionSpeed.Name(i, n), 20) +
+                 Set(k::DisplayTime.Name(i, n), 700) + Set(k::LogoWidth.Name(i, n), 20) +
+                 Set(k::LogoHeight.Name(i, n), 16) + kSep +
+                 Blob(k::Image.Name(i, n), k::Image.LengthName(i, n),
+                      std::string("jpeg 20 16 ") + (i % 2 ? "2828dc" : "e6e628"));
+            if (masks) s += Blob(k::Mask.Name(i, n), k::Mask.LengthName(i, n), "jpeg 20 16 000000 grey");
         }
         return s;
     };
-    const std::string logosOn = "set ImageScr=true\nset NoneScr=false\n";
-    c.Add("logos", "screen 96 64\ntime 5000\nset Version=3.0\n" + logosOn +
-                       "set AudioEnabled=false\nset AudioNo=0\nset StartUpImage=false\nset NumberOfLogos=2\n" +
+    const std::string logosOn = Set(k::Version.Name(), "3.0") + Set(k::ImageScr.Name(), "true") +
+                                Set(k::NoneScr.Name(), "false") + Set(k::AudioEnabled.Name(), "false") +
+                                Set(k::AudioNo.Name(), 0);
+    c.Add("logos", "screen 96 64\ntime 5000\n" + logosOn + noStartup + Set(k::NumberOfLogos.Name(), 2) +
                        logo(0, 1, 2, false, 1) + logo(1, 2, 3, true, 8) + backgrounds);
-    c.Add("logos-after-startup", "screen 96 64\ntime 6000\nset Version=3.0\n" + logosOn +
-                                     "set AudioEnabled=false\nset AudioNo=0\nset NumberOfLogos=1\n" +
+    c.Add("logos-after-startup", "screen 96 64\ntime 6000\n" + logosOn + Set(k::NumberOfLogos.Name(), 1) +
                                      logo(0, 4, 2, true, 28) + startup + backgrounds);
-    c.Add("logos-sweep-drop", "screen 128 48\ntime 4000\nset Version=3.0\n" + logosOn +
-                                  "set AudioEnabled=false\nset AudioNo=0\nset StartUpImage=false\n"
-                                  "set NumberOfLogos=2\nset BgImgCount=0\n" +
-                                  logo(0, 5, 1, false, 32) + logo(1, 3, 2, true, 37));
+    c.Add("logos-sweep-drop", "screen 128 48\ntime 4000\n" + logosOn + noStartup + Set(k::NumberOfLogos.Name(), 2) +
+                                  noBackgrounds + logo(0, 5, 1, false, 32) + logo(1, 3, 2, true, 37));
 }
 
 // Words that libFuzzer splices into the text inputs.
 void Dictionaries(const fs::path& root) {
-    const char* keys[] = {
-        "DataPointer", "ConfigPointer", "ConfigSize", "StartUpPointer", "StartUpSize", "Image0Logo0",
-        "SizeImage0Logo0", "Mask0Logo0", "SizeMask0Logo0", "BgPointer0", "BgSize0", "AudioPointer0",
-        "AudioCount0", "VideoPointer", "VideoCount", "Version", "NoneScr", "ImageScr", "VideoScr", "AudioEnabled",
-        "AudioNo", "AudioFile0", "TimeBetweenTracks0", "Quality", "StartUpImage", "StartUpDisplayTime",
-        "StartUpTransitionSpeed", "StartUpTransitionType", "BgEnabled", "BgImgCount", "BgImgSpeed0",
-        "BgImgTrnTime0", "BgTranstype0", "BgPosX0", "BgPosY0", "BgBlockX0", "BgBlockY0", "BgColorR0",
-        "UseFullScreen0", "BgTiled0", "BgMoved0", "BgHV0", "NumberOfLogos", "NumberLogo0", "EffectLogo0",
-        "BigWidthLogo0", "BigHeightLogo0", "Option1Logo0", "Option3Logo0", "Option8Logo0", "DisplayTime0Logo0",
-        "TransitionType0Logo0", "LogoWidth0Logo0", "VidEffect", "VidOption1", "VidOption8", "VidOption10",
-        "VidHSize", "VidVSize", "VidPosX", "VidPosY", "BgFullScreen", "AudioMute",
-        "true", "false", "-1", "0", "2147483647", "-2147483648", "$7FFFFFFF", "630000", "620000", "\\x0D\\x0A",
-        "*******************************************"};
+    // Every key of the package with its numbers 0, the user's overrides, and values.
+    std::vector<std::string> words;
+    for (const k::Key* key : k::kAll) {
+        const std::vector<std::string> zeros(key->NumberCount(), "0");
+        words.push_back(k::FillPattern(key->pattern, zeros));
+        if (key->lengthPattern) words.push_back(k::FillPattern(key->lengthPattern, zeros));
+    }
+    for (const char* word : {"BgFullScreen", "AudioMute", "true", "false", "-1", "0", "2147483647", "-2147483648",
+                             "$7FFFFFFF", "630000", "620000", "\\x0D\\x0A", "*******************************************"})
+        words.push_back(word);
     const char* commands[] = {"screen ", "time ", "index ", "set ", "sep", "datakey ", "blob ", " jpeg ",
                               " wav ", " hex ", " text ", "cut ", "poke ", "override ", " grey", " cmyk",
                               " progressive", " restart", " claim 65535 65535", "\\x0A"};
     std::string package, saver;
-    for (const char* k : keys) package += std::string("\"") + k + "\"\n";
+    for (const std::string& word : words) package += "\"" + word + "\"\n";
     saver = package;
-    for (const char* k : commands) saver += std::string("\"") + k + "\"\n";
+    for (const char* command : commands) saver += std::string("\"") + command + "\"\n";
     WriteWholeFile((root / "package.dict").string(), Bytes(package.begin(), package.end()));
     WriteWholeFile((root / "saver.dict").string(), Bytes(saver.begin(), saver.end()));
 }
