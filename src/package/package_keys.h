@@ -36,6 +36,13 @@ enum class Limit {
     TransitionType,  // a stored transition: the type number minus one
 };
 
+// A pattern with its numbers put in (Key::Name); NoLengthKey raises for a key that
+// is not a blob.
+std::string NameOf(const char* pattern);
+std::string NameOf(const char* pattern, int n);
+std::string NameOf(const char* pattern, int i, int n);
+[[noreturn]] const char* NoLengthKey(const char* pattern);
+
 struct Key {
     const char* pattern;
     Group group;
@@ -49,18 +56,22 @@ struct Key {
     bool InIndex() const { return IsBlob() || group == Group::Layout; }
 
     // The key for the given numbers, filled in the pattern's order; raises
-    // std::logic_error when the pattern takes another count of numbers.
-    std::string Name() const;
-    std::string Name(int n) const;
-    std::string Name(int i, int n) const;
-    // The same for a blob's length key.
-    std::string LengthName() const;
-    std::string LengthName(int n) const;
-    std::string LengthName(int i, int n) const;
+    // std::logic_error when the pattern takes another count of numbers. Inline, so
+    // that a reader's key is made from the pattern alone, without the row.
+    std::string Name() const { return NameOf(pattern); }
+    std::string Name(int n) const { return NameOf(pattern, n); }
+    std::string Name(int i, int n) const { return NameOf(pattern, i, n); }
+    // The same for a blob's length key; raises std::logic_error for another key.
+    std::string LengthName() const { return NameOf(Length()); }
+    std::string LengthName(int n) const { return NameOf(Length(), n); }
+    std::string LengthName(int i, int n) const { return NameOf(Length(), i, n); }
     // How many numbers the key takes: 0, 1 or 2.
     size_t NumberCount() const;
     // The manifest's field: the pattern up to its first number ("DisplayTime").
     std::string Field() const;
+
+private:
+    const char* Length() const { return lengthPattern ? lengthPattern : NoLengthKey(pattern); }
 };
 
 constexpr Key Setting(const char* pattern, Group group, Kind kind, const char* fallback,
@@ -198,6 +209,10 @@ inline constexpr const Key* kAll[] = {
     &VidPosY,
 };
 // clang-format on
+
+// How many numbers a pattern takes.
+size_t NumberCountOf(const char* pattern);
+inline size_t Key::NumberCount() const { return NumberCountOf(pattern); }
 
 // The settings rows of a group (counts included, blobs left out), in table order.
 std::vector<const Key*> SettingsOf(Group group);

@@ -116,8 +116,7 @@ TEST(PackageKeys, EveryRowIsOneKeyOfItsOwn) {
         }
         EXPECT_EQ(key->IsBlob(), key->lengthPattern != nullptr) << key->pattern;
         if (key->IsBlob()) {
-            const std::string length = key->lengthPattern;
-            EXPECT_EQ(key->NumberCount(), size_t(std::count(length.begin(), length.end(), '<'))) << key->pattern;
+            EXPECT_EQ(key->NumberCount(), NumberCountOf(key->lengthPattern)) << key->pattern;
             EXPECT_EQ(key->fallback, nullptr) << key->pattern;
         }
         // Counts and blobs come from the parts; a field has its text or is derived.
