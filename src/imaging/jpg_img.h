@@ -71,6 +71,8 @@ public:
 
     // The decoder's own settings in the last decode that got as far as decompressing.
     const TJPEGDecoderState& DecoderState() const { return state_; }
+    // The options as set, for a decode elsewhere that must match this control's.
+    const TJPEGSettings& Settings() const { return settings_; }
 
 private:
     TJPEGSettings settings_;

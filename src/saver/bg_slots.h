@@ -1,6 +1,8 @@
 #pragma once
 // The table of pictures that the screen-sized transition component shows: the
-// backgrounds in entries 0 to 99, the start-up image in entry 100.
+// backgrounds in entries 0 to 99, the start-up image in entry 100. A background's
+// picture is decoded shortly before its turn and released once it is neither on
+// the screen nor next.
 #include <array>
 #include <cstdint>
 
@@ -10,6 +12,10 @@ namespace saver {
 
 struct BackgroundSlot {
     TBitmap Picture;      // as decoded (8 or 24 bits); empty when decoding failed
+    bool Decoded = false; // Picture holds the decode (or its failure)
+    bool HasPlace = false;     // the index gave the picture's place in the file
+    int32_t BlobOffset = 0;    // BgPointer
+    int32_t BlobLength = 0;    // BgSize
     int32_t Speed = 0;    // ms between two frames of the transition
     int32_t Pause = 0;    // ms the picture stays after its transition
     int32_t Type = 0;     // transition type number, the package value plus 1

@@ -128,6 +128,24 @@ void TSaverForm::InitializeStartup() {
     c.SetEffectType(1);
     BgStepTimer.SetEnabled(c.Step());
     StartupTimer.SetEnabled(true);
+    PrefetchFirstBackground();
+}
+
+void TSaverForm::PrefetchFirstBackground() {
+    SaverRun& r = *run_;
+    const PackageReader& p = r.Reader;
+    // Only a guess at what the show will need: what fails here fails again, and is
+    // reported, where the show reads it.
+    try {
+        if (!p.IsTrue(keys::BgEnabled.Name()) || IntegerOf(p.PackageSettings, keys::BgImgCount.Name()) <= 0) return;
+        BackgroundSlot& slot = r.BgSlots[0];
+        slot.BlobOffset = IntegerOf(p.PackageIndex, keys::BgPointer.Name(0));
+        slot.BlobLength = IntegerOf(p.PackageIndex, keys::BgPointer.LengthName(0));
+        slot.HasPlace = true;
+    } catch (const Exception&) {
+        return;
+    }
+    RequestPicture(0);
 }
 
 void TSaverForm::StartupTimerTimer() {
@@ -174,6 +192,7 @@ void TSaverForm::FormDestroy() {
     if (!run_) return;
     SaverRun& r = *run_;
     AudioTimer.SetEnabled(false);
+    r.BgDecoder.reset();
     r.AudioPlayer.reset();
     r.Reader.Close();
     r.Logos.Clear();

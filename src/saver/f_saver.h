@@ -20,6 +20,7 @@
 #include "platform/panel.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
+#include "saver/bg_decoder.h"
 #include "saver/bg_slots.h"
 #include "package/package.h"
 #include "framework/saver_form_host.h"
@@ -51,6 +52,7 @@ struct SaverRun {
     int32_t CurrentSlot = 0;
     bool BgStretch = false;
     int32_t BgImgCount = 0;
+    std::unique_ptr<TBgDecoder> BgDecoder;
 
     // The logos.
     LogoTable Logos;
@@ -107,12 +109,18 @@ public:
     // The show sequence.
     void InitializeStartup();
     void StartupTimerTimer();
+    // While the start-up image shows: the first background's decode begins.
+    void PrefetchFirstBackground();
     // The slide show.
     void SetBgComponent();
     void InitializeBg();
     void ShowFirstBgImage();
     void BgStepTimerTimer();
     void BgDisplayTimerTimer();
+    // The slot after slot n in the show's order.
+    int32_t NextSlot(int32_t n) const;
+    // Starts decoding slot n on the worker unless it is decoded or on its way.
+    void PrepareSlot(int32_t n);
     // The frame loop.
     void FrameTimerTimer();
     // The logos.
@@ -125,6 +133,12 @@ public:
     void VideoTimerTimer();
 
 private:
+    // Hands slot n's bytes to the decoder's worker.
+    void RequestPicture(int32_t n);
+    // Slot n's picture decoded, and every other background released but the next.
+    void HoldPictures(int32_t n);
+    // The JPEG bytes of slot n; empty when its place cannot be read.
+    std::vector<uint8_t> BlobOf(const BackgroundSlot& slot);
     // Writes a blob into a new private temporary file ending in extension.
     std::string ExtractBlob(const std::string& pointerKey, const std::string& sizeKey, const std::string& extension);
     // Deletes an extracted file once its device has let go of it.

@@ -1,8 +1,11 @@
-// The background slide show of the saver form: the pictures read into their slots,
-// then shown one after the other, each through its own transition and pause.
+// The background slide show of the saver form: the pictures' settings and places
+// read into their slots, then the pictures shown one after the other, each through
+// its own transition and pause, and each decoded while the one before it pauses.
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "base/integer.h"
 #include "graphics/stretch.h"
@@ -15,13 +18,18 @@ namespace saver {
 void TSaverForm::SetBgComponent() {
     SaverRun& r = *run_;
     TBgEffect& c = *r.BgTransition;
+    if (r.CurrentSlot != kStartupSlot) HoldPictures(r.CurrentSlot);
     const BackgroundSlot& slot = r.BgSlots[r.CurrentSlot];
     if (r.BgStretch) {
         c.SetPosX(0);
         c.SetPosY(0);
-        c.Source().Resize(r.ScreenWidth, r.ScreenHeight);
         c.SetEffectType(slot.Type);
-        StretchDraw(c.Source(), Rect(0, 0, r.ScreenWidth, r.ScreenHeight), slot.Picture);
+        try {
+            c.Source().Resize(r.ScreenWidth, r.ScreenHeight);
+            StretchDraw(c.Source(), Rect(0, 0, r.ScreenWidth, r.ScreenHeight), slot.Picture);
+        } catch (const EOutOfResources&) {
+            c.Source() = TBitmap();  // as a picture that cannot be had
+        }
         return;
     }
     // The offsets are package integers: doubled and added, they wrap at 32 bits
@@ -41,7 +49,61 @@ void TSaverForm::SetBgComponent() {
     c.SetMovedHV(slot.RowsStaggered);
     c.SetFullScreen(slot.FullScreen);
     c.SetBgColor(slot.Color);
-    AssignAs32(c.Source(), slot.Picture);
+    try {
+        AssignAs32(c.Source(), slot.Picture);
+    } catch (const EOutOfResources&) {
+        c.Source() = TBitmap();
+    }
+}
+
+int32_t TSaverForm::NextSlot(int32_t n) const {
+    const SaverRun& r = *run_;
+    if (n == kStartupSlot || n + 1 >= r.BgImgCount) return 0;
+    return n + 1;
+}
+
+std::vector<uint8_t> TSaverForm::BlobOf(const BackgroundSlot& slot) {
+    if (!slot.HasPlace) return {};
+    try {
+        TMemoryStream data;
+        run_->Reader.CopyBlob(slot.BlobOffset, slot.BlobLength, data);
+        return std::move(data.Bytes());
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return {};
+}
+
+void TSaverForm::PrepareSlot(int32_t n) {
+    SaverRun& r = *run_;
+    if (n < 0 || n >= r.BgImgCount || r.BgSlots[n].Decoded) return;
+    if (r.BgDecoder && r.BgDecoder->Pending() == n) return;
+    RequestPicture(n);
+}
+
+void TSaverForm::RequestPicture(int32_t n) {
+    SaverRun& r = *run_;
+    if (!r.BgDecoder) r.BgDecoder = std::make_unique<TBgDecoder>(loop_.Time());
+    r.BgDecoder->Request(n, BlobOf(r.BgSlots[n]), JPEGImage.Settings());
+}
+
+void TSaverForm::HoldPictures(int32_t n) {
+    SaverRun& r = *run_;
+    BackgroundSlot& slot = r.BgSlots[n];
+    if (!slot.Decoded) {
+        // Not on its way yet (the first picture without a start-up image): decoded
+        // now; on its way: taken, after waiting for the worker if it is not done.
+        PrepareSlot(n);
+        slot.Picture = r.BgDecoder->Take();
+        slot.Decoded = true;
+    }
+    const int32_t next = NextSlot(n);
+    for (int32_t i = 0; i < r.BgImgCount; ++i) {
+        if (i == n || i == next || !r.BgSlots[i].Decoded) continue;
+        r.BgSlots[i].Picture = TBitmap();
+        r.BgSlots[i].Decoded = false;
+    }
+    r.BgSlots[kStartupSlot].Picture = TBitmap();  // off the screen from now on
 }
 
 void TSaverForm::InitializeBg() {
@@ -55,7 +117,6 @@ void TSaverForm::InitializeBg() {
     r.BgImgCount = std::min(r.BgImgCount, kMaxBackgrounds);
     if (r.BgImgCount <= 0) return;
 
-    TMemoryStream data;
     for (int n = 0; n < r.BgImgCount; ++n) {
         BackgroundSlot& slot = r.BgSlots[n];
         slot.Speed = IntegerOf(settings, keys::BgImgSpeed.Name(n));
@@ -73,20 +134,19 @@ void TSaverForm::InitializeBg() {
         slot.Tiled = p.IsTrue(keys::BgTiled.Name(n));
         slot.Moved = p.IsTrue(keys::BgMoved.Name(n));
         slot.RowsStaggered = p.IsTrue(keys::BgHV.Name(n));
-        slot.Picture = TBitmap();
-        // A picture that cannot be had leaves its slot empty; the slot still takes
-        // its turn.
+        // The picture's place now, its bytes shortly before its turn. A place that
+        // cannot be read leaves the slot empty; the slot still takes its turn.
+        slot.HasPlace = false;
         try {
-            data.Clear();
-            p.CopyBlob(keys::BgPointer.Name(n), keys::BgPointer.LengthName(n), data);
-            JPEGImage.LoadFromData(&data);
-            // The decoded picture moves into the slot: it is not needed twice.
-            slot.Picture = std::move(JPEGImage.Picture.Bitmap);
-            JPEGImage.Picture.Bitmap = TBitmap();
+            slot.BlobOffset = IntegerOf(p.PackageIndex, keys::BgPointer.Name(n));
+            slot.BlobLength = IntegerOf(p.PackageIndex, keys::BgPointer.LengthName(n));
+            slot.HasPlace = true;
         } catch (const Exception&) {
         }
+        // A decode of slot 0 may be on its way since the start-up image.
+        slot.Picture = TBitmap();
+        slot.Decoded = false;
     }
-    data.Clear();
 
     if (r.UserOverridesExist) r.BgStretch = r.Overrides->BgFullScreen(false);
 
@@ -105,9 +165,21 @@ void TSaverForm::ShowFirstBgImage() {
 }
 
 void TSaverForm::BgStepTimerTimer() {
-    const bool more = run_->BgTransition->Step();
+    SaverRun& r = *run_;
+    TBgEffect& c = *r.BgTransition;
+    bool more;
+    try {
+        more = c.Step();
+    } catch (const EOutOfResources&) {
+        // No room to prepare the picture: it comes in as one that cannot be had.
+        if (c.Running()) throw;
+        c.Source() = TBitmap();
+        more = c.Step();
+    }
     BgStepTimer.SetEnabled(more);
     BgDisplayTimer.SetEnabled(!BgStepTimer.Enabled());
+    // The pause begins: the next picture is decoded meanwhile.
+    if (!more) PrepareSlot(r.CurrentSlot);
 }
 
 void TSaverForm::BgDisplayTimerTimer() {

@@ -250,20 +250,107 @@ TEST(Show, UserKeyWithoutBgFullScreenIsNotStretched) {
     EXPECT_EQ(s.OutputAt(0, 0), 0u);
 }
 
-TEST(Show, PictureThatFailsToDecodeKeepsItsTurn) {
+TEST(Show, PictureThatCannotBeHadKeepsItsTurn) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> jpeg;
+    } cases[] = {
+        {"not a JPEG", {'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'}},
+        {"larger than the memory the decoder may take", WithClaimedSize(SolidJpeg(32, 24, kGreen), 60000, 60000)},
+        {"no bytes", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowRun s;
+        s.NoStartup();
+        BackgroundCase broken = Bg(kGreen);
+        broken.jpeg = c.jpeg;
+        s.AddBackgrounds({Bg(kRed), broken, Bg(kBlue)});
+        s.Show();
+        s.At(1500);
+        EXPECT_TRUE(s.Errors().empty());
+        EXPECT_TRUE(s.form->Run()->BgSlots[1].Decoded);
+        EXPECT_TRUE(s.form->Run()->BgSlots[1].Picture.Empty());
+        EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kRed)) << "the empty slot brings nothing new";
+        EXPECT_EQ(s.form->Run()->CurrentSlot, 2);
+        s.At(2500);
+        EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kBlue));
+    }
+}
+
+// The background pictures that are decoded at this moment.
+std::string DecodedSlots(ShowRun& s) {
+    std::string held;
+    const SaverRun& r = *s.form->Run();
+    for (int n = 0; n < r.BgImgCount; ++n)
+        if (!r.BgSlots[n].Picture.Empty()) held += std::to_string(n);
+    return held;
+}
+
+TEST(Show, APictureIsDecodedWhileTheOneBeforeItPauses) {
     ShowRun s;
     s.NoStartup();
-    BackgroundCase broken = Bg(kGreen);
-    broken.jpeg = {'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'};
-    s.AddBackgrounds({Bg(kRed), broken, Bg(kBlue)});
+    const Pixel colors[] = {kRed, kGreen, kBlue, kYellow, kWhite};
+    std::vector<BackgroundCase> backgrounds;
+    for (Pixel color : colors) backgrounds.push_back(Bg(color, 300, 2));  // wipes
+    s.AddBackgrounds(backgrounds);
     s.Show();
-    EXPECT_TRUE(s.Errors().empty());
-    EXPECT_TRUE(s.form->Run()->BgSlots[1].Picture.Empty());
+    const SaverRun& r = *s.form->Run();
+    EXPECT_EQ(DecodedSlots(s), "0") << "only the first picture is decoded at the start";
+    EXPECT_EQ(r.BgDecoder->Pending(), 1) << "its pause began at once: the next one is on its way";
+    int turns = 0, transitionSteps = 0;
+    int32_t last = r.CurrentSlot;
+    for (Millis t = 5; t <= 6000; t += 5) {
+        s.At(t);
+        const int32_t next = r.CurrentSlot;  // the slot that comes in next
+        const int32_t shown = (next + 4) % 5;
+        if (next != last) ++turns;
+        last = next;
+        const std::string held = DecodedSlots(s);
+        ASSERT_LE(held.size(), 2u) << "at " << t << ": " << held;
+        ASSERT_NE(held.find(std::to_string(shown)), std::string::npos) << "at " << t << ": " << held;
+        if (s.form->BgStepTimer.Enabled()) {
+            ++transitionSteps;
+            ASSERT_EQ(r.BgDecoder->Pending(), -1) << "at " << t << ": nothing is decoded during a transition";
+        } else {
+            ASSERT_TRUE(s.form->BgDisplayTimer.Enabled());
+            ASSERT_EQ(r.BgDecoder->Pending(), next) << "at " << t << ": the next one is decoded in the pause";
+        }
+        if (!s.form->BgStepTimer.Enabled()) {
+            ASSERT_TRUE(Near(s.OutputAt(kCx, kCy), colors[shown])) << t;
+        }
+    }
+    EXPECT_GE(turns, 10);
+    EXPECT_GT(transitionSteps, 0);
+}
+
+TEST(Show, TwoPicturesStayDecodedAndAreNotDecodedAgain) {
+    ShowRun s;
+    s.NoStartup();
+    s.AddBackgrounds({Bg(kRed), Bg(kGreen)});
+    s.Show();
     s.At(1500);
-    EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kRed)) << "the empty slot brings nothing new";
-    EXPECT_EQ(s.form->Run()->CurrentSlot, 2);
-    s.At(2500);
-    EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kBlue));
+    EXPECT_EQ(DecodedSlots(s), "01");
+    EXPECT_EQ(s.form->Run()->BgDecoder->Pending(), -1);
+    s.At(3500);
+    EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kGreen));
+    EXPECT_EQ(s.form->Run()->BgDecoder->Pending(), -1) << "both are there from the second turn on";
+}
+
+TEST(Show, TheFirstBackgroundIsDecodedWhileTheStartupImageShows) {
+    ShowRun s;
+    s.AddStartup(SolidJpeg(32, 24, kWhite), 3000);
+    s.AddBackgrounds({Bg(kRed), Bg(kGreen), Bg(kBlue)});
+    s.Show();
+    const SaverRun& r = *s.form->Run();
+    s.At(500);
+    EXPECT_EQ(r.BgDecoder->Pending(), 0);
+    EXPECT_FALSE(r.BgSlots[kStartupSlot].Picture.Empty());
+    s.At(4000);
+    EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kRed));
+    EXPECT_TRUE(r.BgSlots[kStartupSlot].Picture.Empty()) << "the start-up picture goes once it is off the screen";
+    EXPECT_EQ(DecodedSlots(s), "0");
+    EXPECT_EQ(r.BgDecoder->Pending(), 1);
 }
 
 TEST(Show, DisabledOrEmptyShowKeepsTheStartupImage) {
@@ -351,7 +438,7 @@ TEST(Show, PaletteDisplayWithQualityDecodesWithDither) {
     s.NoStartup();
     s.AddBackgrounds({Bg(kRed)});
     s.Show(64, 48, 256);
-    const TJPEGDecoderState& d = s.form->JPEGImage.DecoderState();
+    const TJPEGDecoderState d = s.form->Run()->BgDecoder->LastState();
     EXPECT_TRUE(d.QuantizeColors);
     EXPECT_EQ(d.Dither, TDither::FS);
     EXPECT_EQ(d.DCTMethod, TDCTMethod::Integ);
