@@ -48,12 +48,14 @@ TConfigForm::TConfigForm(ConfigControls& controls, ConfigServices& services)
 TConfigForm::~TConfigForm() { controls_.SetEvents(nullptr); }
 
 void TConfigForm::LoadSaverImage() {
+    SaverImage = services_.files.OpenShared(services_.executablePath);
+    if (SaverImage) return;
     const std::string copy = services_.files.CreateTempFile(".scr");
     if (copy.empty()) throw EFOpenError(FormatMessage(msg::CannotOpenFile, "temp.scr"));
     TempFileScope removeCopy(services_.files, copy);
     if (!services_.files.CopyWholeFile(services_.executablePath, copy))
         throw EFOpenError(FormatMessage(msg::CannotOpenFile, copy));
-    SaverImage = TMemoryStream(ReadWholeFile(copy));
+    SaverImage = std::make_unique<TMemoryStream>(ReadWholeFile(copy));
 }
 
 void TConfigForm::FormShow() {
@@ -61,13 +63,14 @@ void TConfigForm::FormShow() {
     SaverName = SaverNameOf(services_.executablePath);
     controls_.SetCaption(C::ConfigForm, SaverName);
     LoadSaverImage();
-    ReadPackageLists(SaverImage, PackageIndex, PackageSettings);
+    ReadPackageLists(*SaverImage, PackageIndex, PackageSettings);
     registry_ = &services_.registry;
     GetDataFromList();
     if (registry_->KeyExists(UserOverridesKey(SaverName))) LoadRegistry();
     CurrentLogo = 0;
     SetControls();
     LoadConfigImage();
+    SaverImage.reset();  // nothing more of it is read
     if (Value(PackageSettings, keys::ShowGeneral.Name()) == "true") controls_.SetCurrentTab(C::GeneralTab);
 }
 
@@ -167,14 +170,13 @@ void TConfigForm::LoadConfigImage() {
     const int64_t size = IntegerOf(PackageIndex, keys::ConfigPointer.LengthName());
     // Only the bytes inside the file: a picture that runs past its end is cut
     // short and then fails to decode like any damaged one.
-    const std::vector<uint8_t>& image = SaverImage.Bytes();
-    const int64_t total = static_cast<int64_t>(image.size());
+    const int64_t total = SaverImage ? SaverImage->Size() : 0;
     TMemoryStream picture;
-    if (size > 0 && pointer >= 0 && pointer < total) {
-        const int64_t n = std::min(size, total - pointer);
-        picture.Bytes().assign(image.begin() + pointer, image.begin() + pointer + n);
-    }
     try {
+        if (size > 0 && pointer >= 0 && pointer < total) {
+            SaverImage->SetPosition(pointer);
+            picture.CopyFrom(*SaverImage, std::min(size, total - pointer));
+        }
         ConfigImage.LoadFromData(picture.Size() > 0 ? &picture : nullptr);
         if (picture.Size() == 0) ConfigImage.Picture.Bitmap = TBitmap();
     } catch (const Exception&) {
@@ -193,7 +195,7 @@ void TConfigForm::FormDestroy() {
     PackageSettings.Clear();
     PackageIndex.Clear();
     registry_ = nullptr;
-    SaverImage.Clear();
+    SaverImage.reset();
 }
 
 void TConfigForm::LoadRegistry() {

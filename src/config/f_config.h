@@ -5,6 +5,7 @@
 // screen-saver values and the user's overrides. It works on its controls only
 // through ConfigControls.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "base/streams.h"
@@ -79,7 +80,9 @@ public:
     bool UpdatingControls = false;
 
     std::string SaverName;
-    TMemoryStream SaverImage;  // the whole saver file
+    // The saver file during the show step: the file itself, or where it cannot be
+    // opened shared, a private copy of it in memory.
+    std::unique_ptr<TStream> SaverImage;
     TStringList PackageIndex;
     TStringList PackageSettings;
     TJPEGImage ConfigImage;
@@ -90,7 +93,7 @@ public:
 
 private:
     void ControlChanged(TConfigControl control) override;
-    // Step 4 of the show step: the private copy, loaded whole and removed.
+    // Step 4 of the show step: the saver file opened, or copied as a fallback.
     void LoadSaverImage();
 
     ConfigControls& controls_;

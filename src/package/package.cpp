@@ -50,6 +50,11 @@ void PackageReader::Open(const std::string& executablePath) {
     PackageSettings.Clear();
     SaverName = SaverNameOf(executablePath);
 
+    PackageStream = files_.OpenShared(executablePath);
+    if (PackageStream) {
+        ReadPackageLists(*PackageStream, PackageIndex, PackageSettings);
+        return;
+    }
     copyPath_ = files_.CreateTempFile(".scr");
     if (copyPath_.empty()) throw EFOpenError(FormatMessage(msg::CannotOpenFile, "temp.scr"));
     if (!files_.CopyWholeFile(executablePath, copyPath_)) files_.RemoveFile(copyPath_);

@@ -33,8 +33,9 @@ public:
     PackageReader(const PackageReader&) = delete;
     PackageReader& operator=(const PackageReader&) = delete;
 
-    // Copies the saver file to a private temporary file, opens it and loads both
-    // blocks. Raises on failure and keeps what it made so far; Close still cleans up.
+    // Opens the saver file itself, read-only and shared, or where that cannot be
+    // done a private temporary copy of it, and loads both blocks. Raises on failure
+    // and keeps what it made so far; Close still cleans up.
     void Open(const std::string& executablePath);
     // Settings lookups: exactly "true"; anything but exactly "false".
     bool IsTrue(const std::string& key) const { return Value(PackageSettings, key) == "true"; }
@@ -45,13 +46,14 @@ public:
     // The same for the blob whose offset and length two index keys hold, read in
     // that order (the first that fails is the one reported).
     void CopyBlob(const std::string& offsetKey, const std::string& lengthKey, TStream& destination);
-    // Releases the stream and deletes the private copy.
+    // Releases the stream and deletes the private copy, if one was made.
     void Close();
 
     TStringList PackageIndex;
     TStringList PackageSettings;
     std::string SaverName;
-    std::unique_ptr<TFileStream> PackageStream;
+    std::unique_ptr<TStream> PackageStream;
+    // The private copy that is read; empty when the saver file itself is.
     const std::string& CopyPath() const { return copyPath_; }
 
 private:

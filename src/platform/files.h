@@ -1,6 +1,9 @@
 #pragma once
 // Files and paths as the core needs them from the platform.
+#include <memory>
 #include <string>
+
+#include "base/streams.h"
 
 namespace saver {
 
@@ -14,6 +17,9 @@ public:
     virtual bool CopyWholeFile(const std::string& from, const std::string& to) = 0;
     // Deletes a file; false when it fails or the file does not exist.
     virtual bool RemoveFile(const std::string& path) = 0;
+    // Opens a file read-only, shared with other readers (the running program's own
+    // file among them); null when it cannot.
+    virtual std::unique_ptr<TStream> OpenShared(const std::string& path) = 0;
 };
 
 }  // namespace saver

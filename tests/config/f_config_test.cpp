@@ -557,22 +557,32 @@ TEST_F(ConfigFormTest, AValueOfTheWrongTypeStopsTheShowStepBeforeTheControlsAreS
     EXPECT_EQ(registry.Log().back(), "close");
 }
 
-TEST_F(ConfigFormTest, TheDialogReadsAPrivateCopyAndRemovesIt) {
-    PackageWriter w = Base();
+TEST_F(ConfigFormTest, TheDialogReadsTheSaverFileOrAPrivateCopyAndKeepsNeither) {
+    PackageWriter w = Base(0, 40, 20);
     w.Set("BgEnabled", true);
     const std::string path = Write(w, "Sea Life.scr");
-    TConfigForm& f = Make(path);
-    f.FormShow();
-    EXPECT_EQ(test::TempDir::List(temp.Path()), "");
-    EXPECT_EQ(f.SaverImage.Bytes(), ReadWholeFile(path));
-    EXPECT_EQ(f.SaverName, "Sea Life");
-    EXPECT_EQ(controls.Caption(C::ConfigForm), "Sea Life");
-    EXPECT_EQ(Value(f.PackageSettings, "BgEnabled"), "true");
-    EXPECT_EQ(IntegerOf(f.PackageIndex, "DataPointer"), w.DataPointer());
-    f.FormDestroy();
-    EXPECT_EQ(f.PackageSettings.Count(), 0u);
-    EXPECT_EQ(f.PackageIndex.Count(), 0u);
-    EXPECT_EQ(f.SaverImage.Size(), 0);
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    test::CopyOnlyFileSystem copyOnly;
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared);
+        form.reset();
+        services = std::make_unique<ConfigServices>(
+            ConfigServices{registry, shared ? static_cast<FileSystem&>(files) : copyOnly, system, path});
+        form = std::make_unique<TConfigForm>(controls, *services);
+        TConfigForm& f = *form;
+        f.FormShow();
+        EXPECT_EQ(test::TempDir::List(temp.Path()), "");
+        EXPECT_EQ(f.SaverImage, nullptr) << "nothing of the file is kept after the show step";
+        EXPECT_EQ(f.ConfigImage.Picture.Bitmap.Width(), 40) << "its own picture was read";
+        EXPECT_EQ(f.SaverName, "Sea Life");
+        EXPECT_EQ(controls.Caption(C::ConfigForm), "Sea Life");
+        EXPECT_EQ(Value(f.PackageSettings, "BgEnabled"), "true");
+        EXPECT_EQ(IntegerOf(f.PackageIndex, "DataPointer"), w.DataPointer());
+        f.FormDestroy();
+        EXPECT_EQ(f.PackageSettings.Count(), 0u);
+        EXPECT_EQ(f.PackageIndex.Count(), 0u);
+        EXPECT_EQ(ReadWholeFile(path), bytes);
+    }
 }
 
 TEST_F(ConfigFormTest, AFileThatCannotBeCopiedShowsNothingOfThePackage) {

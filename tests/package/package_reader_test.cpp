@@ -193,27 +193,53 @@ TEST_F(PackageReaderTest, BigBlobCopiesInPieces) {
     EXPECT_EQ(std::string(out.Bytes().begin(), out.Bytes().end()), blobs);
 }
 
-TEST_F(PackageReaderTest, PrivateCopyIsGoneAfterClose) {
+TEST_F(PackageReaderTest, ReadsTheSaverFileItselfWithoutACopy) {
+    const std::vector<uint8_t> bytes = Layout("DataPointer=" + Pointer(5), "BLOBS", "K=1\r\n");
+    const std::string path = Write("itself.scr", bytes);
+    {
+        PackageReader first(files), second(files);
+        first.Open(path);
+        second.Open(path);  // shared: a second reader of the same file opens it too
+        EXPECT_EQ(first.CopyPath(), "");
+        EXPECT_EQ(TempDir::List(temp.Path()), "") << "nothing is copied";
+        TMemoryStream out;
+        first.CopyBlob(630000, 5, out);
+        EXPECT_EQ(std::string(out.Bytes().begin(), out.Bytes().end()), "BLOBS");
+        first.Close();
+        EXPECT_EQ(Value(second.PackageSettings, "K"), "1");
+    }
+    EXPECT_EQ(ReadWholeFile(path), bytes) << "the saver file stays as it was";
+}
+
+// Where the saver file cannot be opened shared, a private copy is read instead.
+class PackageCopyTest : public PackageReaderTest {
+protected:
+    test::CopyOnlyFileSystem copyOnly;
+};
+
+TEST_F(PackageCopyTest, PrivateCopyIsGoneAfterClose) {
     const std::string path = Write("gone.scr", Layout("DataPointer=" + Pointer(0), "", "K=1\r\n"));
     {
-        PackageReader reader(files);
+        PackageReader reader(copyOnly);
         reader.Open(path);
+        EXPECT_NE(reader.CopyPath(), "");
         EXPECT_NE(reader.CopyPath(), path);
         EXPECT_EQ(reader.CopyPath().rfind(temp.Path(), 0), 0u) << reader.CopyPath();
+        EXPECT_EQ(Value(reader.PackageSettings, "K"), "1");
         reader.Close();
         EXPECT_EQ(TempDir::List(temp.Path()), "");
     }
     {
         // A failed open leaves nothing either once closed (here: by the destructor).
-        PackageReader reader(files);
+        PackageReader reader(copyOnly);
         EXPECT_THROW(reader.Open(Write("bad.scr", Layout("NoPointer=1", "", ""))), EConvertError);
     }
     EXPECT_EQ(TempDir::List(temp.Path()), "");
 }
 
-TEST_F(PackageReaderTest, TwoReadersOfOneFileKeepTheirOwnCopies) {
+TEST_F(PackageCopyTest, TwoReadersOfOneFileKeepTheirOwnCopies) {
     const std::string path = Write("two.scr", Layout("DataPointer=" + Pointer(0), "", "K=1\r\n"));
-    PackageReader first(files), second(files);
+    PackageReader first(copyOnly), second(copyOnly);
     first.Open(path);
     second.Open(path);
     EXPECT_NE(first.CopyPath(), second.CopyPath());
@@ -225,15 +251,18 @@ TEST_F(PackageReaderTest, TwoReadersOfOneFileKeepTheirOwnCopies) {
 }
 
 TEST_F(PackageReaderTest, MissingSaverFileCannotBeOpened) {
-    PackageReader reader(files);
-    try {
-        reader.Open(dir.File("missing.scr"));
-        FAIL() << "no error";
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot open file ", 0), 0u) << e.what();
+    test::CopyOnlyFileSystem copyOnly;
+    for (FileSystem* fs : {static_cast<FileSystem*>(&files), static_cast<FileSystem*>(&copyOnly)}) {
+        PackageReader reader(*fs);
+        try {
+            reader.Open(dir.File("missing.scr"));
+            FAIL() << "no error";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot open file ", 0), 0u) << e.what();
+        }
+        reader.Close();
+        EXPECT_EQ(TempDir::List(temp.Path()), "");
     }
-    reader.Close();
-    EXPECT_EQ(TempDir::List(temp.Path()), "");
 }
 
 TEST(SaverName, DropsFolderAndLastFourCharacters) {

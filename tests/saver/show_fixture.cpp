@@ -77,7 +77,7 @@ void ShowRun::AddBackgrounds(const std::vector<BackgroundCase>& backgrounds, boo
 void ShowRun::Show(int width, int height, int colorCount) {
     saverPath = dir.File("Test.scr");
     pkg.WriteFile(saverPath);
-    SaverServices services{registry, files, saverPath, loop, &media};
+    SaverServices services{registry, *fileSystem, saverPath, loop, &media};
     form = std::make_unique<TSaverForm>(services);
     screen = std::make_unique<BitmapScreen>(width, height, colorCount);
     RunHandled(loop, [&] { form->FormShow(*screen); });

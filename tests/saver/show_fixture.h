@@ -68,6 +68,7 @@ public:
     TempDir dir;
     UserTempDir temp;
     StdFileSystem files;
+    FileSystem* fileSystem = &files;  // what the run is given
     MemoryRegistry registry;
     HeadlessLoop loop;
     HeadlessMediaPlayers media{loop};

@@ -411,14 +411,22 @@ TEST(Show, MissingRequiredKeysStopTheShow) {
 }
 
 TEST(Show, NothingIsLeftAfterTheRun) {
-    ShowRun s;
-    s.AddStartup(SolidJpeg(32, 24, kWhite), 1000);
-    s.AddBackgrounds({Bg(kRed), Bg(kGreen)});
-    s.Show();
-    EXPECT_NE(s.TempFiles(), "");
-    s.At(1500);
-    s.Destroy();
-    EXPECT_EQ(s.TempFiles(), "");
+    // The saver file is read where it is; only where it cannot be opened shared is a
+    // private copy made, and that goes with the run.
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared);
+        ShowRun s;
+        CopyOnlyFileSystem copyOnly;
+        if (!shared) s.fileSystem = &copyOnly;
+        s.AddStartup(SolidJpeg(32, 24, kWhite), 1000);
+        s.AddBackgrounds({Bg(kRed), Bg(kGreen)});
+        s.Show();
+        EXPECT_EQ(s.TempFiles() != "", !shared);
+        s.At(2500);
+        EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kRed));
+        s.Destroy();
+        EXPECT_EQ(s.TempFiles(), "");
+    }
 }
 
 TEST(Show, FramesPresentEveryTwentyFiveMilliseconds) {

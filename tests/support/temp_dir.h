@@ -1,6 +1,9 @@
 #pragma once
 // A private folder for one test, removed with everything in it at the end.
+#include <memory>
 #include <string>
+
+#include "platform/std/std_files.h"
 
 namespace saver::test {
 
@@ -43,6 +46,13 @@ private:
     TempDir folder_;
     ScopedEnv tmp_{"TMP", folder_.Path()};
     ScopedEnv tmpdir_{"TMPDIR", folder_.Path()};
+};
+
+// Files where nothing can be opened shared (as a saver file that another program
+// holds open for writing): readers fall back to a private copy.
+class CopyOnlyFileSystem : public StdFileSystem {
+public:
+    std::unique_ptr<TStream> OpenShared(const std::string&) override { return nullptr; }
 };
 
 }  // namespace saver::test

@@ -1,5 +1,7 @@
 #include "platform/std/std_files.h"
 
+#include "base/errors.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -122,5 +124,13 @@ bool StdFileSystem::CopyWholeFile(const std::string& from, const std::string& to
 }
 
 bool StdFileSystem::RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+std::unique_ptr<TStream> StdFileSystem::OpenShared(const std::string& path) {
+    try {
+        return std::make_unique<TFileStream>(path, TFileStream::Mode::Read);
+    } catch (const EFOpenError&) {
+        return nullptr;
+    }
+}
 
 }  // namespace saver

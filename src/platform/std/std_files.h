@@ -10,6 +10,7 @@ public:
     std::string CreateTempFile(const std::string& extension) override;
     bool CopyWholeFile(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& path) override;
+    std::unique_ptr<TStream> OpenShared(const std::string& path) override;
 
     // The user's temporary folder, without a trailing separator.
     static std::string TempFolder();
