@@ -10,6 +10,9 @@ case "$kind" in
   *) echo "not a PE32 i386 GUI executable" >&2; exit 1 ;;
 esac
 if [ "$size" -ge 620000 ]; then echo "image of $size bytes leaves no room for a package (limit 620000)" >&2; exit 1; fi
+# Large-address-aware: 4 GB of address space on 64-bit Windows.
+i686-w64-mingw32-objdump -p "$scr" | grep -q 'large address aware' || { echo "not large-address-aware" >&2; exit 1; }
+echo "large-address-aware"
 
 # Its resources: the program icon with both images, and the manifest that makes it
 # DPI aware and asks for the common controls of the current visual style.
