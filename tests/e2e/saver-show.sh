@@ -6,7 +6,8 @@
 # through a mask plays twice under Wine on the session's Xvfb:
 #   1. screenshots of the start-up image, of background 0 and of background 1, each
 #      well inside its still phase, equal saver-render's frames of the same moments;
-#   2. after a key ends the run, no file of the run is left in the temporary folder;
+#   2. the run makes no private copy of the saver file (it is read where it is), and
+#      after a key ends the run no file of the run is left in the temporary folder;
 #   3. with "BgFullScreen" set in the saver's per-user key, a second run starts (the
 #      first run's mutex is gone) and its screenshot of background 0 equals the
 #      frame rendered with that override.
@@ -123,7 +124,7 @@ shot_equals() {
     fi
     check "the screen at $1 s ($3) equals saver-render's frame" "$same"
 }
-# end_run: a key ends the run with exit code 0, and the run's temporary files go.
+# end_run: a key ends the run with exit code 0, having made no temporary file.
 end_run() {
     xdotool key space
     local i rc=
@@ -133,10 +134,12 @@ end_run() {
     done
     [ "$rc" = 0 ]
     check "a key ends the run with exit code 0" $?
+    [ -z "$run_files" ]
+    check "the run made no temporary file${run_files:+ (made: $(echo $run_files))}" $?
     local left
-    left=$(comm -12 <(printf '%s\n' "$run_files") <(temp_files))
-    [ -n "$run_files" ] && [ -z "$left" ]
-    check "the run's temporary files ($(echo $run_files)) are gone${left:+; left: $left}" $?
+    left=$(comm -13 <(printf '%s\n' "$before") <(temp_files))
+    [ -z "$left" ]
+    check "no file of the run is left in the temporary folder${left:+ ($left)}" $?
 }
 # run_files: what the run added to the temporary folder while it played.
 note_run_files() { run_files=$(comm -13 <(printf '%s\n' "$before") <(temp_files)); }
