@@ -63,6 +63,11 @@ void TConfigForm::FormShow() {
     SaverName = SaverNameOf(services_.executablePath);
     controls_.SetCaption(C::ConfigForm, SaverName);
     LoadSaverImage();
+    // Nothing more of the file is read after the show step, also when it fails.
+    struct Release {
+        std::unique_ptr<TStream>& file;
+        ~Release() { file.reset(); }
+    } release{SaverImage};
     ReadPackageLists(*SaverImage, PackageIndex, PackageSettings);
     registry_ = &services_.registry;
     GetDataFromList();
@@ -70,7 +75,6 @@ void TConfigForm::FormShow() {
     CurrentLogo = 0;
     SetControls();
     LoadConfigImage();
-    SaverImage.reset();  // nothing more of it is read
     if (Value(PackageSettings, keys::ShowGeneral.Name()) == "true") controls_.SetCurrentTab(C::GeneralTab);
 }
 

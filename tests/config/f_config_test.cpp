@@ -634,6 +634,7 @@ TEST_F(ConfigFormTest, AMissingNumberStopsTheShowStepNamingTheText) {
         EXPECT_EQ(ErrorOf([&] { f.FormShow(); }), c.error) << c.name;
         EXPECT_TRUE(f.PackageHasAudio) << c.name;  // read before the failure
         EXPECT_EQ(controls.Caption(C::Label1), "Label1") << c.name;
+        EXPECT_EQ(f.SaverImage, nullptr) << c.name << ": the file is not held after a failure";
     }
 }
 
