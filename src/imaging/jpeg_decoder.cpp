@@ -210,12 +210,13 @@ Outcome RunSession(Session& s, const Job& job) {
     jpeg_read_header(&cinfo, TRUE);
     ApplySettings(cinfo, job.settings);
     // Full colour goes straight into the bitmap's B, G, R order; a colour map stays R, G, B.
-    if (cinfo.out_color_space == JCS_RGB && !cinfo.quantize_colors) cinfo.out_color_space = JCS_EXT_BGR;
+    if (cinfo.out_color_space == JCS_RGB && !cinfo.quantize_colors)
+        cinfo.out_color_space = job.settings.Wide ? JCS_EXT_BGRX : JCS_EXT_BGR;
 
     jpeg_calc_output_dimensions(&cinfo);
     if (static_cast<uint64_t>(cinfo.output_width) * cinfo.output_height > kMaxJpegPixels) return Outcome::TooLarge;
     if (cinfo.out_color_space != JCS_GRAYSCALE && cinfo.out_color_space != JCS_RGB &&
-        cinfo.out_color_space != JCS_EXT_BGR) {
+        cinfo.out_color_space != JCS_EXT_BGR && cinfo.out_color_space != JCS_EXT_BGRX) {
         return Outcome::NotGreyOrRgb;
     }
 
@@ -225,8 +226,9 @@ Outcome RunSession(Session& s, const Job& job) {
     const int width = static_cast<int>(cinfo.output_width);
     const int height = static_cast<int>(cinfo.output_height);
     const bool indexed = cinfo.output_components == 1;
+    const bool wide = cinfo.output_components == 4;
     // Every row is written below, so the bitmap is not cleared first.
-    job.out.Allocate(width, height, indexed ? PixelFormat::pf8bit : PixelFormat::pf24bit);
+    job.out.Allocate(width, height, indexed ? PixelFormat::pf8bit : wide ? PixelFormat::pf32bit : PixelFormat::pf24bit);
     if (indexed) FillPalette(cinfo, job.out.Palette());
     job.rows.resize(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) job.rows[static_cast<size_t>(y)] = job.out.Row(y);
@@ -235,6 +237,12 @@ Outcome RunSession(Session& s, const Job& job) {
         const JDIMENSION before = cinfo.output_scanline;
         // Our source never suspends, so every call delivers rows.
         if (jpeg_read_scanlines(&cinfo, job.rows.data() + before, cinfo.output_height - before) == 0) break;
+        // libjpeg fills the unused byte; ours is 0, while the rows are still in the cache.
+        if (wide)
+            for (JDIMENSION y = before; y < cinfo.output_scanline; ++y) {
+                Pixel* row = job.out.Row32(static_cast<int>(y));
+                for (int x = 0; x < width; ++x) row[x] &= kColorBits;
+            }
         if (job.rowsDecoded) job.rowsDecoded(static_cast<int>(before), static_cast<int>(cinfo.output_scanline), height);
     }
     for (int y = static_cast<int>(cinfo.output_scanline); y < height; ++y)

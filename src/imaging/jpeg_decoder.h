@@ -28,6 +28,9 @@ struct TJPEGSettings {
     bool GrayScale = false;
     bool NoSmooth = false;
     bool OnePass = false;
+    // Full colour as 32-bit pixels instead of 24-bit ones: ready to draw, for a
+    // caller that would convert the picture at once anyway.
+    bool Wide = false;
 };
 
 // What libjpeg really ran with, read back from the decompression object once
@@ -59,7 +62,8 @@ constexpr uint64_t kMaxJpegPixels = uint64_t{1} << 26;
 using TRowsDecoded = std::function<void(int rowsBefore, int rowsDone, int height)>;
 
 // Decodes one complete JPEG file of size bytes into out: 8 bits a pixel with a colour
-// table when colours are reduced or the output is grey, 24 bits (B, G, R) otherwise.
+// table when colours are reduced or the output is grey, 24 bits (B, G, R) otherwise,
+// or 32 bits (B, G, R, 0) with Wide.
 // Returns the number of warnings that libjpeg counted (repaired damage). A fatal
 // error raises EJPEGException after libjpeg's object has been released; out may then be
 // partly written and is not to be used. state is filled once decompression starts.

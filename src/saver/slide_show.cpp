@@ -50,7 +50,17 @@ void TSaverForm::SetBgComponent() {
     c.SetFullScreen(slot.FullScreen);
     c.SetBgColor(slot.Color);
     try {
-        AssignAs32(c.Source(), slot.Picture);
+        // With three pictures or more no later turn needs this one before it is
+        // decoded again: a picture decoded ready to draw moves in instead of a copy.
+        const int32_t n = r.CurrentSlot;
+        if (n != kStartupSlot && NextSlot(NextSlot(n)) != n && slot.Picture.Format() == PixelFormat::pf32bit) {
+            BackgroundSlot& held = r.BgSlots[n];
+            c.Source() = std::move(held.Picture);
+            held.Picture = TBitmap();  // a moved-from bitmap keeps its sizes
+            held.Decoded = false;
+        } else {
+            AssignAs32(c.Source(), slot.Picture);
+        }
     } catch (const EOutOfResources&) {
         c.Source() = TBitmap();
     }
@@ -66,6 +76,9 @@ std::vector<uint8_t> TSaverForm::BlobOf(const BackgroundSlot& slot) {
     if (!slot.HasPlace) return {};
     try {
         TMemoryStream data;
+        const TStream* file = run_->Reader.PackageStream.get();
+        if (file && slot.BlobOffset >= 0 && slot.BlobLength > 0 && slot.BlobOffset < file->Size())
+            data.Bytes().reserve(static_cast<size_t>(std::min<int64_t>(slot.BlobLength, file->Size() - slot.BlobOffset)));
         run_->Reader.CopyBlob(slot.BlobOffset, slot.BlobLength, data);
         return std::move(data.Bytes());
     } catch (const Exception&) {
@@ -84,7 +97,9 @@ void TSaverForm::PrepareSlot(int32_t n) {
 void TSaverForm::RequestPicture(int32_t n) {
     SaverRun& r = *run_;
     if (!r.BgDecoder) r.BgDecoder = std::make_unique<TBgDecoder>(loop_.Time());
-    r.BgDecoder->Request(n, BlobOf(r.BgSlots[n]), JPEGImage.Settings());
+    TJPEGSettings settings = JPEGImage.Settings();
+    settings.Wide = true;  // full colour comes out as the transition draws it
+    r.BgDecoder->Request(n, BlobOf(r.BgSlots[n]), settings);
 }
 
 void TSaverForm::HoldPictures(int32_t n) {

@@ -474,3 +474,47 @@ TEST(JpegImage, ProgressHandlerMayLoadOtherData) {
 
 }  // namespace
 }  // namespace saver
+
+namespace saver {
+namespace {
+
+// Wide changes only how full colour is laid out: the same colours, in 32-bit pixels
+// whose unused byte is 0. Reduced colours and grey pictures stay 8 bits a pixel.
+TEST(JpegDecoder, WideGivesTheSameColoursInThirtyTwoBits) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> jpeg;
+        TNumOfColors colors;
+        PixelFormat wide;
+    } cases[] = {
+        {"full colour", Photo(37, 21), TNumOfColors::TrueColor, PixelFormat::pf32bit},
+        {"progressive", Photo(37, 21, JpegOptions().Progressive()), TNumOfColors::TrueColor, PixelFormat::pf32bit},
+        {"256 colours", Photo(37, 21), TNumOfColors::_256, PixelFormat::pf8bit},
+        {"grey", Photo(37, 21, JpegOptions().Grey()), TNumOfColors::TrueColor, PixelFormat::pf8bit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJPEGSettings narrow;
+        narrow.NumOfColors = c.colors;
+        TJPEGSettings wide = narrow;
+        wide.Wide = true;
+        TBitmap a, b;
+        TJPEGDecoderState state;
+        ASSERT_EQ(DecodeJpeg(c.jpeg.data(), c.jpeg.size(), narrow, TRowsDecoded(), a, state), 0);
+        ASSERT_EQ(DecodeJpeg(c.jpeg.data(), c.jpeg.size(), wide, TRowsDecoded(), b, state), 0);
+        ASSERT_EQ(b.Format(), c.wide);
+        ASSERT_EQ(b.Width(), a.Width());
+        ASSERT_EQ(b.Height(), a.Height());
+        int differing = 0, unusedSet = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) {
+                differing += a.PixelAt(x, y) != b.PixelAt(x, y);
+                if (c.wide == PixelFormat::pf32bit) unusedSet += (b.Row32(y)[x] & ~kColorBits) != 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(unusedSet, 0);
+    }
+}
+
+}  // namespace
+}  // namespace saver

@@ -269,8 +269,7 @@ TEST(Show, PictureThatCannotBeHadKeepsItsTurn) {
         s.Show();
         s.At(1500);
         EXPECT_TRUE(s.Errors().empty());
-        EXPECT_TRUE(s.form->Run()->BgSlots[1].Decoded);
-        EXPECT_TRUE(s.form->Run()->BgSlots[1].Picture.Empty());
+        EXPECT_TRUE(s.Transition().Source().Empty()) << "slot 1 came in with nothing";
         EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kRed)) << "the empty slot brings nothing new";
         EXPECT_EQ(s.form->Run()->CurrentSlot, 2);
         s.At(2500);
@@ -296,7 +295,8 @@ TEST(Show, APictureIsDecodedWhileTheOneBeforeItPauses) {
     s.AddBackgrounds(backgrounds);
     s.Show();
     const SaverRun& r = *s.form->Run();
-    EXPECT_EQ(DecodedSlots(s), "0") << "only the first picture is decoded at the start";
+    EXPECT_EQ(DecodedSlots(s), "") << "only the first picture is decoded at the start, and it is in the transition";
+    EXPECT_EQ(s.Transition().Source().Width(), 32);
     EXPECT_EQ(r.BgDecoder->Pending(), 1) << "its pause began at once: the next one is on its way";
     int turns = 0, transitionSteps = 0;
     int32_t last = r.CurrentSlot;
@@ -306,9 +306,10 @@ TEST(Show, APictureIsDecodedWhileTheOneBeforeItPauses) {
         const int32_t shown = (next + 4) % 5;
         if (next != last) ++turns;
         last = next;
-        const std::string held = DecodedSlots(s);
-        ASSERT_LE(held.size(), 2u) << "at " << t << ": " << held;
-        ASSERT_NE(held.find(std::to_string(shown)), std::string::npos) << "at " << t << ": " << held;
+        // Each picture moves into the transition as it comes in: with five of them no
+        // slot keeps one, the next is with the decoder.
+        ASSERT_EQ(DecodedSlots(s), "") << "at " << t;
+        ASSERT_EQ(s.Transition().Source().Width(), 32) << "at " << t;
         if (s.form->BgStepTimer.Enabled()) {
             ++transitionSteps;
             ASSERT_EQ(r.BgDecoder->Pending(), -1) << "at " << t << ": nothing is decoded during a transition";
@@ -349,7 +350,7 @@ TEST(Show, TheFirstBackgroundIsDecodedWhileTheStartupImageShows) {
     s.At(4000);
     EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kRed));
     EXPECT_TRUE(r.BgSlots[kStartupSlot].Picture.Empty()) << "the start-up picture goes once it is off the screen";
-    EXPECT_EQ(DecodedSlots(s), "0");
+    EXPECT_EQ(DecodedSlots(s), "") << "the first one is in the transition";
     EXPECT_EQ(r.BgDecoder->Pending(), 1);
 }
 
