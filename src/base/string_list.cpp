@@ -53,9 +53,14 @@ std::string TStringList::Text() const {
 }
 
 std::string Value(const TStringList& list, const std::string& key) {
+    // A line's first "=" is where the key would end: a key without "=" of its own
+    // matches only a line with "=" at exactly that place, so the search looks there
+    // first instead of for the "=" of every line (a show's start makes thousands of
+    // lookups in a settings block of thousands of lines).
+    const size_t k = key.size();
+    if (key.find('=') != std::string::npos) return std::string();
     for (const auto& line : list.Lines()) {
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos && KeyMatches(line, eq, key)) return line.substr(eq + 1);
+        if (line.size() > k && line[k] == '=' && KeyMatches(line, k, key)) return line.substr(k + 1);
     }
     return std::string();
 }
