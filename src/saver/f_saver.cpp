@@ -65,12 +65,13 @@ void TSaverForm::FormShow(Screen& screen) {
 
     r.ScreenHeight = screen.Height();
     r.ScreenWidth = screen.Width();
-    r.BackBuffer.SetSize(r.ScreenWidth, r.ScreenHeight);
 
     r.AudioNo = IntegerOf(r.Reader.PackageSettings, keys::AudioNo.Name());
     r.VideoScr = r.Reader.IsTrue(keys::VideoScr.Name());
     r.ImageScr = r.Reader.IsTrue(keys::ImageScr.Name());
     r.AudioEnabled = r.Reader.IsTrue(keys::AudioEnabled.Name());
+    // Frames are composed only under logos; without them the background goes out as it is.
+    if (r.ImageScr) r.BackBuffer.SetSize(r.ScreenWidth, r.ScreenHeight);
 
     InitializeStartup();
 }
