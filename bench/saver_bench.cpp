@@ -1,13 +1,16 @@
 // The saver form's costs as ratios to what they cannot go below:
 // - one FrameTimerTimer against one full-frame memcpy;
-// - FormShow up to the first background on the screen, for 100 full-HD pictures,
-//   against decoding the same 100 JPEGs with libjpeg alone.
+// - FormShow up to the first background on the screen, for 10 and 100 photos of
+//   4000 x 3000, against decoding one of them with libjpeg alone, and the peak
+//   resident memory of each run.
 #include <benchmark/benchmark.h>
 
 #include "frame_baseline.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -51,11 +54,20 @@ std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds) {
 }
 
 struct Run {
-    explicit Run(const std::string& saver, int w, int h) : screen(w, h) {
+    explicit Run(const std::string& saver, int w, int h) : Run(saver, w, h, false) {
+        loop.AdvanceTo(0);  // the first frame
+    }
+    // With show false the run stops when FormShow returns: the first background is
+    // then in the transition's output, and the frame loop's first tick, due at once,
+    // presents it. (The headless loop would first let the decoder's worker finish
+    // the second picture, which a real loop does beside the show.)
+    Run(const std::string& saver, int w, int h, bool show) : screen(w, h) {
         SaverServices services{registry, files, saver, loop};
         form = std::make_unique<TSaverForm>(services);
+        if (show) Show();
+    }
+    void Show() {
         RunHandled(loop, [&] { form->FormShow(screen); });
-        loop.AdvanceTo(0);  // the first frame
     }
     ~Run() {
         RunHandled(loop, [&] { form->FormDestroy(); });
@@ -86,38 +98,74 @@ void BM_FrameTimerTimer(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTimerTimer)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
-void BM_ShowToFirstBackground(benchmark::State& state) {
-    constexpr int kPictures = 100;
-    std::vector<std::vector<uint8_t>> jpegs;
-    for (int n = 0; n < kPictures; ++n) jpegs.push_back(test::EncodeJpeg(test::PhotoPattern(1920, 1080, n % 5 + 1)));
-    const std::string saver = WriteSaver(jpegs);
+// The peak resident memory of the process since the last reset, in MB; the reset
+// lets one process measure runs one after another.
+void ResetPeakMemory() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+double PeakMemoryMB() {
+    double kb = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atof(line + 6);
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
 
-    // libjpeg alone, with the settings the form uses on a true-colour screen, each
-    // picture into a buffer of its own, as the show keeps all of them.
+// Camera photos of 4000 x 3000: FormShow up to the first background on the screen,
+// against decoding one of those JPEGs with libjpeg alone; then the peak resident
+// memory of a run that shows five of them. With the pictures decoded shortly before
+// their turn, neither grows with the number of pictures.
+void BM_ShowToFirstBackground(benchmark::State& state) {
+    const int pictures = static_cast<int>(state.range(0));
+    std::vector<std::vector<uint8_t>> photos;
+    for (uint32_t seed = 1; seed <= 5; ++seed) photos.push_back(test::EncodeJpeg(test::PhotoPattern(4000, 3000, seed)));
+    std::string saver;
+    {
+        std::vector<std::vector<uint8_t>> jpegs;
+        for (int n = 0; n < pictures; ++n) jpegs.push_back(photos[static_cast<size_t>(n) % photos.size()]);
+        saver = WriteSaver(jpegs);
+    }
+
+    // libjpeg alone, with the settings the form uses on a true-colour screen.
     test::DirectParams params;
     params.dct = TDCTMethod::FastInteg;
     params.fancyUpsampling = false;
-    double decodeAll = 1e9;
+    double decodeOne = 1e9;
     double best = 1e9;
     // The two alternate, and each keeps its best, so that load on the machine
     // falls on both alike.
     for (auto _ : state) {
         {
-            std::vector<test::DirectResult> out(jpegs.size());
+            test::DirectResult out;
             const auto t0 = Clock::now();
-            for (size_t n = 0; n < jpegs.size(); ++n) test::DecodeDirect(jpegs[n], params, out[n]);
-            decodeAll = std::min(decodeAll, Seconds(Clock::now() - t0));
+            test::DecodeDirect(photos[0], params, out);
+            decodeOne = std::min(decodeOne, Seconds(Clock::now() - t0));
         }
+        Run run(saver, 1920, 1080, false);
         const auto t0 = Clock::now();
-        Run run(saver, 1920, 1080);
+        run.Show();
         best = std::min(best, Seconds(Clock::now() - t0));
-        benchmark::DoNotOptimize(run.screen.Image().Row32(540)[960]);
+        if (run.form->Run()->BgTransition->Output().PixelAt(960, 540) == 0) state.SkipWithError("no background");
     }
-    state.counters["x_libjpeg"] = best / decodeAll;
-    state.counters["libjpeg_s"] = decodeAll;
+    photos.clear();
+    photos.shrink_to_fit();
+    ResetPeakMemory();
+    {
+        Run run(saver, 1920, 1080, true);
+        run.loop.AdvanceTo(4 * 5000 + 100);  // four more pictures, each decoded in a pause
+    }
+    state.counters["x_one_libjpeg"] = best / decodeOne;
+    state.counters["libjpeg_s"] = decodeOne;
+    state.counters["peak_MB"] = PeakMemoryMB();
     StdFileSystem().RemoveFile(saver);
 }
-BENCHMARK(BM_ShowToFirstBackground)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowToFirstBackground)->Arg(10)->Arg(100)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace saver
