@@ -20,6 +20,7 @@ mkdir -p "$3" && work=$(cd "$3" && pwd) || exit 1
 export SAVER_WINE_DIR="$work/wine"
 export SAVER_XVFB_SIZE=1920x1080x24
 . "$here/../wine/wine-env.sh"
+. "$here/saver-lib.sh"
 for tool in mksaver photo-pictures; do
     [ -x "$tools/$tool" ] || { echo "no native $tool in \"$tools\"" >&2; exit 1; }
 done
@@ -47,13 +48,8 @@ make_saver 100 && make_saver 30 || exit 1
 wine_session_start || exit 1
 # Wine's own processes start with the first program of a session: not the saver's time.
 wine reg query 'HKCU\Software' >/dev/null 2>&1
-failures=0
-check() {  # check CONDITION-TEXT STATUS
-    if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wine_session_stop; }
-trap cleanup EXIT
+# The session is this test's alone: it ends with the test.
+trap 'cleanup; wine_session_stop' EXIT
 temp_files() { find "$WINEPREFIX"/drive_c/users/*/Temp -type f 2>/dev/null | sort; }
 now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds
 # A fingerprint of the middle of the screen: each photo gives its own.
@@ -63,13 +59,13 @@ black=$(convert -size 240x240 xc:black -depth 8 rgb:- | md5sum | cut -c1-12)
 # play COUNT
 play() {
     local n=$1 name="Photos$1.scr" scr="$work/Photos$1.scr"
-    local before launched pid t0 limit shown first last changes=0 late=0 gap seen hwm host rc i
+    local before launched pid t0 limit shown first last changes=0 late=0 gap seen hwm host
     echo "== $n photos"
     before=$(temp_files)
     launched=$(now)
     timeout --kill-after=5 90 wine "$scr" /s >/dev/null 2>&1 &
     pid=$!
-    pids+=("$pid")
+    started+=("$pid")
     limit=$(($(now) + 30000000))
     t0=
     while [ "$(now)" -lt "$limit" ]; do
@@ -110,12 +106,7 @@ play() {
     [ "$(temp_files)" = "$before" ]
     check "the run makes no private copy of the saver file" $?
     xdotool key space
-    rc=
-    for ((i = 0; i < 150; i++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; break; fi
-        sleep 0.1
-    done
-    [ "$rc" = 0 ]
+    ends_within "$pid" 15 && [ "$rc" = 0 ]
     check "a key ends the run with exit code 0" $?
     [ "$(temp_files)" = "$before" ]
     check "no file is left in the temporary folder" $?
