@@ -164,6 +164,96 @@ size_t FindMarker(const std::vector<uint8_t>& jpeg, std::initializer_list<uint8_
 
 }  // namespace
 
+// An APP1 segment with an EXIF block that holds one tag, Orientation, right after
+// the JFIF segment (or the start-of-image marker).
+std::vector<uint8_t> WithOrientation(std::vector<uint8_t> jpeg, uint16_t orientation) {
+    const uint8_t exif[] = {0xFF, 0xE1, 0x00, 34,  'E', 'x', 'i', 'f', 0, 0,   // marker, length, id
+                            'I',  'I',  42,   0,   8,   0,   0,   0,          // little-endian TIFF, IFD at 8
+                            1,    0,                                          // one entry
+                            0x12, 0x01, 3,    0,   1,   0,   0,   0,          // Orientation, SHORT, count 1
+                            uint8_t(orientation), 0, 0, 0,                    // its value
+                            0,    0,    0,    0};                             // no next IFD
+    size_t at = 2;
+    if (jpeg.size() > 6 && jpeg[2] == 0xFF && jpeg[3] == 0xE0) at = 4 + (size_t(jpeg[4]) << 8 | jpeg[5]);
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), std::begin(exif), std::end(exif));
+    return jpeg;
+}
+
+// libjpeg here is built for 8-bit samples only, so the 12-bit picture is written by
+// hand: grey, one DC coefficient per 8 x 8 block (flat blocks), Huffman coded.
+namespace {
+
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
+    void Put(uint32_t bits, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            acc_ = static_cast<uint8_t>(acc_ << 1 | ((bits >> i) & 1));
+            if (++used_ == 8) Flush();
+        }
+    }
+    void Finish() {
+        while (used_) Put(1, 1);
+    }
+
+private:
+    void Flush() {
+        out_.push_back(acc_);
+        if (acc_ == 0xFF) out_.push_back(0);
+        acc_ = 0;
+        used_ = 0;
+    }
+    std::vector<uint8_t>& out_;
+    uint8_t acc_ = 0;
+    int used_ = 0;
+};
+
+}  // namespace
+
+std::vector<uint8_t> TwelveBitGrey(const TBitmap& picture) {
+    const int w = picture.Width(), h = picture.Height();
+    std::vector<uint8_t> out = {0xFF, 0xD8};
+    auto segment = [&](uint8_t marker, const std::vector<uint8_t>& body) {
+        out.insert(out.end(), {0xFF, marker, uint8_t((body.size() + 2) >> 8), uint8_t(body.size() + 2)});
+        out.insert(out.end(), body.begin(), body.end());
+    };
+    segment(0xDB, [] {  // quantisation table 0: all ones
+        std::vector<uint8_t> q(65, 1);
+        q[0] = 0;
+        return q;
+    }());
+    segment(0xC1, {12, uint8_t(h >> 8), uint8_t(h), uint8_t(w >> 8), uint8_t(w), 1, 1, 0x11, 0});
+    // DC table 0: categories 0 to 14 in four bits (0000 to 1110), 15 in five (11110).
+    std::vector<uint8_t> dht = {0x00, 0, 0, 0, 15, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (uint8_t s = 0; s < 16; ++s) dht.push_back(s);
+    // AC table 0: only the end of block, one bit.
+    const std::vector<uint8_t> ac = {0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00};
+    dht.insert(dht.end(), ac.begin(), ac.end());
+    segment(0xC4, dht);
+    segment(0xDA, {1, 1, 0x00, 0, 63, 0});
+    BitWriter bits(out);
+    int previous = 0;
+    for (int by = 0; by < (h + 7) / 8; ++by) {
+        for (int bx = 0; bx < (w + 7) / 8; ++bx) {
+            const int x = std::min(bx * 8 + 4, w - 1), y = std::min(by * 8 + 4, h - 1);
+            const uint8_t* p = picture.Row(y) + 3 * x;
+            const int grey8 = (p[2] * 77 + p[1] * 150 + p[0] * 29) >> 8;
+            const int sample = grey8 * 16 + 8;             // 12-bit sample
+            const int dc = 8 * (sample - 2048);            // the DC coefficient of a flat block
+            int diff = dc - previous;
+            previous = dc;
+            int size = 0;
+            for (int a = diff < 0 ? -diff : diff; a; a >>= 1) ++size;
+            if (size < 15) bits.Put(uint32_t(size), 4); else bits.Put(0x1E, 5);
+            if (size) bits.Put(uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << size) - 1), size);
+            bits.Put(0, 1);  // end of block
+        }
+    }
+    bits.Finish();
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
 TBitmap PhotoPattern(int width, int height, uint32_t seed) {
     TBitmap out(width, height, PixelFormat::pf24bit);
     uint32_t state = seed * 2654435761u + 1;
@@ -205,7 +295,9 @@ TBitmap PhotoPattern(int width, int height, uint32_t seed) {
 
 std::vector<uint8_t> EncodeJpeg(const TBitmap& picture, const JpegOptions& options) {
     const int components = options.grey ? 1 : options.cmyk ? 4 : 3;
-    const std::vector<uint8_t> input = InputRows(picture, components);
+    std::vector<uint8_t> input = InputRows(picture, components);
+    if (options.cmyk && options.inverted)
+        for (uint8_t& v : input) v = static_cast<uint8_t>(255 - v);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_compress_struct cinfo{};

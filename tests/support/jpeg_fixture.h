@@ -19,6 +19,7 @@ struct JpegOptions {
     int quality = 90;
     bool grey = false;         // one grey component (luminance of the picture)
     bool cmyk = false;         // four components, with the Adobe marker
+    bool inverted = false;     // CMYK stored inverted, as Adobe's programs and cameras' software write it
     bool progressive = false;
     bool subsampled = true;    // colour planes at half size both ways; false keeps them full
     int restartRows = 0;       // a restart marker every so many MCU rows; 0 for none
@@ -27,6 +28,7 @@ struct JpegOptions {
     JpegOptions& Quality(int q) { quality = q; return *this; }
     JpegOptions& Grey() { grey = true; return *this; }
     JpegOptions& Cmyk() { cmyk = true; return *this; }
+    JpegOptions& AdobeCmyk() { cmyk = inverted = true; return *this; }
     JpegOptions& Progressive() { progressive = true; return *this; }
     JpegOptions& FullColourPlanes() { subsampled = false; return *this; }
     JpegOptions& RestartEvery(int rows) { restartRows = rows; return *this; }
@@ -41,6 +43,11 @@ std::vector<uint8_t> WithClaimedSize(std::vector<uint8_t> jpeg, int width, int h
 // A copy of jpeg whose first restart marker in the scan carries the wrong number:
 // damage that libjpeg repairs with a warning.
 std::vector<uint8_t> WithWrongRestartMarker(std::vector<uint8_t> jpeg);
+
+// A copy of jpeg with an EXIF block holding one tag, Orientation, after its JFIF segment.
+std::vector<uint8_t> WithOrientation(std::vector<uint8_t> jpeg, uint16_t orientation);
+// A 12-bit grey JPEG (extended sequential) of a 24-bit picture, flat 8 x 8 blocks.
+std::vector<uint8_t> TwelveBitGrey(const TBitmap& picture);
 
 // libjpeg's own parameters for a direct decode; those not named keep libjpeg's defaults.
 struct DirectParams {

@@ -29,7 +29,7 @@ same() {
 
 printf 'MZ stub engine' >engine.bin
 convert -size 8x8 xc:red pic.jpg
-printf 'RIFF\x10\0\0\0WAVEfmt ' >track.wav
+sox -n -r 8000 -c 1 -b 16 track.wav synth 0.1 sine 440
 printf 'RIFF\x10\0\0\0AVI LIST' >clip.avi
 mkdir -p sub
 cat >sub/saver.json <<'JSON'
@@ -97,17 +97,50 @@ expect "--true absent" 0 "$inspect" out.scr --true Absent
 same "--true absent value" out "false"
 
 # saver-inspect on savers with problems.
-sed 's/"BgTranstype": 4/"BgTranstype": 40/; s/"file": "..\/clip.avi"/"file": "..\/track.wav"/' sub/saver.json >sub/bad.json
-printf 'GIF89a' >not.jpg
-sed -i 's/"picture": "..\/pic.jpg", "BgTranstype"/"picture": "..\/not.jpg", "BgTranstype"/' sub/bad.json
+sed 's/"BgTranstype": 4/"BgTranstype": 40/' sub/saver.json >sub/bad.json
 expect "mksaver of a saver with problems" 0 "$mksaver" sub/bad.json bad.scr
 expect "saver-inspect with problems" 1 "$inspect" bad.scr
-[ "$(wc -l <err)" -eq 2 ] || { echo "FAIL: two problems expected"; cat err; failures=$((failures + 1)); }
-grep -qx "problem: BgPointer0/BgSize0: not a JPEG picture (it starts 47 49 46 38 39 61)" err ||
-  { echo "FAIL: picture problem"; failures=$((failures + 1)); }
-grep -qx "problem: BgTranstype0 is 40: transition type 41 is not one of 1 to 39, so the show stops there" err ||
-  { echo "FAIL: transition problem"; failures=$((failures + 1)); }
-same "problem summary" <(tail -n 1 out) "checks: 2 problems"
+same "the problem" err "problem: BgTranstype0 is 40: transition type 41 is not one of 1 to 39, so the show stops there"
+same "problem summary" <(tail -n 1 out) "checks: 1 problem"
+# A track that became an AIFF sound after packing (its first bytes overwritten).
+at=$("$inspect" bad.scr --index AudioPointer0)
+printf 'FORM\0\0\0\x20AIFFCOMM' | dd of=bad.scr bs=1 seek="$at" conv=notrunc status=none
+expect "saver-inspect of bad media" 1 "$inspect" bad.scr
+grep -qx "problem: AudioPointer0/AudioCount0: an AIFF sound, not a RIFF WAVE sound or a MIDI sequence that the engine plays" err ||
+  { echo "FAIL: media problem"; cat err; failures=$((failures + 1)); }
+
+# mksaver refuses media and pictures that the engine cannot play or show, naming the
+# file and the reason; it warns of 32-bit integer PCM.
+echo "1. Intro" >bad-text.wav
+sox -n -r 8000 -c 1 -b 16 bad.aiff synth 0.1 sine 440 && mv bad.aiff bad-aiff.wav
+sox -n -r 8000 -c 1 -b 16 bad.au synth 0.1 sine 440 && mv bad.au bad-au.wav
+sox -n -r 8000 -c 1 -b 32 -e signed-integer pcm32.wav synth 0.1 sine 440
+printf 'GIF89a' >not.jpg
+head -c $(($(stat -c %s pic.jpg) - 40)) pic.jpg >short.jpg
+refused() {  # refused WHAT FROM TO MESSAGE: the manifest with FROM replaced by TO is refused, the message starting so
+  sed "s|$2|$3|" sub/saver.json >sub/refused.json
+  expect "mksaver refuses $1" 1 "$mksaver" sub/refused.json refused.scr
+  local start="mksaver: sub/refused.json: $4"
+  [ "$(head -c ${#start} err)" = "$start" ] || { echo "FAIL $1 message: $(cat err)"; failures=$((failures + 1)); }
+  [ ! -e refused.scr ] || { echo "FAIL: $1 left refused.scr"; failures=$((failures + 1)); rm -f refused.scr; }
+}
+not_played="not a RIFF WAVE sound or a MIDI sequence that the engine plays"
+refused "a text track" ../track.wav ../bad-text.wav "../bad-text.wav (audio[0].file): a text file, $not_played"
+refused "an AIFF track" ../track.wav ../bad-aiff.wav "../bad-aiff.wav (audio[0].file): an AIFF sound, $not_played"
+refused "an AU track" ../track.wav ../bad-au.wav "../bad-au.wav (audio[0].file): an AU sound, $not_played"
+refused "a sound as video" ../clip.avi ../track.wav \
+  "../track.wav (video.file): a WAV sound, not a RIFF AVI video that the engine plays"
+refused "a JPEG cut short" '"../pic.jpg", "BgTranstype"' '"../short.jpg", "BgTranstype"' \
+  "../short.jpg (backgrounds[0].picture): the JPEG is cut short or damaged"
+refused "a GIF header named .jpg" '"../pic.jpg", "BgTranstype"' '"../not.jpg", "BgTranstype"' \
+  "../not.jpg (backgrounds[0].picture): the GIF picture does not load"
+sed "s|../track.wav|../pcm32.wav|" sub/saver.json >sub/pcm32.json
+expect "mksaver warns of 32-bit PCM" 0 "$mksaver" sub/pcm32.json pcm32.scr
+grep -q "^mksaver: warning: ../pcm32.wav (audio\[0\].file): 32-bit integer PCM" err ||
+  { echo "FAIL: 32-bit warning"; cat err; failures=$((failures + 1)); }
+expect "saver-inspect warns of 32-bit PCM" 0 "$inspect" pcm32.scr
+grep -q "^warning: AudioPointer0/AudioCount0: 32-bit integer PCM" err ||
+  { echo "FAIL: 32-bit warning of saver-inspect"; cat err; failures=$((failures + 1)); }
 
 expect "saver-inspect of a missing file" 1 "$inspect" gone.scr
 grep -q "^saver-inspect: Cannot open file " err || { echo "FAIL: open error"; cat err; failures=$((failures + 1)); }
@@ -121,7 +154,7 @@ grep -qx "problem: index key DataPointer: '' is not a valid integer value" err |
 expect "--get without DataPointer" 1 "$inspect" nopointer.scr --get Version
 same "--get without DataPointer error" err "'' is not a valid integer value"
 
-[ -z "$(ls "$work" | grep -v -E '^(out|err|engine.bin|other.bin|big.scr|pic.jpg|not.jpg|track.wav|clip.avi|sub|out.scr|other.scr|bad.scr|nopointer.scr)$')" ] ||
+[ -z "$(ls "$work" | grep -v -E '^(out|err|engine.bin|other.bin|big.scr|pic.jpg|not.jpg|short.jpg|track.wav|bad-text.wav|bad-aiff.wav|bad-au.wav|pcm32.wav|pcm32.scr|clip.avi|sub|out.scr|other.scr|bad.scr|nopointer.scr)$')" ] ||
   { echo "FAIL: files left behind: $(ls "$work")"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] && echo "command lines: all passed"
 exit $((failures > 0))

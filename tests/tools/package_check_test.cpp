@@ -1,4 +1,5 @@
 #include "saver-check/package_check.h"
+#include "base/wav_header.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,13 @@ const std::string kJpeg = [] {
     return std::string(bytes.begin(), bytes.end());
 }();
 
+// A real sound track: the checks read its format.
+std::string Wav(uint16_t bits, uint16_t formatTag = 1) {
+    std::vector<uint8_t> bytes = PcmWavFile(1, 8000, bits, std::vector<uint8_t>(size_t(bits) * 8, 0));
+    bytes[20] = uint8_t(formatTag), bytes[21] = uint8_t(formatTag >> 8);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 // A saver that uses every group, clean as built; the cases change it before writing.
 struct Saver {
     struct Blob {
@@ -36,8 +44,8 @@ struct Saver {
     std::vector<Blob> blobs = {
         {"ConfigPointer", "ConfigSize", kJpeg},     {"StartUpPointer", "StartUpSize", kJpeg},
         {"Image0Logo0", "SizeImage0Logo0", kJpeg},  {"Mask0Logo0", "SizeMask0Logo0", kJpeg},
-        {"BgPointer0", "BgSize0", kJpeg},           {"AudioPointer0", "AudioCount0", "RIFF\x10\0\0\0WAVEfmt "},
-        {"VideoPointer", "VideoCount", "RIFF\x10\0\0\0AVI LIST"},
+        {"BgPointer0", "BgSize0", kJpeg},           {"AudioPointer0", "AudioCount0", Wav(16)},
+        {"VideoPointer", "VideoCount", std::string("RIFF\x10\0\0\0AVI LIST", 16)},
     };
     std::string dataPointerKey = "DataPointer";
     std::vector<std::pair<std::string, std::string>> settings = {
@@ -172,6 +180,15 @@ TEST_F(PackageCheckTest, FindsEachProblemInItsOwnLine) {
          },
          {"BgTranstype0 is 39: transition type 40 is not one of 1 to 39, so the show stops there",
           "TransitionType0Logo0 is -1: transition type 0 is not one of 1 to 39, so the show stops there"}},
+        {"sound tracks the engine does not play",
+         [](Saver& s) { s.BlobOf("AudioPointer0").bytes = std::string("FORM\0\0\0\x20" "AIFFCOMM", 16); },
+         {"AudioPointer0/AudioCount0: an AIFF sound, not a RIFF WAVE sound or a MIDI sequence that the engine plays"}},
+        {"a text file as a track", [](Saver& s) { s.BlobOf("AudioPointer0").bytes = "Track list:\n1. Song\n"; },
+         {"AudioPointer0/AudioCount0: a text file, not a RIFF WAVE sound or a MIDI sequence that the engine plays"}},
+        {"a WAV in a format Windows lacks", [](Saver& s) { s.BlobOf("AudioPointer0").bytes = Wav(16, 0x1234); },
+         {"AudioPointer0/AudioCount0: a WAV file in format 0x1234, which Windows does not play"}},
+        {"a video that is no AVI", [](Saver& s) { s.BlobOf("VideoPointer").bytes = Wav(16); },
+         {"VideoPointer/VideoCount: a WAV sound, not a RIFF AVI video that the engine plays"}},
         {"not a JPEG", [](Saver& s) { s.BlobOf("BgPointer0").bytes = "GIF89a"; },
          {"BgPointer0/BgSize0: not a JPEG picture (it starts 47 49 46 38 39 61)"}},
         {"a JPEG that does not decode",
@@ -188,7 +205,9 @@ TEST_F(PackageCheckTest, FindsEachProblemInItsOwnLine) {
              s.BlobOf("AudioPointer0").bytes = "ID3";
              s.BlobOf("VideoPointer").bytes = "";
          },
-         {}},
+         // Only the media checks speak of them.
+         {"AudioPointer0/AudioCount0: an MP3 sound, not a RIFF WAVE sound or a MIDI sequence that the engine plays",
+          "VideoPointer/VideoCount: an empty file, not a RIFF AVI video that the engine plays"}},
         {"mask entry missing", [](Saver& s) { s.DropIndex("Mask0Logo0"); },
          {"index key SizeMask0Logo0 has no Mask0Logo0", "index key Mask0Logo0 is missing"}},
         {"masks off: the mask is not needed",
@@ -241,6 +260,19 @@ TEST_F(PackageCheckTest, FindsEachProblemInItsOwnLine) {
         }
         EXPECT_EQ(problems, c.problems);
     }
+}
+
+TEST_F(PackageCheckTest, ThirtyTwoBitPcmIsAWarningNotAProblem) {
+    Saver saver;
+    saver.BlobOf("AudioPointer0").bytes = Wav(32);
+    const std::string path = dir.File("Warned.scr");
+    saver.Writer().WriteFile(path);
+    PackageReader reader(files);
+    reader.Open(path);
+    std::vector<std::string> warnings;
+    EXPECT_EQ(Problems(reader, reader.PackageStream->Size(), "", &warnings), ProblemList{});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("AudioPointer0/AudioCount0: 32-bit integer PCM", 0), 0u) << warnings[0];
 }
 
 TEST_F(PackageCheckTest, BlobsOutsideTheFile) {

@@ -1,13 +1,20 @@
 // mksaver MANIFEST OUT [--engine PATH]: writes a saver file, the engine with the
 // package that the manifest describes behind it.
+// mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--print-manifest]
+//         [OUT] [--engine PATH]: the same for a manifest made from a folder of photos.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "base/errors.h"
+#include "base/integer.h"
 #include "base/streams.h"
+#include "from_folder.h"
 #include "packaging/layout.h"
 #include "packaging/manifest.h"
+#include "packaging/prepare.h"
 #include "package/package_writer.h"
 
 namespace {
@@ -15,7 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 int Usage() {
-    std::fprintf(stderr, "usage: mksaver MANIFEST OUT [--engine PATH]\n");
+    std::fprintf(stderr,
+                 "usage: mksaver MANIFEST OUT [--engine PATH]\n"
+                 "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--print-manifest]\n"
+                 "               [OUT] [--engine PATH]\n");
     return 2;
 }
 
@@ -27,18 +37,48 @@ std::string DefaultEngine(const char* argv0) {
     return (self.parent_path() / "saver.scr").u8string();
 }
 
+// A bar on a terminal while the pictures are prepared; nothing in a pipe or a log.
+void ShowProgress(size_t done, size_t total) {
+    constexpr size_t kWidth = 40;
+    const size_t filled = total ? done * kWidth / total : kWidth;
+    std::fprintf(stderr, "\rpreparing pictures [%s%s] %zu/%zu", std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, ' ').c_str(), done, total);
+    if (done == total) std::fprintf(stderr, "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string manifest, out, engine;
+    saver::packaging::FolderOptions folder;
+    bool fromFolder = false, printManifest = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (++i == argc) return false;
+            into = argv[i];
+            return true;
+        };
+        std::string seconds;
         if (arg == "--engine") {
-            if (++i == argc) return Usage();
-            engine = argv[i];
+            if (!value(engine)) return Usage();
+        } else if (arg == "--from") {
+            if (!value(folder.photos)) return Usage();
+            fromFolder = true;
+        } else if (arg == "--music") {
+            if (!value(folder.music)) return Usage();
+        } else if (arg == "--fit") {
+            saver::pictures::Fit fit;
+            if (!value(folder.fit) || !saver::pictures::ParseFit(folder.fit, fit)) return Usage();
+        } else if (arg == "--seconds") {
+            if (!value(seconds) || !saver::TryStrToInt(seconds, folder.seconds) || folder.seconds < 0 ||
+                folder.seconds > 86400)
+                return Usage();
+        } else if (arg == "--print-manifest") {
+            printManifest = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage();
-        } else if (manifest.empty()) {
+        } else if (manifest.empty() && !fromFolder) {
             manifest = arg;
         } else if (out.empty()) {
             out = arg;
@@ -46,16 +86,37 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (manifest.empty() || out.empty()) return Usage();
+    const bool folderOnly = !folder.music.empty() || !folder.fit.empty() || folder.seconds != 8;
+    if (fromFolder ? !manifest.empty() || (out.empty() && !printManifest) : manifest.empty() || out.empty() ||
+                                                                                printManifest || folderOnly)
+        return Usage();
 
     try {
-        saver::packaging::SaverDescription saver = saver::packaging::ReadManifest(manifest);
+        saver::packaging::SaverDescription saver;
+        if (fromFolder) {
+            const std::string text = saver::packaging::FolderManifest(folder);
+            if (printManifest) std::fputs(text.c_str(), stdout);
+            if (out.empty()) return 0;
+            saver = saver::packaging::ParseManifest(text, fs::current_path().u8string());
+        } else {
+            saver = saver::packaging::ReadManifest(manifest);
+        }
         if (engine.empty()) engine = !saver.engine.empty() ? saver.engine : DefaultEngine(argv[0]);
         std::error_code ec;
         if (!fs::is_regular_file(fs::u8path(engine), ec)) {
             std::fprintf(stderr, "mksaver: missing engine file '%s'\n", engine.c_str());
             return 1;
         }
+        saver::packaging::Preparation prepared;
+        try {
+            prepared = saver::packaging::Prepare(saver, isatty(STDERR_FILENO) ? ShowProgress : saver::packaging::Progress());
+        } catch (const saver::packaging::EManifestError& e) {
+            // Relative paths are the manifest's: name it.
+            if (fromFolder) throw;
+            throw saver::packaging::EManifestError(manifest + ": " + e.Message());
+        }
+        for (const std::string& change : prepared.changes) std::printf("mksaver: prepared %s\n", change.c_str());
+        for (const std::string& warning : prepared.warnings) std::fprintf(stderr, "mksaver: warning: %s\n", warning.c_str());
         saver::PackageWriter writer(saver::ReadWholeFile(engine));
         saver::packaging::LayOut(std::move(saver), writer);
         writer.WriteFile(out);

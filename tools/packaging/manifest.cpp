@@ -42,7 +42,7 @@ public:
     SaverDescription Read(const json& root) {
         RequireObject(root, "the manifest");
         static const std::initializer_list<const char*> members = {
-            "engine", "globals", "startup", "dialog", "backgrounds", "logos", "audio", "video"};
+            "engine", "fit", "globals", "startup", "dialog", "backgrounds", "logos", "audio", "video"};
         for (const auto& [name, value] : root.items()) {
             (void)value;
             if (std::find_if(members.begin(), members.end(), [&](const char* m) { return name == m; }) ==
@@ -52,6 +52,7 @@ public:
 
         SaverDescription saver;
         if (root.contains("engine")) saver.engine = Resolve(Text(root["engine"], "engine")).string();
+        saver.fit = FitOf(root, "", pictures::Fit{});
         ReadStartup(Section(root, "startup"), saver);
         ReadDialog(Section(root, "dialog"), saver);
         ReadBackgrounds(List(root, "backgrounds", Most(keys::BgImgCount)), saver);
@@ -93,7 +94,9 @@ private:
             const json& item = Object(list[n], where);
             Background bg;
             bg.picture = File(item, where, "picture");
-            bg.values = Fields(item, Group::Background, where, {"picture"}, {{F(keys::BgFileName), bg.picture.name}});
+            bg.values = Fields(item, Group::Background, where, {"picture", "fit"},
+                               {{F(keys::BgFileName), bg.picture.name}});
+            bg.fit = FitOf(item, where, saver.fit);
             saver.backgrounds.push_back(std::move(bg));
         }
     }
@@ -111,7 +114,8 @@ private:
                 LogoPicture picture;
                 picture.picture = File(p, at, "picture");
                 picture.mask = OptionalFile(p, at, "mask");
-                picture.values = Fields(p, Group::Picture, at, {"picture", "mask"},
+                picture.fit = FitOf(p, at, saver.fit);
+                picture.values = Fields(p, Group::Picture, at, {"picture", "mask", "fit"},
                                         {{F(keys::MaskEnabled), Bool(picture.mask.has_value())},
                                          {F(keys::ImageVideoFile), picture.picture.name},
                                          {F(keys::MaskFile), picture.mask ? picture.mask->name : ""}});
@@ -229,6 +233,16 @@ private:
         return list;
     }
 
+    // The member "fit" of object ("1920x1080" or "1920x1080 fill"), else inherited.
+    static pictures::Fit FitOf(const json& object, const std::string& where, const pictures::Fit& inherited) {
+        if (!object.contains("fit")) return inherited;
+        const std::string at = Member(where, "fit");
+        pictures::Fit fit;
+        if (!pictures::ParseFit(Text(object["fit"], at), fit))
+            throw EManifestError("'" + at + "' must be \"WxH\" or \"WxH fill\"");
+        return fit;
+    }
+
     fs::path Resolve(const std::string& path) const {
         const fs::path p = fs::u8path(path);
         return p.is_absolute() ? p : folder_ / p;
@@ -244,6 +258,7 @@ private:
             throw EManifestError("missing input file '" + given + "' (" + Member(where, member) + ")");
         Blob blob;
         blob.name = fs::u8path(given).filename().u8string();
+        blob.source = given + " (" + Member(where, member) + ")";
         blob.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return blob;
     }

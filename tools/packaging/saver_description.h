@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "pictures/picture_prep.h"
+
 namespace saver::packaging {
 
 // Settings values by field name, as they go into the package ("true", "-1").
@@ -17,17 +19,20 @@ using Values = std::map<std::string, std::string>;
 struct Blob {
     std::string name;  // the file's name without its folder
     std::vector<uint8_t> bytes;
+    std::string source;  // the path as given and the field, for messages: "sea.jpg (backgrounds[0].picture)"
 };
 
 struct Background {
     Blob picture;
     Values values;
+    pictures::Fit fit;  // its own "fit", else the manifest's
 };
 
 struct LogoPicture {
     Blob picture;
     std::optional<Blob> mask;
     Values values;
+    pictures::Fit fit;
 };
 
 struct Logo {
@@ -47,6 +52,7 @@ struct Video {
 
 struct SaverDescription {
     std::string engine;  // resolved path of the manifest's engine; "" when it names none
+    pictures::Fit fit;   // the manifest's "fit": the start-up picture's and the default of the others
     Values globals;
     Values startup;
     std::optional<Blob> startupPicture;

@@ -13,6 +13,7 @@
 #include "imaging/picture_settings.h"
 #include "package/package_keys.h"
 #include "saver/key_limits.h"
+#include "media/media_check.h"
 
 namespace saver::check {
 
@@ -232,6 +233,10 @@ private:
             const size_t dot = last.rfind('.');
             if (dot == std::string::npos || dot + 1 == last.size())
                 Add(nameKey + " '" + name + "' ends in no file extension, so the track cannot be played");
+            else
+                Medium(keys::AudioPointer.Name(i), keys::AudioPointer.LengthName(i), [&](const std::vector<uint8_t>& b) {
+                    return media::CheckTrack(name, b.data(), b.size());
+                });
         }
     }
 
@@ -240,7 +245,34 @@ private:
                   &keys::VidOption5, &keys::VidOption6, &keys::VidOption7, &keys::VidOption8, &keys::VidHSize,
                   &keys::VidVSize, &keys::VidPosX, &keys::VidPosY});
         NeedBlob(keys::VideoPointer.Name());
+        Medium(keys::VideoPointer.Name(), keys::VideoPointer.LengthName(),
+               [](const std::vector<uint8_t>& b) { return media::CheckVideo(b.data(), b.size()); });
     }
+
+    // The media checks of mksaver on a blob that lies inside the file.
+    template <typename Check>
+    void Medium(const std::string& offsetKey, const std::string& sizeKey, Check check) {
+        int offset = 0, size = 0;
+        if (!TryStrToInt(Value(reader_.PackageIndex, offsetKey), offset) ||
+            !TryStrToInt(Value(reader_.PackageIndex, sizeKey), size) || offset < 0 || size < 0 ||
+            int64_t(offset) + size > fileSize_)
+            return;  // reported with the blobs
+        TMemoryStream data;
+        try {
+            reader_.CopyBlob(offset, size, data);
+        } catch (const Exception&) {
+            return;
+        }
+        const media::Findings findings = check(data.Bytes());
+        const std::string what = offsetKey + "/" + sizeKey + ": ";
+        for (const std::string& error : findings.errors) Add(what + error);
+        for (const std::string& warning : findings.warnings) warnings_.push_back(what + warning);
+    }
+
+public:
+    std::vector<std::string> warnings_;
+
+private:
 
     PackageReader& reader_;
     int64_t fileSize_;
@@ -289,8 +321,12 @@ std::string KindOf(const uint8_t* b, size_t n) {
     return "unknown (" + Hex(b, std::min<size_t>(n, 8)) + ")";
 }
 
-std::vector<std::string> Problems(PackageReader& reader, int64_t fileSize, const std::string& openError) {
-    return Checker(reader, fileSize).Run(openError);
+std::vector<std::string> Problems(PackageReader& reader, int64_t fileSize, const std::string& openError,
+                                  std::vector<std::string>* warnings) {
+    Checker checker(reader, fileSize);
+    std::vector<std::string> problems = checker.Run(openError);
+    if (warnings) *warnings = std::move(checker.warnings_);
+    return problems;
 }
 
 }  // namespace saver::check

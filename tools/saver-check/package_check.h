@@ -29,6 +29,9 @@ std::string KindOf(const uint8_t* bytes, size_t size);
 // Every problem of a package whose index the reader has read, one plain sentence
 // each. fileSize is the saver file's size; openError the reader's error when reading
 // the settings block failed ("" otherwise).
-std::vector<std::string> Problems(PackageReader& reader, int64_t fileSize, const std::string& openError);
+// Sound tracks and video that play, but not as their author may expect, go to
+// warnings when it is given.
+std::vector<std::string> Problems(PackageReader& reader, int64_t fileSize, const std::string& openError,
+                                  std::vector<std::string>* warnings = nullptr);
 
 }  // namespace saver::check

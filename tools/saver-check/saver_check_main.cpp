@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
     ListLines("settings block", reader.PackageSettings, dataPointer);
     ListBlobs(reader);
 
-    const auto problems = saver::check::Problems(reader, fileSize, settingsError);
+    std::vector<std::string> warnings;
+    const auto problems = saver::check::Problems(reader, fileSize, settingsError, &warnings);
+    for (const auto& warning : warnings) std::fprintf(stderr, "warning: %s\n", warning.c_str());
     for (const auto& problem : problems) std::fprintf(stderr, "problem: %s\n", problem.c_str());
     if (problems.empty()) {
         std::printf("checks: clean\n");

@@ -1,0 +1,59 @@
+#include "packaging/prepare.h"
+
+#include "media/media_check.h"
+#include "packaging/manifest.h"
+#include "package/package_keys.h"
+
+namespace saver::packaging {
+
+namespace {
+
+struct PictureJob {
+    Blob* blob;
+    pictures::Fit fit;
+};
+
+void CheckMedium(const Blob& file, const media::Findings& findings, Preparation& out) {
+    if (!findings.errors.empty()) throw EManifestError(file.source + ": " + findings.errors.front());
+    for (const std::string& warning : findings.warnings) out.warnings.push_back(file.source + ": " + warning);
+}
+
+}  // namespace
+
+Preparation Prepare(SaverDescription& saver, const Progress& progress) {
+    Preparation out;
+    // Sound and video first: they are checked in an instant, pictures take a while.
+    for (const Track& track : saver.audio) {
+        const std::vector<uint8_t>& b = track.file.bytes;
+        CheckMedium(track.file, media::CheckTrack(track.values.at(keys::AudioFile.Field()), b.data(), b.size()), out);
+    }
+    if (saver.video) CheckMedium(saver.video->file, media::CheckVideo(saver.video->file.bytes.data(),
+                                                                       saver.video->file.bytes.size()), out);
+
+    std::vector<PictureJob> jobs;
+    // The dialog shows its picture at 311 x 69 whatever its size: no fit.
+    if (saver.configPicture) jobs.push_back({&*saver.configPicture, pictures::Fit{}});
+    if (saver.startupPicture) jobs.push_back({&*saver.startupPicture, saver.fit});
+    for (Logo& logo : saver.logos) {
+        for (LogoPicture& picture : logo.pictures) {
+            jobs.push_back({&picture.picture, picture.fit});
+            // The mask is drawn over its picture pixel for pixel: the same fit keeps them one size.
+            if (picture.mask) jobs.push_back({&*picture.mask, picture.fit});
+        }
+    }
+    for (Background& bg : saver.backgrounds) jobs.push_back({&bg.picture, bg.fit});
+
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Blob& blob = *jobs[i].blob;
+        try {
+            const pictures::Prepared prepared = pictures::PreparePicture(blob.bytes, jobs[i].fit);
+            if (prepared.changed) out.changes.push_back(blob.source + ": " + prepared.what);
+        } catch (const pictures::EPictureError& e) {
+            throw EManifestError(blob.source + ": " + e.Message());
+        }
+        if (progress) progress(i + 1, jobs.size());
+    }
+    return out;
+}
+
+}  // namespace saver::packaging

@@ -1,0 +1,25 @@
+#pragma once
+// What mksaver does to a described saver's files before it lays them out: pictures
+// made ready for the engine, sound tracks and the video checked.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "packaging/saver_description.h"
+
+namespace saver::packaging {
+
+struct Preparation {
+    std::vector<std::string> changes;   // "sea.jpg (backgrounds[0].picture): turned upright (orientation 6)"
+    std::vector<std::string> warnings;  // media that plays, but not as the author may expect
+};
+
+// Called after each picture with the count done and the count of all.
+using Progress = std::function<void(size_t done, size_t total)>;
+
+// Prepares every picture in place and checks the media. Raises EManifestError naming
+// the file and the reason for a picture or a medium that the engine cannot use.
+Preparation Prepare(SaverDescription& saver, const Progress& progress = {});
+
+}  // namespace saver::packaging
