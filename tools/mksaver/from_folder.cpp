@@ -77,7 +77,9 @@ std::string FolderManifest(const FolderOptions& options) {
     if (!options.fit.empty()) manifest["fit"] = options.fit;
     manifest["globals"] = {{F(keys::Version), "1.0"}, {F(keys::Quality), true}, {F(keys::AllowBgFullScreen), true}};
     manifest["startup"] = {
-        {"picture", photos.front().u8string()}, {F(keys::StartUpDisplayTime), 3000}, {F(keys::StartUpTransitionSpeed), 20}};
+        {"picture", photos.front().u8string()},
+        {F(keys::StartUpDisplayTime), 4000},
+        {F(keys::StartUpTransitionSpeed), 20}};
     fs::path folder = fs::absolute(fs::u8path(options.photos)).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
     const std::string title = folder.filename().u8string();

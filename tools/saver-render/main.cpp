@@ -2,10 +2,13 @@
 // given moments as PNG files.
 //   saver-render SAVER --size WxH --at MS[,MS...] --out DIR [--colors 256]
 //                [--override NAME=INT]... [--name NAME]
+// or, for the frames from --from to --to as a video with the show's sound:
+//   saver-render SAVER --video OUT.mp4 --size WxH [--from MS] [--to MS] [--fps N] [--lossless] ...
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "platform/event_loop.h"
 #include "base/errors.h"
 #include "base/integer.h"
+#include "base/streams.h"
 #include "platform/headless/bitmap_screen.h"
 #include "graphics/blit.h"
 #include "platform/headless/headless_loop.h"
@@ -20,8 +24,10 @@
 #include "platform/headless/memory_registry.h"
 #include "platform/std/std_files.h"
 #include "png_file.h"
+#include "video_writer.h"
 #include "saver/f_saver.h"
 #include "package/package.h"
+#include "package/package_keys.h"
 
 namespace fs = std::filesystem;
 using namespace saver;
@@ -38,13 +44,20 @@ struct Options {
     std::vector<std::pair<std::string, int>> overrides;
     std::string name;
     bool named = false;
+    std::string video;  // the video file; "" for PNG frames
+    int from = 0;
+    int to = 20000;
+    int fps = 25;
+    bool lossless = false;
 };
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "saver-render: %s\n"
                  "usage: saver-render SAVER --size WxH --at MS[,MS...] --out DIR [--colors 256]\n"
-                 "                    [--override NAME=INT]... [--name NAME]\n",
+                 "                    [--override NAME=INT]... [--name NAME]\n"
+                 "       saver-render SAVER --video OUT.mp4 --size WxH [--from MS] [--to MS] [--fps N]\n"
+                 "                    [--lossless] [--colors 256] [--override NAME=INT]... [--name NAME]\n",
                  problem.c_str());
     return 1;
 }
@@ -93,6 +106,16 @@ std::string Parse(int argc, char** argv, Options& o) {
             if (eq == std::string::npos || eq == 0 || !TryStrToInt(v.substr(eq + 1), value))
                 return "--override needs NAME=INT";
             o.overrides.emplace_back(v.substr(0, eq), value);
+        } else if (a == "--video") {
+            if (!next(v) || v.empty()) return "--video needs a file";
+            o.video = v;
+        } else if (a == "--from" || a == "--to") {
+            int& ms = a == "--from" ? o.from : o.to;
+            if (!next(v) || !TryStrToInt(v, ms) || ms < 0) return a + " needs MS";
+        } else if (a == "--fps") {
+            if (!next(v) || !TryStrToInt(v, o.fps) || o.fps < 1 || o.fps > 100) return "--fps needs 1 to 100";
+        } else if (a == "--lossless") {
+            o.lossless = true;
         } else if (a == "--name") {
             if (!next(v) || v.empty()) return "--name needs a name";
             o.name = v;
@@ -107,10 +130,88 @@ std::string Parse(int argc, char** argv, Options& o) {
     }
     if (o.saver.empty()) return "no saver file";
     if (o.width == 0) return "--size is required";
+    if (!o.video.empty()) {
+        if (!o.moments.empty() || !o.out.empty()) return "--video takes no --at or --out";
+        if (o.to <= o.from) return "--to must come after --from";
+        if (o.width % 2 || o.height % 2) return "a video needs an even width and height";
+        return std::string();
+    }
     if (o.moments.empty()) return "--at is required";
     if (o.out.empty()) return "--out is required";
     return std::string();
 }
+
+// The screen as the viewer sees it: the video plays in a window of its own in front
+// of the form, shown as its black rectangle.
+void Compose(const BitmapScreen& screen, const TSaverForm& form, TBitmap& frame) {
+    frame = screen.Image();
+    if (form.VideoPanel && form.VideoPanel->Visible()) {
+        const TPanel& p = *form.VideoPanel;
+        FillRect(frame, Rect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height()), 0x000000);
+    }
+}
+
+// The run removes a track's file as soon as its device has it open: for the video's
+// sound its bytes are kept when it is removed.
+class KeepingFiles : public StdFileSystem {
+public:
+    bool RemoveFile(const std::string& path) override {
+        if (keep && fs::path(path).extension() != ".scr") {
+            try {
+                kept_[path] = ReadWholeFile(path);
+            } catch (const Exception&) {
+            }
+        }
+        return StdFileSystem::RemoveFile(path);
+    }
+    std::vector<uint8_t> BytesOf(const std::string& path) {
+        const auto k = kept_.find(path);
+        if (k != kept_.end()) return std::move(k->second);
+        try {
+            return ReadWholeFile(path);
+        } catch (const Exception&) {
+            return {};
+        }
+    }
+    bool keep = false;
+
+private:
+    std::map<std::string, std::vector<uint8_t>> kept_;
+};
+
+// The sound that the show plays, from the media players' calls: each file's sound from
+// its play to its stop or close, placed on the video's timeline.
+class SoundTrack {
+public:
+    void Follow(const std::vector<MediaCall>& calls, Millis from, KeepingFiles& files) {
+        for (; seen_ < calls.size(); ++seen_) {
+            const MediaCall& call = calls[seen_];
+            Player& player = players_[call.Player];
+            if (call.What.rfind("open ", 0) == 0) {
+                player.sound = DecodeSound(files.BytesOf(call.What.substr(5)));
+            } else if (call.What == "play" && !player.sound.empty()) {
+                player.clip = clips_.size();
+                clips_.push_back(AudioClip{int64_t(call.AtMs) - from, player.sound});
+            } else if ((call.What == "stop" || call.What == "close") && player.clip != kNone) {
+                AudioClip& clip = clips_[player.clip];
+                const int64_t kept = (int64_t(call.AtMs) - from - clip.startMs) * AudioClip::kSampleRate / 1000 * 2;
+                if (kept >= 0 && size_t(kept) < clip.samples.size()) clip.samples.resize(size_t(kept));
+                player.clip = kNone;
+            }
+        }
+    }
+    const std::vector<AudioClip>& Clips() const { return clips_; }
+
+private:
+    static constexpr size_t kNone = size_t(-1);
+    struct Player {
+        std::vector<int16_t> sound;
+        size_t clip = kNone;
+    };
+    size_t seen_ = 0;
+    std::map<int, Player> players_;
+    std::vector<AudioClip> clips_;
+};
 
 }  // namespace
 
@@ -119,11 +220,12 @@ int main(int argc, char** argv) {
     if (const std::string problem = Parse(argc, argv, o); !problem.empty()) return Usage(problem);
     if (!fs::is_regular_file(o.saver)) return Usage("no saver file " + o.saver);
     std::error_code ec;
-    fs::create_directories(o.out, ec);
+    if (!o.out.empty()) fs::create_directories(o.out, ec);
     std::sort(o.moments.begin(), o.moments.end());
     o.moments.erase(std::unique(o.moments.begin(), o.moments.end()), o.moments.end());
 
-    StdFileSystem files;
+    KeepingFiles files;
+    files.keep = !o.video.empty();
     // The run names its registry key after the file; another name needs a file of
     // that name, so the saver is linked under it in a private folder.
     std::string saverPath = fs::absolute(o.saver).string();
@@ -170,18 +272,37 @@ int main(int argc, char** argv) {
 
         RunHandled(loop, [&] { form->FormShow(screen); });
         reportErrors();
-        for (const Millis t : o.moments) {
+        if (!o.video.empty()) {
+            try {
+                bool withSound = false;
+                {
+                    PackageReader package(files);
+                    package.Open(saverPath);
+                    withSound = package.IsTrue(keys::AudioEnabled.Name()) || package.IsTrue(keys::VideoScr.Name());
+                }
+                VideoWriter video(o.video, VideoOptions{o.width, o.height, o.fps, o.lossless}, withSound);
+                SoundTrack sound;
+                const int64_t count = int64_t(o.to - o.from) * o.fps / 1000;
+                for (int64_t k = 0; k < count; ++k) {
+                    const bool goesOn = loop.AdvanceTo(Millis(o.from + k * 1000 / o.fps));
+                    reportErrors();
+                    sound.Follow(media.Calls(), o.from, files);
+                    if (!goesOn) break;
+                    Compose(screen, *form, frame);
+                    video.AddFrame(frame);
+                }
+                video.Finish(sound.Clips());
+            } catch (const Exception& e) {
+                std::fprintf(stderr, "saver-render: %s\n", e.what());
+                status = 1;
+            }
+        }
+        for (const Millis t : o.video.empty() ? o.moments : std::vector<Millis>()) {
             const bool goesOn = loop.AdvanceTo(t);
             reportErrors();
             if (!goesOn) break;
             const std::string path = o.out + "/at-" + std::to_string(t) + ".png";
-            // The video plays in a window of its own in front of the form: shown as
-            // its black rectangle.
-            frame = screen.Image();
-            if (form->VideoPanel && form->VideoPanel->Visible()) {
-                const TPanel& p = *form->VideoPanel;
-                FillRect(frame, Rect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height()), 0x000000);
-            }
+            Compose(screen, *form, frame);
             try {
                 WritePng(path, frame);
             } catch (const Exception& e) {

@@ -1,0 +1,293 @@
+#include "video_writer.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/errors.h"
+
+namespace saver {
+
+namespace {
+
+std::string AvError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+struct VideoWriter::State {
+    std::string path;
+    VideoOptions options;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* video = nullptr;
+    AVCodecContext* audio = nullptr;
+    AVStream* videoStream = nullptr;
+    AVStream* audioStream = nullptr;
+    SwsContext* sws = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    int64_t frames = 0;
+    bool headerWritten = false;
+
+    void Fail(const std::string& what, int code) {
+        throw Exception(path + ": " + what + (code ? " (" + AvError(code) + ")" : std::string()));
+    }
+
+    void Drain(AVCodecContext* codec, AVStream* stream) {
+        for (;;) {
+            const int r = avcodec_receive_packet(codec, packet);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
+            if (r < 0) Fail("encoding failed", r);
+            // Every frame lasts one tick: the last one too, so the file is as long as asked.
+            if (codec->codec_type == AVMEDIA_TYPE_VIDEO && packet->duration == 0) packet->duration = 1;
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            const int w = av_interleaved_write_frame(format, packet);
+            if (w < 0) Fail("writing failed", w);
+        }
+    }
+
+    void Send(AVCodecContext* codec, AVStream* stream, AVFrame* f) {
+        const int r = avcodec_send_frame(codec, f);
+        if (r < 0) Fail("encoding failed", r);
+        Drain(codec, stream);
+    }
+
+    ~State() {
+        sws_freeContext(sws);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&video);
+        avcodec_free_context(&audio);
+        if (format) {
+            if (format->pb) avio_closep(&format->pb);
+            avformat_free_context(format);
+        }
+    }
+};
+
+VideoWriter::VideoWriter(const std::string& path, const VideoOptions& options, bool withAudio)
+    : s_(std::make_unique<State>()) {
+    State& s = *s_;
+    s.path = path;
+    s.options = options;
+    av_log_set_level(AV_LOG_ERROR);
+    int r = avformat_alloc_output_context2(&s.format, nullptr, nullptr, path.c_str());
+    if (r < 0 || !s.format) s.Fail("no container for this file name", r);
+
+    const char* encoder = options.lossless ? "libx264rgb" : "libx264";
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+    if (!codec) s.Fail(std::string("FFmpeg has no ") + encoder + " encoder", 0);
+    s.video = avcodec_alloc_context3(codec);
+    s.video->width = options.width;
+    s.video->height = options.height;
+    s.video->time_base = AVRational{1, options.fps};
+    s.video->framerate = AVRational{options.fps, 1};
+    s.video->gop_size = options.fps * 2;
+    s.video->pix_fmt = options.lossless ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
+    if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* settings = nullptr;
+    av_dict_set(&settings, "preset", "veryfast", 0);
+    av_dict_set(&settings, options.lossless ? "qp" : "crf", options.lossless ? "0" : "18", 0);
+    r = avcodec_open2(s.video, codec, &settings);
+    av_dict_free(&settings);
+    if (r < 0) s.Fail("the video encoder does not open", r);
+    s.videoStream = avformat_new_stream(s.format, nullptr);
+    s.videoStream->time_base = s.video->time_base;
+    avcodec_parameters_from_context(s.videoStream->codecpar, s.video);
+
+    if (withAudio) {
+        const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (aac && avformat_query_codec(s.format->oformat, AV_CODEC_ID_AAC, FF_COMPLIANCE_NORMAL) == 1) {
+            s.audio = avcodec_alloc_context3(aac);
+            s.audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+            s.audio->sample_rate = AudioClip::kSampleRate;
+            s.audio->bit_rate = 160000;
+            av_channel_layout_default(&s.audio->ch_layout, 2);
+            s.audio->time_base = AVRational{1, AudioClip::kSampleRate};
+            if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+            r = avcodec_open2(s.audio, aac, nullptr);
+            if (r < 0) s.Fail("the sound encoder does not open", r);
+            s.audioStream = avformat_new_stream(s.format, nullptr);
+            s.audioStream->time_base = s.audio->time_base;
+            avcodec_parameters_from_context(s.audioStream->codecpar, s.audio);
+        }
+    }
+
+    r = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
+    if (r < 0) s.Fail("cannot create the file", r);
+    r = avformat_write_header(s.format, nullptr);
+    if (r < 0) s.Fail("cannot write the header", r);
+    s.headerWritten = true;
+
+    s.packet = av_packet_alloc();
+    s.frame = av_frame_alloc();
+    s.frame->format = s.video->pix_fmt;
+    s.frame->width = options.width;
+    s.frame->height = options.height;
+    if (av_frame_get_buffer(s.frame, 0) < 0) s.Fail("out of memory", 0);
+    if (!options.lossless) {
+        s.sws = sws_getContext(options.width, options.height, AV_PIX_FMT_BGR0, options.width, options.height,
+                               AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!s.sws) s.Fail("no colour conversion", 0);
+    }
+}
+
+VideoWriter::~VideoWriter() = default;
+
+void VideoWriter::AddFrame(const TBitmap& bitmap) {
+    State& s = *s_;
+    if (av_frame_make_writable(s.frame) < 0) s.Fail("out of memory", 0);
+    // The bitmap's rows are blue, green, red, unused: FFmpeg's BGR0.
+    const size_t rowBytes = size_t(s.options.width) * 4;
+    if (s.options.lossless) {
+        for (int y = 0; y < s.options.height; ++y)
+            std::memcpy(s.frame->data[0] + size_t(y) * s.frame->linesize[0], bitmap.Row(y), rowBytes);
+    } else {
+        // 32-bit rows have no padding: the stride is the row.
+        const uint8_t* source[1] = {bitmap.Row(0)};
+        const int stride[1] = {int(rowBytes)};
+        sws_scale(s.sws, source, stride, 0, s.options.height, s.frame->data, s.frame->linesize);
+    }
+    s.frame->pts = s.frames++;
+    s.Send(s.video, s.videoStream, s.frame);
+}
+
+void VideoWriter::Finish(const std::vector<AudioClip>& clips) {
+    State& s = *s_;
+    s.Send(s.video, s.videoStream, nullptr);
+    if (s.audio) {
+        // Mixed into one timeline as long as the frames, then encoded in the encoder's frame size.
+        const int64_t total = s.frames * AudioClip::kSampleRate / s.options.fps;
+        std::vector<float> left(size_t(total), 0.0f), right(size_t(total), 0.0f);
+        for (const AudioClip& clip : clips) {
+            const int64_t start = clip.startMs * AudioClip::kSampleRate / 1000;
+            for (size_t i = 0; i + 1 < clip.samples.size(); i += 2) {
+                const int64_t at = start + int64_t(i / 2);
+                if (at < 0) continue;
+                if (at >= total) break;
+                left[size_t(at)] += clip.samples[i] / 32768.0f;
+                right[size_t(at)] += clip.samples[i + 1] / 32768.0f;
+            }
+        }
+        AVFrame* f = av_frame_alloc();
+        const int size = s.audio->frame_size > 0 ? s.audio->frame_size : 1024;
+        for (int64_t at = 0; at < total; at += size) {
+            const int n = int(std::min<int64_t>(size, total - at));
+            f->nb_samples = n;
+            f->format = s.audio->sample_fmt;
+            f->sample_rate = s.audio->sample_rate;
+            av_channel_layout_copy(&f->ch_layout, &s.audio->ch_layout);
+            if (av_frame_get_buffer(f, 0) < 0) s.Fail("out of memory", 0);
+            float* l = reinterpret_cast<float*>(f->data[0]);
+            float* r = reinterpret_cast<float*>(f->data[1]);
+            for (int i = 0; i < n; ++i) {
+                l[i] = std::clamp(left[size_t(at + i)], -1.0f, 1.0f);
+                r[i] = std::clamp(right[size_t(at + i)], -1.0f, 1.0f);
+            }
+            f->pts = at;
+            s.Send(s.audio, s.audioStream, f);
+            av_frame_unref(f);
+        }
+        av_frame_free(&f);
+        s.Send(s.audio, s.audioStream, nullptr);
+    }
+    const int r = av_write_trailer(s.format);
+    if (r < 0) s.Fail("cannot finish the file", r);
+}
+
+namespace {
+
+struct MemoryReader {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+    static int Read(void* opaque, uint8_t* buffer, int size) {
+        auto* m = static_cast<MemoryReader*>(opaque);
+        const size_t n = std::min(size_t(size), m->bytes->size() - m->at);
+        if (n == 0) return AVERROR_EOF;
+        std::memcpy(buffer, m->bytes->data() + m->at, n);
+        m->at += n;
+        return int(n);
+    }
+    static int64_t Seek(void* opaque, int64_t offset, int whence) {
+        auto* m = static_cast<MemoryReader*>(opaque);
+        if (whence == AVSEEK_SIZE) return int64_t(m->bytes->size());
+        const int64_t base = (whence & 3) == SEEK_CUR ? int64_t(m->at) : (whence & 3) == SEEK_END ? int64_t(m->bytes->size()) : 0;
+        const int64_t to = base + offset;
+        if (to < 0 || to > int64_t(m->bytes->size())) return -1;
+        m->at = size_t(to);
+        return to;
+    }
+};
+
+}  // namespace
+
+std::vector<int16_t> DecodeSound(const std::vector<uint8_t>& file) {
+    std::vector<int16_t> out;
+    MemoryReader reader{&file};
+    const int bufferSize = 32768;
+    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(bufferSize));
+    AVIOContext* io = avio_alloc_context(buffer, bufferSize, 0, &reader, MemoryReader::Read, nullptr, MemoryReader::Seek);
+    AVFormatContext* format = avformat_alloc_context();
+    AVCodecContext* codec = nullptr;
+    SwrContext* swr = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    format->pb = io;
+    int stream = -1;
+    if (avformat_open_input(&format, nullptr, nullptr, nullptr) == 0 && avformat_find_stream_info(format, nullptr) >= 0 &&
+        (stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0)) >= 0) {
+        const AVCodecParameters* par = format->streams[stream]->codecpar;
+        const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+        codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
+        AVChannelLayout stereo;
+        av_channel_layout_default(&stereo, 2);
+        if (codec && avcodec_parameters_to_context(codec, par) >= 0 && avcodec_open2(codec, decoder, nullptr) == 0) {
+            if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+                av_channel_layout_default(&codec->ch_layout, codec->ch_layout.nb_channels);
+            if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, AudioClip::kSampleRate, &codec->ch_layout,
+                                    codec->sample_fmt, codec->sample_rate, 0, nullptr) == 0 &&
+                swr_init(swr) == 0) {
+                auto take = [&](const AVFrame* f) {
+                    const int room = swr_get_out_samples(swr, f ? f->nb_samples : 0);
+                    if (room <= 0) return;
+                    const size_t at = out.size();
+                    out.resize(at + size_t(room) * 2);
+                    uint8_t* target[1] = {reinterpret_cast<uint8_t*>(out.data() + at)};
+                    const int got = swr_convert(swr, target, room, f ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
+                                                f ? f->nb_samples : 0);
+                    out.resize(at + size_t(std::max(got, 0)) * 2);
+                };
+                while (av_read_frame(format, packet) >= 0) {
+                    if (packet->stream_index == stream && avcodec_send_packet(codec, packet) >= 0)
+                        while (avcodec_receive_frame(codec, frame) == 0) take(frame);
+                    av_packet_unref(packet);
+                }
+                avcodec_send_packet(codec, nullptr);
+                while (avcodec_receive_frame(codec, frame) == 0) take(frame);
+                take(nullptr);
+            }
+        }
+    }
+    swr_free(&swr);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
+    return out;
+}
+
+}  // namespace saver
