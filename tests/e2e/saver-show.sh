@@ -18,6 +18,7 @@ set -u
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../wine/wine-env.sh"
+. "$here/shot-lib.sh"
 engine=$1
 tools=$2
 work=$3
@@ -74,7 +75,6 @@ failures=0
 check() {  # check CONDITION-TEXT STATUS
     if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
 }
-raw() { convert "$1" -depth 8 rgb:-; }
 # The reference frames differ from each other and from a black screen: a screenshot
 # can only match the one of its own phase.
 black=$(convert -size "$size" xc:black -depth 8 rgb:- | md5sum)
@@ -95,7 +95,6 @@ wine reg delete "$key" /f >/dev/null 2>&1
 
 temp_files() { (shopt -s nullglob; cd "$WINEPREFIX/drive_c/users" && ls -1d -- */Temp/* */Temp/.[!.]* 2>/dev/null | sort); }
 window_shown() { xwininfo -root -tree 2>/dev/null | grep -qi "(\"$name.scr\" \"$name.scr\")  ${size}+0+0"; }
-now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds
 # start: saver.scr /s in the background, bounded; its pid in $pid, and $t0 the moment
 # its window is on the X server.
 start() {
@@ -108,21 +107,6 @@ start() {
         sleep 0.05
     done
     return 1
-}
-sleep_until() { local wait=$(($1 * 1000000 + t0 - $(now))); [ "$wait" -gt 0 ] && sleep "$((wait / 1000000)).$(printf %06d $((wait % 1000000)))"; }
-# shot_equals SECONDS FRAME LABEL: the screen at SECONDS after the window equals FRAME.
-shot_equals() {
-    sleep_until "$1"
-    local shot="$work/shots/$3.rgb"
-    import -window root -depth 8 "rgb:$shot"
-    raw "$2" | cmp -s - "$shot"
-    local same=$?
-    if [ "$same" -ne 0 ]; then
-        convert -size "$size" -depth 8 "rgb:$shot" "$work/shots/$3.png"
-        echo "  $work/shots/$3.png differs from $2 in" \
-            "$(compare -metric AE "$work/shots/$3.png" "$2" null: 2>&1) pixels"
-    fi
-    check "the screen at $1 s ($3) equals saver-render's frame" "$same"
 }
 # end_run: a key ends the run with exit code 0, having made no temporary file.
 end_run() {
