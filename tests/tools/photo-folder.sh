@@ -24,6 +24,8 @@ for change in "1-portrait.jpg (startup.picture): turned upright (orientation 6)"
   grep -qF "$change" out || fail "no '$change' in: $(cat out)"
 done
 [ ! -s err ] || fail "no progress bar outside a terminal: $(cat err)"
+# The first photo is also the start-up picture: prepared once, packed twice.
+[ "$(grep -c "1-portrait.jpg" out)" = 1 ] || fail "the portrait prepared more than once: $(cat out)"
 "$inspect" Photos.scr >listing 2>err || fail "saver-inspect: $(cat err)"
 [ "$(tail -n 1 listing)" = "checks: clean" ] || fail "not clean: $(tail -n 1 listing)"
 [ "$("$inspect" Photos.scr --int BgImgCount)" = 5 ] || fail "BgImgCount"

@@ -259,6 +259,7 @@ private:
         Blob blob;
         blob.name = fs::u8path(given).filename().u8string();
         blob.source = given + " (" + Member(where, member) + ")";
+        blob.path = path.lexically_normal().u8string();
         blob.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return blob;
     }

@@ -1,5 +1,8 @@
 #include "packaging/prepare.h"
 
+#include <map>
+#include <tuple>
+
 #include "media/media_check.h"
 #include "packaging/manifest.h"
 #include "package/package_keys.h"
@@ -43,10 +46,22 @@ Preparation Prepare(SaverDescription& saver, const Progress& progress) {
     }
     for (Background& bg : saver.backgrounds) jobs.push_back({&bg.picture, bg.fit});
 
+    // A file named twice with one fit (the folder mode's first photo is also the
+    // start-up picture) is prepared once.
+    std::map<std::tuple<std::string, int, int, bool>, const Blob*> done;
     for (size_t i = 0; i < jobs.size(); ++i) {
         Blob& blob = *jobs[i].blob;
+        const pictures::Fit& fit = jobs[i].fit;
+        const auto key = std::make_tuple(blob.path, fit.width, fit.height, fit.fill);
+        const auto earlier = done.find(key);
+        if (earlier != done.end() && !blob.path.empty()) {
+            blob.bytes = earlier->second->bytes;
+            if (progress) progress(i + 1, jobs.size());
+            continue;
+        }
+        done[key] = &blob;
         try {
-            const pictures::Prepared prepared = pictures::PreparePicture(blob.bytes, jobs[i].fit);
+            const pictures::Prepared prepared = pictures::PreparePicture(blob.bytes, fit);
             if (prepared.changed) out.changes.push_back(blob.source + ": " + prepared.what);
         } catch (const pictures::EPictureError& e) {
             throw EManifestError(blob.source + ": " + e.Message());

@@ -20,6 +20,7 @@ struct Blob {
     std::string name;  // the file's name without its folder
     std::vector<uint8_t> bytes;
     std::string source;  // the path as given and the field, for messages: "sea.jpg (backgrounds[0].picture)"
+    std::string path;    // the file it was read from
 };
 
 struct Background {
