@@ -269,14 +269,13 @@ private:
         for (const std::string& warning : findings.warnings) warnings_.push_back(what + warning);
     }
 
-public:
-    std::vector<std::string> warnings_;
-
-private:
-
     PackageReader& reader_;
     int64_t fileSize_;
     std::vector<std::string> problems_;
+    std::vector<std::string> warnings_;
+
+public:
+    std::vector<std::string> TakeWarnings() { return std::move(warnings_); }
 };
 
 }  // namespace
@@ -325,7 +324,7 @@ std::vector<std::string> Problems(PackageReader& reader, int64_t fileSize, const
                                   std::vector<std::string>* warnings) {
     Checker checker(reader, fileSize);
     std::vector<std::string> problems = checker.Run(openError);
-    if (warnings) *warnings = std::move(checker.warnings_);
+    if (warnings) *warnings = checker.TakeWarnings();
     return problems;
 }
 
