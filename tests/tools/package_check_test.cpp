@@ -275,6 +275,30 @@ TEST_F(PackageCheckTest, ThirtyTwoBitPcmIsAWarningNotAProblem) {
     EXPECT_EQ(warnings[0].rfind("AudioPointer0/AudioCount0: 32-bit integer PCM", 0), 0u) << warnings[0];
 }
 
+TEST_F(PackageCheckTest, PicturesTheEngineCannotShowAsMeant) {
+    const std::string portrait = [] {
+        const auto b = test::WithOrientation(test::EncodeJpeg(TBitmap(8, 8)), 6);
+        return std::string(b.begin(), b.end());
+    }();
+    const std::string twelveBit = [] {
+        const auto b = test::TwelveBitGrey(TBitmap(16, 16, PixelFormat::pf24bit));
+        return std::string(b.begin(), b.end());
+    }();
+    Saver saver;
+    saver.BlobOf("BgPointer0").bytes = portrait;
+    saver.BlobOf("StartUpPointer").bytes = twelveBit;
+    const std::string path = dir.File("Photos.scr");
+    saver.Writer().WriteFile(path);
+    PackageReader reader(files);
+    reader.Open(path);
+    std::vector<std::string> warnings;
+    const ProblemList problems = Problems(reader, reader.PackageStream->Size(), "", &warnings);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("StartUpPointer/StartUpSize: the picture does not decode (", 0), 0u) << problems[0];
+    EXPECT_EQ(warnings, (std::vector<std::string>{"BgPointer0/BgSize0: EXIF orientation 6: the engine shows the "
+                                                  "picture as stored, not turned upright"}));
+}
+
 TEST_F(PackageCheckTest, BlobsOutsideTheFile) {
     Saver saver;
     saver.indexFirst = {"VideoPointer=630000", "VideoCount=99999999", "DataPointer=88888888"};

@@ -14,6 +14,7 @@
 #include "package/package_keys.h"
 #include "saver/key_limits.h"
 #include "media/media_check.h"
+#include "pictures/jpeg_facts.h"
 
 namespace saver::check {
 
@@ -162,6 +163,11 @@ private:
             TMemoryStream data;
             try {
                 reader_.CopyBlob(offset, size, data);
+                // The engine shows the pixels as stored, whatever the camera's tag says.
+                const int orientation = pictures::ReadJpegFacts(data.Bytes()).orientation;
+                if (orientation != 1)
+                    warnings_.push_back(what + ": EXIF orientation " + std::to_string(orientation) +
+                                        ": the engine shows the picture as stored, not turned upright");
                 decoder_.LoadFromData(&data);
             } catch (const Exception& e) {
                 Add(what + ": the picture does not decode (" + e.Message() + ")");
