@@ -6,13 +6,7 @@
 # Usage: photo-folder.sh PHOTOS MKSAVER SAVER_INSPECT SAVER_RENDER
 set -uo pipefail
 photos=$1 mksaver=$2 inspect=$3 render=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export TMPDIR="$work/tmp"
-mkdir -p "$TMPDIR"
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/work-lib.sh"
 printf 'MZ stub engine' >engine.scr
 
 "$mksaver" --from "$photos" --fit 1920x1080 --seconds 5 Photos.scr --engine engine.scr >out 2>err ||
@@ -87,6 +81,4 @@ for args in "--from large --fit 1920 X.scr" "--from large --seconds -1 X.scr" "-
   "$mksaver" $args >/dev/null 2>&1
   [ $? -eq 2 ] || fail "usage error expected for: $args"
 done
-[ -z "$(ls -A "$TMPDIR")" ] || fail "files left: $(ls "$TMPDIR")"
-[ "$failures" -eq 0 ] && echo "photo folder: all passed"
-exit $((failures > 0))
+finish "photo folder"

@@ -6,13 +6,7 @@
 # Usage: saver-video.sh DEMO_PICTURES MKSAVER SAVER_RENDER DEMO_JSON
 set -uo pipefail
 pictures=$1 mksaver=$2 render=$3 manifest=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export TMPDIR="$work/tmp"
-mkdir -p "$TMPDIR"
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/work-lib.sh"
 
 "$pictures" demo/pictures >/dev/null
 sox -n -r 22050 -c 1 -b 16 demo/tone.wav synth 2 sine 440 vol 0.5
@@ -60,6 +54,4 @@ for args in "Demo.scr --video x.mp4 --size 320x240 --at 100" "Demo.scr --video x
 done
 "$render" Demo.scr --video nowhere/x.mp4 --size 320x240 --to 1000 >/dev/null 2>err
 [ $? -eq 1 ] && grep -q "^saver-render: nowhere/x.mp4: cannot create the file" err || fail "unwritable: $(cat err)"
-[ -z "$(ls -A "$TMPDIR")" ] || fail "files left: $(ls "$TMPDIR")"
-[ "$failures" -eq 0 ] && echo "saver video: all passed"
-exit $((failures > 0))
+finish "saver video"
