@@ -25,5 +25,17 @@ inline TRect Intersect(const TRect& a, const TRect& b) {
 inline bool operator==(const TRect& a, const TRect& b) {
     return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
+inline bool operator!=(const TRect& a, const TRect& b) { return !(a == b); }
+// The smallest rectangle that holds both; an empty one adds nothing.
+inline TRect Bounds(const TRect& a, const TRect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+// Pixels in r, 0 when it is empty.
+inline long long AreaOf(const TRect& r) {
+    return r.Empty() ? 0 : static_cast<long long>(r.Width()) * r.Height();
+}
 
 }  // namespace saver

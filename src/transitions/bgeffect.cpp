@@ -34,12 +34,19 @@ TBitmap& TBgEffect::Base() {
     return s_.Base;
 }
 
+TRect TBgEffect::TakeChanged() {
+    const TRect r = changed_;
+    changed_ = TRect();
+    return r;
+}
+
 void TBgEffect::SetWidth(int v) {
     s_.Width = v;
     s_.Base.Resize(v, s_.Height);
     s_.Output.Resize(v, s_.Height);
     s_.Composed.Resize(v, s_.Height);
     s_.Dirty = s_.Area();
+    changed_ = s_.Area();
 }
 
 void TBgEffect::SetHeight(int v) {
@@ -48,6 +55,7 @@ void TBgEffect::SetHeight(int v) {
     s_.Output.Resize(s_.Width, v);
     s_.Composed.Resize(s_.Width, v);
     s_.Dirty = s_.Area();
+    changed_ = s_.Area();
 }
 
 bool TBgEffect::Step() {
@@ -56,13 +64,16 @@ bool TBgEffect::Step() {
     Ensure32(s_.Base);  // in case a caller assigned a decoded picture to it
     if (s_.RestoreBase) {
         CopyPart(s_.Output, s_.Base, s_.Dirty);
+        changed_ = Bounds(changed_, s_.Dirty);
         s_.Dirty = TRect();
     }
     s_.RestoreBase = true;
     s_.DirtyExact = false;
+    s_.Drawn = TRect();
     if (const TEffectInfo* effect = FindEffect(s_.EffectType)) {
         effect->Routine(s_);
-        if (!s_.DirtyExact) s_.Dirty = s_.Area();
+        if (!s_.DirtyExact) s_.Dirty = s_.Drawn = s_.Area();
+        changed_ = Bounds(changed_, s_.Drawn);
     }
     if (!s_.Running) {
         CopyPart(s_.Base, s_.Output, s_.Dirty);

@@ -60,6 +60,11 @@ public:
     TBitmap& Source() { return s_.Source; }
     TBitmap& Base();
     const TBitmap& Output() const { return s_.Output; }
+    // The part of Output (area coordinates) that may differ from what it was at the
+    // last TakeChanged, which returns it and starts afresh: the frame loop shows only
+    // what changed.
+    const TRect& Changed() const { return changed_; }
+    TRect TakeChanged();
 
     // The rest of the state, for reading.
     bool Running() const { return s_.Running; }
@@ -79,6 +84,7 @@ private:
     void BuildTiledPicture();
 
     TEffectState s_;
+    TRect changed_;
 };
 
 }  // namespace saver

@@ -10,9 +10,8 @@ namespace saver {
 void TEffectState::MarkDrawn(const TRect& r) {
     const TRect c = Intersect(r, Area());
     if (c.Empty()) return;
-    Dirty = Dirty.Empty() ? c
-                          : Rect(std::min(Dirty.Left, c.Left), std::min(Dirty.Top, c.Top), std::max(Dirty.Right, c.Right),
-                                 std::max(Dirty.Bottom, c.Bottom));
+    Dirty = Bounds(Dirty, c);
+    Drawn = Bounds(Drawn, c);
 }
 
 void TEffectState::CopyRegion(int left, int top, int right, int bottom) {

@@ -49,13 +49,15 @@ struct TEffectState {
     // each frame, and after any other routine the whole area counts as changed.
     TRect Dirty;
     bool DirtyExact = false;
+    // What the primitives drew in the current frame alone.
+    TRect Drawn;
 
     // Ends the transition with this frame.
     void Finish() { Running = false; }
     // This frame builds on the previous one instead of a fresh copy of Base.
     void Accumulate() { RestoreBase = false; }
     void DrawsOnlyThroughPrimitives() { DirtyExact = true; }
-    // Adds r, in area coordinates, to what Output may have changed.
+    // Adds r, in area coordinates, to what Output may have changed (Dirty and Drawn).
     void MarkDrawn(const TRect& r);
     TRect Area() const { return Rect(0, 0, Output.Width(), Output.Height()); }
 

@@ -38,6 +38,32 @@ TEST(DrawMasked, SameAsTheMaskByAndThenTheImageByOr) {
     }
 }
 
+// Clipped: inside the clip what the whole drawing gives, outside the destination as
+// it was; for the fused pass and the two passes alike.
+TEST(DrawMasked, ClippedChangesOnlyTheClip) {
+    Random rnd(12);
+    for (int k = 0; k < 300; ++k) {
+        const int dw = rnd.In(1, 70), dh = rnd.In(1, 50), w = rnd.In(0, 60), h = rnd.In(0, 40);
+        const int x = rnd.In(-60, 80), y = rnd.In(-40, 60);
+        const int cl = rnd.In(-20, 70), ct = rnd.In(-20, 50);
+        const TRect clip = Rect(cl, ct, cl + rnd.In(0, 60), ct + rnd.In(0, 40));
+        const TBitmap dst = Noise(dw, dh, k);
+        const TBitmap mask = Noise(w, h, 1000 + k), image = Noise(k % 3 == 0 ? w + 1 : w, h, 2000 + k);
+        TBitmap whole = dst;
+        DrawMasked(whole, x, y, mask, image);
+        TBitmap out = dst;
+        DrawMasked(out, x, y, mask, image, clip);
+        int wrong = 0;
+        for (int py = 0; py < dh; ++py)
+            for (int px = 0; px < dw; ++px) {
+                const bool inside = px >= clip.Left && px < clip.Right && py >= clip.Top && py < clip.Bottom;
+                if (out.Row32(py)[px] != (inside ? whole : dst).Row32(py)[px]) ++wrong;
+            }
+        ASSERT_EQ(wrong, 0) << k << ": " << w << "x" << h << " at " << x << "," << y << " clip " << clip.Left << ","
+                            << clip.Top << "-" << clip.Right << "," << clip.Bottom;
+    }
+}
+
 // Layers of other sizes or formats take the two passes, with the same result.
 TEST(DrawMasked, OtherSizesAndFormatsGiveTheSameResult) {
     const TBitmap dst = Noise(40, 30, 1);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "graphics/blit.h"
 #include "platform/headless/headless_loop.h"
 #include "support/pictures.h"
 
@@ -194,6 +195,91 @@ TEST_F(LogoDrawTest, ALogoNeverStartedDrawsNothing) {
     TBitmap frame = background;
     DrawLogos(table, frame);
     EXPECT_TRUE(SamePixels(frame, background));
+}
+
+// Clipped to a rectangle, the logos draw inside it what they draw whole, and nothing
+// outside.
+TEST_F(LogoDrawTest, ClippedDrawingChangesOnlyTheClip) {
+    for (bool masks : {false, true}) {
+        LogoTable table;
+        table.Entries[0] = Logo(masks, 0x0000FF);
+        table.Entries[1] = Logo(masks, 0x00FF00);
+        for (int n : {0, 1}) table.Entries[n]->Start();
+        table.Entries[0]->X = -12;
+        table.Entries[0]->Y = 50;
+        table.Entries[1]->X = 2;
+        table.Entries[1]->Y = 45;
+        table.NumberOfLogos = 2;
+        TBitmap whole = background;
+        DrawLogos(table, whole);
+        for (const TRect clip : {Rect(0, 0, 80, 60), Rect(5, 52, 20, 60), Rect(-10, 40, 3, 70), Rect(30, 0, 31, 60)}) {
+            TBitmap frame = background;
+            DrawLogos(table, frame, clip);
+            TBitmap expected = background;
+            BitBlt(expected, clip.Left, clip.Top, clip.Width(), clip.Height(), &whole, clip.Left, clip.Top,
+                   TRop::SrcCopy);
+            EXPECT_TRUE(SamePixels(frame, expected)) << (masks ? "masks " : "opaque ") << testing::PrintToString(clip);
+        }
+    }
+}
+
+// What the logos changed since the last frame, on an 800 x 600 screen: a moving logo its old
+// and new place (clipped where it crosses the edge), a still one nothing, a step of
+// its picture's transition the part that the step drew, a logo that goes its place.
+TEST_F(LogoDrawTest, AreasOfWhatTheLogosChanged) {
+    LogoTable table;
+    table.Entries[0] = Logo(false);
+    table.Entries[1] = Logo(true);
+    table.Entries[1]->ImageCount = 2;
+    table.Entries[1]->TransitionType[1] = 2;  // a wipe, two columns a step after an empty first
+    table.Entries[1]->TransitionSpeed[1] = 10;
+    table.Entries[1]->DisplayTime[0] = 100;
+    table.Entries[1]->LogoWidth[1] = 20;
+    table.Entries[1]->LogoHeight[1] = 10;
+    table.Entries[1]->PrepareImage(Solid(20, 10, 0x00FF00), 1);
+    for (int n : {0, 1}) table.Entries[n]->Start();
+    TLogo& first = *table.Entries[0];
+    TLogo& second = *table.Entries[1];
+    first.X = 10;
+    first.Y = 5;
+    second.X = 600;
+    second.Y = 500;
+    table.NumberOfLogos = 2;
+    TLogoAreas logos;
+    const auto collect = [&] {
+        TChangedAreas areas;
+        areas.SetBounds(Rect(0, 0, 800, 600));
+        logos.Collect(table, areas);
+        return std::vector<TRect>(areas.Areas(), areas.Areas() + areas.Count());
+    };
+    EXPECT_EQ(collect(), (std::vector<TRect>{Rect(10, 5, 50, 25), Rect(600, 500, 640, 520)})) << "first drawn";
+    EXPECT_EQ(collect(), std::vector<TRect>{}) << "still";
+
+    first.X = 12;
+    first.Y = 6;
+    EXPECT_EQ(collect(), std::vector<TRect>{Rect(10, 5, 52, 26)}) << "moved by (2, 1): one area";
+    first.X = 780;
+    first.Y = 590;
+    EXPECT_EQ(collect(), (std::vector<TRect>{Rect(12, 6, 52, 26), Rect(780, 590, 800, 600)})) << "across the corner";
+
+    // The second picture's transition: its first steps draw the left columns only.
+    loop.AdvanceBy(100);
+    ASSERT_TRUE(second.TransitionTimer->Enabled());
+    loop.AdvanceBy(30);
+    // Where the test put them, whatever the motion timers did meanwhile.
+    first.X = 780;
+    first.Y = 590;
+    second.X = 600;
+    second.Y = 500;
+    const std::vector<TRect> step = collect();
+    ASSERT_EQ(step.size(), 1u);
+    EXPECT_EQ(step[0].Left, 600);
+    EXPECT_EQ(step[0].Top, 500);
+    EXPECT_LT(step[0].Right, 640) << "only the columns that the steps drew";
+    EXPECT_EQ(step[0].Bottom, 520);
+
+    table.NumberOfLogos = 1;
+    EXPECT_EQ(collect(), std::vector<TRect>{Rect(600, 500, 640, 520)}) << "gone from the count";
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #pragma once
 // Bitmaps for raster and transition tests.
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "graphics/bitmap.h"
 #include "graphics/geometry.h"
+
+namespace saver {
+// Rectangles in test messages as left,top-right,bottom.
+inline void PrintTo(const TRect& r, std::ostream* os) {
+    *os << r.Left << "," << r.Top << "-" << r.Right << "," << r.Bottom;
+}
+}  // namespace saver
 
 namespace saver::test {
 

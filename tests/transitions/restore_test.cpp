@@ -103,5 +103,53 @@ TEST(Restore, FramesMatchThePlainProtocolOverManyTransitions) {
     }
 }
 
+// Changed holds every pixel of Output that differs from what Output was at the last
+// TakeChanged, over all types, pictures across the edges and Base painted between
+// transitions; and the effects that draw through the primitives report less than
+// the whole area.
+TEST(Restore, ChangedHoldsEveryPixelThatAFrameChanged) {
+    const int w = 90, h = 70;
+    const TRect area = Rect(0, 0, w, h);
+    int partialFrames = 0;
+    for (int run = 0; run < 12; ++run) {
+        Random rnd(100 + run);
+        TBgEffect e;
+        e.SetWidth(w);
+        e.SetHeight(h);
+        EXPECT_EQ(e.TakeChanged(), area) << "a new size changes all";
+        e.Base() = Noise(w, h, 200 + run);
+        TBitmap before = e.Output();
+        for (int k = 0; k < 12; ++k) {
+            const int type = rnd.In(kFirstEffectType, kLastEffectType);
+            if (rnd.In(0, 3) == 0) e.Base() = Noise(w, h, 7000 + k);
+            e.Source() = Noise(rnd.In(0, 80), rnd.In(0, 60), 3000 * run + k);
+            e.SetEffectType(type);
+            e.SetPosX(rnd.In(-30, 60));
+            e.SetPosY(rnd.In(-30, 50));
+            e.SetStepX(rnd.In(1, 12));
+            e.SetStepY(rnd.In(1, 12));
+            for (int frame = 1;; ++frame) {
+                const bool more = e.Step();
+                // Now and then the frame loop looks only every few steps.
+                if (more && rnd.In(0, 2) == 0) continue;
+                const TRect changed = e.TakeChanged();
+                EXPECT_TRUE(e.Changed().Empty());
+                if (!changed.Empty() && !(changed == area)) ++partialFrames;
+                int outside = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const bool in = x >= changed.Left && x < changed.Right && y >= changed.Top && y < changed.Bottom;
+                        if (!in && e.Output().Row32(y)[x] != before.Row32(y)[x]) ++outside;
+                    }
+                ASSERT_EQ(outside, 0) << "run " << run << ", transition " << k << " (type " << type << "), frame "
+                                      << frame;
+                before = e.Output();
+                if (!more) break;
+            }
+        }
+    }
+    EXPECT_GT(partialFrames, 100);
+}
+
 }  // namespace
 }  // namespace saver
