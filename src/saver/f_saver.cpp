@@ -65,6 +65,7 @@ void TSaverForm::FormShow(Screen& screen) {
 
     r.ScreenHeight = screen.Height();
     r.ScreenWidth = screen.Width();
+    r.FrameAreas.SetBounds(Rect(0, 0, r.ScreenWidth, r.ScreenHeight));
 
     r.AudioNo = IntegerOf(r.Reader.PackageSettings, keys::AudioNo.Name());
     r.VideoScr = r.Reader.IsTrue(keys::VideoScr.Name());
@@ -172,14 +173,28 @@ void TSaverForm::InitializeLogo() {
 
 void TSaverForm::FrameTimerTimer() {
     SaverRun& r = *run_;
+    TChangedAreas& areas = r.FrameAreas;
+    areas.Clear();
+    areas.Add(r.BgTransition->TakeChanged());
+    if (r.ImageScr) r.LogoAreas.Collect(r.Logos, areas);
+    // The first frame replaces what the start-up phase left on the screen.
+    if (r.WholeFrame) {
+        r.WholeFrame = false;
+        areas.AddAll();
+    }
+    if (areas.Empty()) return;
+    const TBitmap& background = r.BgTransition->Output();
     // Without logos nothing is drawn over the background: it goes out as it is.
     if (!r.ImageScr) {
-        showBox_->Present(r.BgTransition->Output());
+        showBox_->Present(background, areas.Areas(), areas.Count());
         return;
     }
-    Draw(r.BackBuffer, 0, 0, r.BgTransition->Output(), TRop::SrcCopy);
-    DrawLogos(r.Logos, r.BackBuffer);
-    showBox_->Present(r.BackBuffer);
+    for (int i = 0; i < areas.Count(); ++i) {
+        const TRect& a = areas[i];
+        BitBlt(r.BackBuffer, a.Left, a.Top, a.Width(), a.Height(), &background, a.Left, a.Top, TRop::SrcCopy);
+        DrawLogos(r.Logos, r.BackBuffer, a);
+    }
+    showBox_->Present(r.BackBuffer, areas.Areas(), areas.Count());
 }
 
 void TSaverForm::FormDestroy() {

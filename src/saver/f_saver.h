@@ -12,7 +12,9 @@
 #include "app/timer.h"
 #include "config/user_overrides.h"
 #include "graphics/bitmap.h"
+#include "graphics/changed_areas.h"
 #include "imaging/jpg_img.h"
+#include "logo/logo_draw.h"
 #include "logo/logo_table.h"
 #include "logo/motion.h"
 #include "platform/files.h"
@@ -56,6 +58,12 @@ struct SaverRun {
 
     // The logos.
     LogoTable Logos;
+
+    // The frame loop: what changed since the last present, where the logos were
+    // drawn, and whether the next frame must be composed and presented whole.
+    TChangedAreas FrameAreas;
+    TLogoAreas LogoAreas;
+    bool WholeFrame = true;
 
     // The audio playlist.
     int32_t AudioIndex = 0;
@@ -121,7 +129,9 @@ public:
     int32_t NextSlot(int32_t n) const;
     // Starts decoding slot n on the worker unless it is decoded or on its way.
     void PrepareSlot(int32_t n);
-    // The frame loop.
+    // The frame loop: composes into BackBuffer and presents only what changed since
+    // the last frame (the background's steps, the logos' old and new places and
+    // their pictures' steps); a frame without a change presents nothing.
     void FrameTimerTimer();
     // The logos.
     void InitializeLogo();

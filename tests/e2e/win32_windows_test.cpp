@@ -104,6 +104,49 @@ TEST(Win32Screen, PresentsTopDownRowsInOneTransferClippedToTheClientArea) {
     DestroyWindow(window);
 }
 
+// Only the given rectangles change; the screen repaints any part from the frame
+// presented last, black beyond it.
+TEST(Win32Screen, PresentsOnlyTheAreasAndRepaintsFromTheLastFrame) {
+    HWND window = MakeWindow(40, 40, 64, 48);
+    ASSERT_TRUE(window);
+    {
+        Win32Screen screen(window);
+        TBitmap frame(64, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 64; ++x) frame.Row32(y)[x] = static_cast<Pixel>((x * 3) | (y * 5) << 8 | 0x400000);
+        const TRect areas[] = {Rect(2, 3, 10, 9), Rect(30, 20, 64, 40), Rect(60, 0, 90, 2)};
+        EXPECT_FALSE(screen.HasFrame());
+        screen.Present(frame, areas, 3);
+        EXPECT_TRUE(screen.HasFrame());
+        const auto inside = [&](int x, int y) {
+            for (const TRect& r : areas)
+                if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
+            return false;
+        };
+        std::vector<uint32_t> shown = ReadClient(window, 64, 48);
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const uint32_t want = y < 40 && inside(x, y) ? frame.Row32(y)[x] : 0xFFFFFFu;
+                if (shown[static_cast<size_t>(y * 64 + x)] != want) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+
+        HDC dc = GetDC(window);
+        EXPECT_TRUE(screen.Repaint(dc, RECT{0, 0, 64, 48}));
+        ReleaseDC(window, dc);
+        shown = ReadClient(window, 64, 48);
+        wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (shown[static_cast<size_t>(y * 64 + x)] != (y < 40 ? frame.Row32(y)[x] : 0u)) ++wrong;
+        EXPECT_EQ(wrong, 0);
+        screen.ForgetFrame();
+        EXPECT_FALSE(screen.HasFrame());
+    }
+    DestroyWindow(window);
+}
+
 TEST(PreviewWindow, FillsTheHostsClientAreaPaintsTheFormFollowsTheSizeAndEndsWithTheHost) {
     HWND host = MakeWindow(100, 100, 152, 112);
     ASSERT_TRUE(host);
@@ -162,13 +205,19 @@ public:
             panel->SetBounds(10, 8, 20, 16);
             panel->SetVisible(true);
         }
-        TBitmap frame(screen.Width(), screen.Height());
+        // Kept: the window repaints from the frame presented last.
+        frame.SetSize(screen.Width(), screen.Height());
         for (int y = 0; y < frame.Height(); ++y) std::fill_n(frame.Row32(y), frame.Width(), 0x00336699u);
         screen.Present(frame);
+        // Then a patch at (100, 50) alone, as a frame presents what changed.
+        for (int y = 50; y < 70; ++y) std::fill_n(frame.Row32(y) + 100, 30, 0x00CC2211u);
+        const TRect patch = Rect(100, 50, 130, 70);
+        screen.Present(frame, &patch, 1);
     }
     void FormDestroy() override { events.push_back("destroy"); }
 
     std::vector<std::string> events;
+    TBitmap frame;
     bool fail = false;
     bool withPanel = false;
     std::unique_ptr<TPanel> panel;
@@ -298,6 +347,32 @@ TEST_F(SaverWindowTest, APanelStandsInFrontOfTheFramesBlack) {
     EXPECT_FALSE(IsWindowVisible(panel));
     form.panel.reset();
     EXPECT_FALSE(IsWindow(panel));
+}
+
+// Another window over the saver's, then gone: the uncovered part is drawn again from
+// the last frame, although no frame was presented since.
+TEST_F(SaverWindowTest, AnUncoveredPartIsDrawnAgainFromTheLastFrame) {
+    Open();
+    HWND w = window->Handle();
+    const auto wrongPixels = [&] {
+        const std::vector<uint32_t> shown = ReadClient(w, 200, 120);
+        int wrong = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (shown[static_cast<size_t>(y * 200 + x)] != form.frame.Row32(y)[x]) ++wrong;
+        return wrong;
+    };
+    EXPECT_EQ(wrongPixels(), 0);
+    HWND cover = MakeWindow(20, 10, 150, 90);  // white
+    SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump([] { return false; }, 200);
+    DestroyWindow(cover);
+    Pump([] { return false; }, 300);
+    EXPECT_EQ(wrongPixels(), 0);
+    // The whole client area asked for again, its background erased first.
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    EXPECT_EQ(wrongPixels(), 0);
 }
 
 TEST_F(SaverWindowTest, AnErrorInTheShowGoesToTheReportAndTheWindowStays) {

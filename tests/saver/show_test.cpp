@@ -430,15 +430,19 @@ TEST(Show, NothingIsLeftAfterTheRun) {
     }
 }
 
-TEST(Show, FramesPresentEveryTwentyFiveMilliseconds) {
+// The first frame of the loop presents the whole screen; once the picture is in,
+// nothing changes and nothing is presented (moving logos: frame_loop_test).
+TEST(Show, FramesPresentOnlyWhatChanged) {
     ShowRun s;
     s.NoStartup();
     s.AddBackgrounds({Bg(kRed)});
     s.Show();
     s.At(0);
-    const int before = s.screen->PresentCount();
-    s.At(1000);
-    EXPECT_EQ(s.screen->PresentCount() - before, 40);
+    EXPECT_EQ(s.screen->PresentCount(), 1);
+    EXPECT_EQ(s.screen->PresentedPixels(), 64 * 48);
+    EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kRed));
+    s.At(990);  // the picture's pause ends at 1000
+    EXPECT_EQ(s.screen->PresentCount(), 1);
 }
 
 TEST(Show, PaletteDisplayWithQualityDecodesWithDither) {

@@ -12,11 +12,18 @@
 
 #include <jpeglib.h>
 
+#include "graphics/blit.h"
+#include "logo/logo_draw.h"
 #include "packaging/layout.h"
+#include "platform/headless/bitmap_screen.h"
+#include "platform/headless/headless_loop.h"
+#include "platform/headless/memory_registry.h"
+#include "saver/f_saver.h"
 #include "packaging/manifest.h"
 #include "platform/std/std_files.h"
 #include "saver-check/package_check.h"
 #include "package/package_writer.h"
+#include "support/pictures.h"
 #include "support/temp_dir.h"
 
 namespace saver {
@@ -191,6 +198,42 @@ TEST_F(DemoSaverTest, MakesACleanSaver) {
     EXPECT_TRUE(reader.IsTrue("BgEnabled"));
     EXPECT_TRUE(reader.IsNotFalse("StartUpImage"));
     EXPECT_GE(IntegerOf(reader.PackageSettings, "BgImgCount"), 6);
+}
+
+// The whole demo played headless, every 13 ms a frame (besides the loop's own): the
+// screen, given only the changed areas of each frame, always equals the frame
+// composed whole from the background and every logo; and the frames present far
+// less than whole screens.
+TEST_F(DemoSaverTest, EveryFrameOfARunEqualsTheWholeFrame) {
+    UserTempDir temp;
+    PackageWriter writer(std::vector<uint8_t>{'M', 'Z'});
+    packaging::LayOut(Demo(), writer);
+    const std::string path = folder_->File("Frames.scr");
+    writer.WriteFile(path);
+
+    StdFileSystem files;
+    MemoryRegistry registry;
+    HeadlessLoop loop;
+    BitmapScreen screen(320, 240);
+    SaverServices services{registry, files, path, loop};
+    TSaverForm form(services);
+    RunHandled(loop, [&] { form.FormShow(screen); });
+    TBitmap whole(320, 240);
+    int frames = 0;
+    for (Millis t = 0; t <= 46000; t += 13) {
+        loop.AdvanceTo(t);
+        if (!form.FrameTimer.Enabled()) continue;
+        form.FrameTimerTimer();
+        ++frames;
+        SaverRun& r = *form.Run();
+        Draw(whole, 0, 0, r.BgTransition->Output(), TRop::SrcCopy);
+        DrawLogos(r.Logos, whole);
+        ASSERT_TRUE(test::SamePixels(screen.Image(), whole)) << "at " << t << " ms";
+    }
+    EXPECT_GT(frames, 3000);
+    EXPECT_TRUE(loop.ErrorsShown().empty());
+    EXPECT_LT(screen.PresentedPixels(), 320LL * 240 * screen.PresentCount() / 2);
+    RunHandled(loop, [&] { form.FormDestroy(); });
 }
 
 }  // namespace

@@ -13,14 +13,18 @@ public:
     int Height() const override { return image_.Height(); }
     int ColorCount() const override { return colorCount_; }
     void Present(const TBitmap& frame) override;
+    void Present(const TBitmap& frame, const TRect* areas, int count) override;
 
     const TBitmap& Image() const { return image_; }
+    // Presents of either kind, and the pixels that they put on the surface.
     int PresentCount() const { return presents_; }
+    long long PresentedPixels() const { return pixels_; }
 
 private:
     TBitmap image_;
     int colorCount_;
     int presents_ = 0;
+    long long pixels_ = 0;
 };
 
 }  // namespace saver

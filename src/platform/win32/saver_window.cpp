@@ -81,6 +81,8 @@ void SaverWindow::ReleaseForm() {
     } catch (const std::exception&) {
         // the process ends anyway
     }
+    // The frames went with the run.
+    if (screen_) screen_->ForgetFrame();
 }
 
 void SaverWindow::Destroy() {
@@ -118,6 +120,18 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
         if (running_ && !covers_->Update()) Close();
         return 0;
+    // Frames present only what changed: what the system asks to be drawn again (the
+    // window shown, uncovered or its screen restored) comes from the last frame.
+    case WM_ERASEBKGND:
+        if (screen_ && screen_->HasFrame()) return 1;
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window_, &ps);
+        if (screen_) screen_->Repaint(dc, ps.rcPaint);
+        EndPaint(window_, &ps);
+        return 0;
+    }
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             Close();

@@ -1,0 +1,217 @@
+// The frame loop composes and presents only what changed: at every frame the screen
+// equals the frame composed whole (the background, then every logo over it), while
+// a still picture presents nothing and moving logos present little more than their
+// old and new places.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/blit.h"
+#include "logo/logo_draw.h"
+#include "saver/show_fixture.h"
+#include "support/pictures.h"
+
+namespace saver::test {
+namespace {
+
+struct LogoCase {
+    int bigW = 40, bigH = 30;
+    int effect = 1;           // 1 bounce, 5 sweep, 6 still
+    int o1 = 0, o2 = 0;       // start, in 1/281 and 1/193 of the screen
+    int o3 = 3, o4 = 2;       // steps
+    int tick = 30;            // ms between motion steps
+    bool masks = true;
+    bool o10 = false, o12 = false;
+    struct Picture {
+        Pixel color;
+        int type = 1;  // the transition bringing it in
+        int speed = 40;
+        int display = 600;
+    };
+    std::vector<Picture> pictures{{kYellow}};
+};
+
+std::string L(const std::string& stem, int n) { return stem + std::to_string(n); }
+std::string P(const std::string& stem, int i, int n) { return stem + std::to_string(i) + "Logo" + std::to_string(n); }
+
+void AddLogos(ShowRun& s, const std::vector<LogoCase>& logos) {
+    PackageWriter& pkg = s.pkg;
+    pkg.Set("ImageScr", true);
+    pkg.Set("NumberOfLogos", static_cast<int>(logos.size()));
+    for (size_t k = 0; k < logos.size(); ++k) {
+        const LogoCase& c = logos[k];
+        const int n = static_cast<int>(k);
+        pkg.Set(L("BigWidthLogo", n), c.bigW);
+        pkg.Set(L("BigHeightLogo", n), c.bigH);
+        pkg.Set(L("NumberLogo", n), static_cast<int>(c.pictures.size()));
+        const int options[] = {c.o1, c.o2, c.o3, c.o4, 0, 0, 0, c.tick};
+        for (int o = 1; o <= 8; ++o) pkg.Set(L("Option" + std::to_string(o) + "Logo", n), options[o - 1]);
+        pkg.Set(L("EffectLogo", n), c.effect);
+        pkg.Set(L("Option10Logo", n), c.o10);
+        pkg.Set(L("Option11Logo", n), false);
+        pkg.Set(L("Option12Logo", n), c.o12);
+        pkg.Set(L("Option13Logo", n), false);
+        pkg.Set(L("LogoMaskEnabled", n), c.masks);
+        for (size_t j = 0; j < c.pictures.size(); ++j) {
+            const LogoCase::Picture& p = c.pictures[j];
+            const int i = static_cast<int>(j);
+            pkg.Set(P("MaskEnabled", i, n), c.masks);
+            pkg.Set(P("ImageVid", i, n), false);
+            pkg.Set(P("TransitionType", i, n), p.type - 1);
+            pkg.Set(P("TransitionSpeed", i, n), p.speed);
+            pkg.Set(P("DisplayTime", i, n), p.display);
+            pkg.Set(P("LogoWidth", i, n), c.bigW - 8);
+            pkg.Set(P("LogoHeight", i, n), c.bigH - 6);
+            pkg.AddBlob(P("Image", i, n), P("SizeImage", i, n), SolidJpeg(c.bigW - 8, c.bigH - 6, p.color));
+            // A mask opaque in its left half.
+            TBitmap mask(c.bigW - 8, c.bigH - 6);
+            for (int y = 0; y < mask.Height(); ++y)
+                for (int x = 0; x < mask.Width(); ++x) mask.Row32(y)[x] = x < mask.Width() / 2 ? 0 : 0xFFFFFF;
+            if (c.masks) pkg.AddBlob(P("Mask", i, n), P("SizeMask", i, n), EncodeJpeg(mask));
+        }
+        pkg.Separator();
+    }
+}
+
+void AddVideo(ShowRun& s, int x, int y, int w, int h) {
+    s.pkg.Set("VideoScr", true);
+    s.pkg.AddBlob("VideoPointer", "VideoCount", std::string("RIFF....AVI LIST"));
+    s.pkg.Set("VidEffect", 0);
+    for (int n = 1; n <= 8; ++n) s.pkg.Set("VidOption" + std::to_string(n), n == 8 ? 40 : 0);
+    for (int n = 10; n <= 13; ++n) s.pkg.Set("VidOption" + std::to_string(n), false);
+    s.pkg.Set("VidHSize", w);
+    s.pkg.Set("VidVSize", h);
+    s.pkg.Set("VidPosX", x);
+    s.pkg.Set("VidPosY", y);
+}
+
+// A photo-like picture, one for each seed.
+BackgroundCase Bg(uint32_t seed, int type, int speed, int pause) {
+    BackgroundCase b;
+    b.jpeg = EncodeJpeg(PhotoPattern(120, 90, seed));
+    b.type = type;
+    b.speed = speed;
+    b.pause = pause;
+    return b;
+}
+
+// The frame composed whole from the run's state, as the loop composed every frame
+// before it learned to compose only what changed.
+TBitmap WholeFrame(ShowRun& s) {
+    SaverRun& r = *s.form->Run();
+    TBitmap frame(r.ScreenWidth, r.ScreenHeight);
+    Draw(frame, 0, 0, r.BgTransition->Output(), TRop::SrcCopy);
+    if (r.ImageScr) DrawLogos(r.Logos, frame);
+    return frame;
+}
+
+// From the first frame of the loop to until, every step ms: the time advanced, a
+// frame (on top of the loop's own), and the screen compared with the whole frame.
+::testing::AssertionResult EveryFrameIsWhole(ShowRun& s, Millis until, Millis step) {
+    int frames = 0;
+    for (Millis t = 0; t <= until; t += step) {
+        s.At(t);
+        if (!s.form->FrameTimer.Enabled()) continue;
+        s.form->FrameTimerTimer();
+        ++frames;
+        ::testing::AssertionResult same = SamePixels(s.Screen(), WholeFrame(s));
+        if (!same) return same << " at " << t << " ms";
+    }
+    if (frames == 0) return ::testing::AssertionFailure() << "the frame loop never ran";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(FrameLoop, AStillPicturePresentsNothing) {
+    ShowRun s;
+    s.NoStartup();
+    // The first picture is placed at once, the second wiped in from the top.
+    s.AddBackgrounds({Bg(kRed, 1, 20, 100), Bg(kGreen, 3, 20, 600000)});
+    s.Show(200, 150);
+    s.At(50);
+    const int first = s.screen->PresentCount();
+    const long long whole = s.screen->PresentedPixels();
+    EXPECT_EQ(first, 1);
+    s.At(2000);
+    const int wiped = s.screen->PresentCount();
+    EXPECT_GT(wiped, first + 5) << "the wipe is shown frame by frame";
+    EXPECT_LT(s.screen->PresentedPixels() - whole, 200LL * 150 * (wiped - first) / 2)
+        << "each frame presents the rows it wiped";
+    s.At(10000);
+    EXPECT_EQ(s.screen->PresentCount(), wiped);
+    EXPECT_TRUE(SamePixels(s.Screen(), WholeFrame(s)));
+}
+
+// Two logos bouncing every 20 ms: a frame every 25 ms, each of their old and new
+// places only.
+TEST(FrameLoop, MovingLogosPresentTheirPlacesEveryFrame) {
+    ShowRun s;
+    s.NoStartup();
+    s.AddBackgrounds({Bg(kBlue, 1, 20, 600000)});
+    LogoCase a, b;
+    a.tick = b.tick = 20;  // a step before every frame
+    b.o1 = 200;
+    b.o2 = 120;
+    b.o3 = 2;
+    b.o4 = 3;
+    AddLogos(s, {a, b});
+    s.Show(400, 300);
+    s.At(1000);
+    const int presents = s.screen->PresentCount();
+    const long long pixels = s.screen->PresentedPixels();
+    s.At(2000);
+    EXPECT_EQ(s.screen->PresentCount() - presents, 40);
+    // Each logo 40 x 30 and a few pixels on, joined when they are near: a tenth of
+    // the screen at most.
+    EXPECT_LE(s.screen->PresentedPixels() - pixels, 40LL * 400 * 300 / 10);
+    EXPECT_TRUE(SamePixels(s.Screen(), WholeFrame(s)));
+}
+
+// The edge cases together, frame by frame against the whole frame: transitions of
+// the background under moving logos, a logo cycling its pictures through their own
+// transitions, a logo sweeping out of the screen and in again, a still logo over the
+// video's panel, logos overlapping.
+TEST(FrameLoop, EveryFrameEqualsTheWholeFrame) {
+    ShowRun s;
+    s.AddStartup(SolidJpeg(100, 80, kGreen), 500);
+    BackgroundCase tiled = Bg(kWhite, 29, 10, 700);  // block fill
+    tiled.tiled = true;
+    tiled.blockX = 24;
+    tiled.blockY = 16;
+    BackgroundCase full = Bg(kYellow, 9, 30, 500);  // dissolve over the whole screen
+    full.fullScreen = true;
+    full.r = 40;
+    s.AddBackgrounds({Bg(kRed, 3, 20, 600), tiled, Bg(kBlue, 25, 15, 400), full, Bg(kGreen, 38, 20, 500)});
+    LogoCase cycling;
+    cycling.pictures = {{kRed, 1, 40, 300}, {kBlue, 9, 30, 300}, {kWhite, 33, 20, 300}};
+    LogoCase sweeping;
+    sweeping.effect = 5;
+    sweeping.o1 = 100;
+    sweeping.o2 = 60;
+    sweeping.o3 = 9;
+    sweeping.tick = 20;
+    sweeping.o10 = true;
+    sweeping.o12 = true;
+    sweeping.masks = false;
+    LogoCase still;  // over the video
+    still.effect = 6;
+    still.o1 = 90;
+    still.o2 = 50;
+    AddLogos(s, {cycling, sweeping, still});
+    AddVideo(s, 20, 10, 60, 40);
+    s.Show(200, 150);
+    ASSERT_TRUE(s.Errors().empty()) << s.Errors()[0];
+    EXPECT_TRUE(EveryFrameIsWhole(s, 7000, 7));
+    EXPECT_LT(s.screen->PresentedPixels(), 200LL * 150 * s.screen->PresentCount() * 3 / 4);
+}
+
+// Without logos the background goes out as it is, only where it changed.
+TEST(FrameLoop, WithoutLogosOnlyTheBackgroundsChanges) {
+    ShowRun s;
+    s.NoStartup();
+    s.AddBackgrounds({Bg(kRed, 2, 20, 300), Bg(kGreen, 36, 20, 300), Bg(kBlue, 30, 10, 300)});
+    s.Show(160, 120, 256);  // a palette display: the same frames
+    EXPECT_TRUE(EveryFrameIsWhole(s, 5000, 11));
+}
+
+}  // namespace
+}  // namespace saver::test
