@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # saver.scr's show on the screen, pixel for pixel what saver-render draws headless.
-#   saver-show.sh ENGINE TOOLS_DIR WORK_DIR
-# TOOLS_DIR holds the native mksaver, saver-render and demo-pictures. A saver with a
+#   saver-show.sh ENGINE TOOLS_DIR WORK_DIR COVER_WINDOW
+# TOOLS_DIR holds the native mksaver, saver-render and demo-pictures; COVER_WINDOW is
+# the Windows program that covers part of the screen for a while. A saver with a
 # start-up image held 4 s, two backgrounds with pauses of 15 s and a still logo drawn
 # through a mask plays twice under Wine on the session's Xvfb:
 #   1. screenshots of the start-up image, of background 0 and of background 1, each
 #      well inside its still phase, equal saver-render's frames of the same moments;
+#      background 1 is first covered in part by another program's window, which the
+#      screenshot while covered shows: once it has gone the still frame, which
+#      presents nothing, is whole again;
 #   2. the run makes no private copy of the saver file (it is read where it is), and
 #      after a key ends the run no file of the run is left in the temporary folder;
 #   3. with "BgFullScreen" set in the saver's per-user key, a second run starts (the
@@ -22,6 +26,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 engine=$1
 tools=$2
 work=$3
+cover=$4
 for tool in mksaver saver-render demo-pictures; do
     if [ ! -x "$tools/$tool" ]; then
         echo "no native $tool in \"$tools\" (build the native tools first and pass SAVER_TOOLS_DIR)" >&2
@@ -134,7 +139,21 @@ check "\"/s\" shows the saver window" $?
 shot_equals "$startup_at" "${frames[0]}" startup
 note_run_files
 shot_equals "$bg0_at" "${frames[1]}" background-0
-shot_equals "$bg1_at" "${frames[2]}" background-1
+# Background 1 is still from about 25 s: a window over it from 26 s for 2 s.
+sleep_until 26
+wine "$cover" 300 200 400 300 2000 >"$work/cover.log" 2>&1 &
+cover_pid=$!
+started+=("$cover_pid")
+sleep_until 27
+import -window root -depth 8 "rgb:$work/shots/covered.rgb"
+raw "${frames[2]}" | cmp -s - "$work/shots/covered.rgb"
+[ $? -ne 0 ]
+check "another program's window covers part of background 1" $?
+wait "$cover_pid"
+check "the covering window came and went ($(cat "$work/cover.log"))" $?
+kill -0 "$pid" 2>/dev/null
+check "the saver runs on under the other program's window" $?
+shot_equals "$bg1_at" "${frames[2]}" background-1-uncovered
 end_run
 
 wine reg add "$key" /v BgFullScreen /t REG_DWORD /d 1 /f >/dev/null 2>&1
