@@ -51,6 +51,15 @@ void TScrTimer::SetEnabled(bool value) {
     UpdateTimer();
 }
 
+void TScrTimer::EnableFrom(Millis due) {
+    if (enabled_) return;
+    enabled_ = true;
+    startLater_ = true;
+    startAt_ = due;
+    UpdateTimer();
+    startLater_ = false;
+}
+
 void TScrTimer::SetInterval(std::int32_t value) {
     if (value == interval_) return;
     if (!worker_) {
@@ -85,10 +94,14 @@ void TScrTimer::UpdateTimer() {
     auto lock = worker_->Acquire();
     if (running == running_) return;
     running_ = running;
-    if (running)
+    if (running && startLater_) {
+        tickNow_ = false;
+        nextDue_ = startAt_;
+    } else if (running) {
         tickNow_ = true;
-    else
+    } else {
         worker_->DropQueuedTick();
+    }
     worker_->Wake();
 }
 

@@ -27,6 +27,9 @@ public:
     // millisecond.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool value);
+    // Enables a disabled timer with its first tick at the moment due (at once when
+    // that has passed) instead of at once, so that it keeps an earlier rhythm.
+    void EnableFrom(Millis due);
     std::int32_t Interval() const { return interval_; }
     void SetInterval(std::int32_t value);
     const TNotifyEvent& OnTimer() const { return onTimer_; }
@@ -53,6 +56,8 @@ private:
     bool running_ = false;
     bool tickNow_ = false;  // the next tick is due at once
     Millis nextDue_ = 0;
+    bool startLater_ = false;  // EnableFrom in progress: the first tick at startAt_
+    Millis startAt_ = 0;
 
     std::unique_ptr<Worker> worker_;
 };

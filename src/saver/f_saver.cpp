@@ -1,5 +1,7 @@
 #include "saver/f_saver.h"
 
+#include <algorithm>
+
 #include "graphics/blit.h"
 #include "logo/logo_draw.h"
 #include "saver/logo_setup.h"
@@ -163,6 +165,7 @@ void TSaverForm::StartupTimerTimer() {
     if (r.AudioEnabled) RunAudio();
     if (r.ImageScr) InitializeLogo();
     if (r.VideoScr) InitializeVideo();
+    r.FrameStart = loop_.Time().Now();
     FrameTimer.SetEnabled(true);
 }
 
@@ -182,7 +185,15 @@ void TSaverForm::FrameTimerTimer() {
         r.WholeFrame = false;
         areas.AddAll();
     }
-    if (areas.Empty()) return;
+    if (areas.Empty()) {
+        // Only a transition can change a show without logos; the next one wakes it.
+        const bool logos = r.ImageScr && r.Logos.NumberOfLogos > 0;
+        if (!logos && !BgStepTimer.Enabled()) {
+            FrameTimer.SetEnabled(false);
+            r.FrameResting = true;
+        }
+        return;
+    }
     const TBitmap& background = r.BgTransition->Output();
     // Without logos nothing is drawn over the background: it goes out as it is.
     if (!r.ImageScr) {
@@ -195,6 +206,17 @@ void TSaverForm::FrameTimerTimer() {
         DrawLogos(r.Logos, r.BackBuffer, a);
     }
     showBox_->Present(r.BackBuffer, areas.Areas(), areas.Count());
+}
+
+void TSaverForm::WakeFrameLoop() {
+    SaverRun& r = *run_;
+    if (!r.FrameResting) return;
+    r.FrameResting = false;
+    // The next moment of the rhythm after now: the frame that would have come now
+    // ran before the transition began, and saw nothing.
+    const Millis interval = std::max<Millis>(FrameTimer.Interval(), 1);
+    const Millis now = loop_.Time().Now();
+    FrameTimer.EnableFrom(r.FrameStart + ((now - r.FrameStart) / interval + 1) * interval);
 }
 
 void TSaverForm::FormDestroy() {

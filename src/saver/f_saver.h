@@ -60,10 +60,14 @@ struct SaverRun {
     LogoTable Logos;
 
     // The frame loop: what changed since the last present, where the logos were
-    // drawn, and whether the next frame must be composed and presented whole.
+    // drawn, and whether the next frame must be composed and presented whole. While
+    // nothing can change (no logos, no transition running) it rests, and wakes in
+    // the rhythm of its frames from FrameStart.
     TChangedAreas FrameAreas;
     TLogoAreas LogoAreas;
     bool WholeFrame = true;
+    bool FrameResting = false;
+    Millis FrameStart = 0;
 
     // The audio playlist.
     int32_t AudioIndex = 0;
@@ -133,6 +137,8 @@ public:
     // the last frame (the background's steps, the logos' old and new places and
     // their pictures' steps); a frame without a change presents nothing.
     void FrameTimerTimer();
+    // A transition starts: a resting frame loop takes up its rhythm again.
+    void WakeFrameLoop();
     // The logos.
     void InitializeLogo();
     // Sound and video.

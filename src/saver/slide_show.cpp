@@ -207,6 +207,7 @@ void TSaverForm::BgDisplayTimerTimer() {
     ++r.CurrentSlot;
     if (r.CurrentSlot == r.BgImgCount) r.CurrentSlot = 0;
     BgStepTimer.SetEnabled(true);
+    WakeFrameLoop();
 }
 
 }  // namespace saver

@@ -42,6 +42,36 @@ TEST_F(ScrTimerTest, FirstTickAtOnceWhenEnabledThenEveryInterval) {
 }
 
 // The next tick is due Interval after the last one began, at once when it took longer.
+// Enabled from a moment: the first tick then, not at once; one that has passed
+// ticks at once; an enabled timer is left as it is.
+TEST_F(ScrTimerTest, EnabledFromAMomentTicksFirstThen) {
+    const struct {
+        Millis enabledAt, due;
+        Times ticks;
+    } cases[] = {
+        {100, 130, {130, 155, 180}},
+        {100, 100, {100, 125, 150, 175}},
+        {100, 60, {100, 125, 150, 175}},
+    };
+    for (const auto& c : cases) {
+        HeadlessLoop own;
+        Times times;
+        TScrTimer timer(own);
+        timer.SetEnabled(false);
+        timer.SetInterval(25);
+        timer.SetOnTimer([&](TScrTimer&) { times.push_back(own.Now()); });
+        own.AdvanceTo(c.enabledAt);
+        timer.EnableFrom(c.due);
+        EXPECT_TRUE(timer.Enabled());
+        own.AdvanceTo(180);
+        EXPECT_EQ(times, c.ticks) << c.enabledAt << " from " << c.due;
+        timer.EnableFrom(400);  // already enabled: nothing changes
+        own.AdvanceTo(210);
+        EXPECT_EQ(times.back(), c.ticks.back() + 25);
+        timer.SetEnabled(false);
+    }
+}
+
 TEST_F(ScrTimerTest, PeriodCountsFromTheStartOfEachTick) {
     struct Case {
         Millis busy;

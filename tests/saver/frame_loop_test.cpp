@@ -139,6 +139,39 @@ TEST(FrameLoop, AStillPicturePresentsNothing) {
     s.At(10000);
     EXPECT_EQ(s.screen->PresentCount(), wiped);
     EXPECT_TRUE(SamePixels(s.Screen(), WholeFrame(s)));
+    EXPECT_FALSE(s.form->FrameTimer.Enabled()) << "the frame loop rests";
+}
+
+// A show without logos rests between its transitions and takes up the rhythm of its
+// frames again at the next: every frame at a multiple of 25 ms from the first, the
+// same frames as a loop that never rests.
+TEST(FrameLoop, RestsBetweenTransitionsInItsRhythm) {
+    const auto run = [](bool rest, std::vector<Millis>& frames, std::vector<Pixel>& middle) {
+        ShowRun s;
+        s.AddStartup(SolidJpeg(100, 80, kGreen), 333);
+        s.AddBackgrounds({Bg(kRed, 3, 20, 613), Bg(kBlue, 36, 30, 377), Bg(kWhite, 30, 10, 1000)});
+        s.Show(120, 90);
+        for (Millis t = 0; t <= 6000; ++t) {
+            const int before = s.screen->PresentCount();
+            s.At(t);
+            // Without rest: a loop that is woken at once whenever it rests, in its
+            // rhythm, presents what the loop that never rests presents.
+            if (!rest && s.form->Run() && s.form->Run()->FrameResting) s.form->WakeFrameLoop();
+            if (s.screen->PresentCount() != before) {
+                frames.push_back(t);
+                middle.push_back(s.ScreenAt(60, 45));
+            }
+        }
+    };
+    std::vector<Millis> resting, awake;
+    std::vector<Pixel> restingPixels, awakePixels;
+    run(true, resting, restingPixels);
+    run(false, awake, awakePixels);
+    ASSERT_GT(resting.size(), 30u);
+    EXPECT_EQ(resting, awake);
+    EXPECT_EQ(restingPixels, awakePixels);
+    for (size_t i = 1; i < resting.size(); ++i)
+        EXPECT_EQ((resting[i] - resting[1]) % 25, 0) << "frame at " << resting[i];
 }
 
 // Two logos bouncing every 20 ms: a frame every 25 ms, each of their old and new

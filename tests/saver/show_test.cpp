@@ -366,7 +366,9 @@ TEST(Show, DisabledOrEmptyShowKeepsTheStartupImage) {
         s.At(10000);
         EXPECT_TRUE(s.Errors().empty());
         EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kWhite));
-        EXPECT_TRUE(s.form->FrameTimer.Enabled());
+        // Nothing can change any more: the frame loop rests.
+        EXPECT_FALSE(s.form->FrameTimer.Enabled());
+        EXPECT_TRUE(s.form->Run()->FrameResting);
         EXPECT_FALSE(s.form->BgStepTimer.Enabled());
         EXPECT_FALSE(s.form->BgDisplayTimer.Enabled());
     }
