@@ -1,5 +1,7 @@
 // The saver form's costs as ratios to what they cannot go below:
-// - one FrameTimerTimer against one full-frame memcpy;
+// - one FrameTimerTimer against one full-frame memcpy: with nothing changing (a
+//   still picture), and with two 160 x 160 logos drawn through masks moving by a
+//   few pixels before every frame;
 // - FormShow up to the first background on the screen, for 10 and 100 photos of
 //   4000 x 3000, against decoding one of them with libjpeg alone, and the peak
 //   resident memory of each run.
@@ -23,6 +25,7 @@
 #include "saver/f_saver.h"
 #include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
+#include "support/logo_package.h"
 
 namespace saver {
 namespace {
@@ -33,8 +36,10 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 double MemcpySeconds(size_t bytes) { return bench::FrameMemcpySeconds(bytes); }
 
-std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds) {
+std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds,
+                       const std::vector<test::LogoCase>& logos = {}) {
     PackageWriter pkg;
+    if (!logos.empty()) test::AddLogos(pkg, logos);
     pkg.Set("AudioNo", 0);
     pkg.Set("StartUpImage", "false");
     pkg.Set("BgEnabled", true);
@@ -97,6 +102,36 @@ void BM_FrameTimerTimer(benchmark::State& state) {
     StdFileSystem().RemoveFile(saver);
 }
 BENCHMARK(BM_FrameTimerTimer)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+void BM_FrameTimerTimerTwoMovingLogos(benchmark::State& state) {
+    const int w = 1920, h = 1080;
+    test::LogoCase logo;
+    logo.bigW = logo.bigH = 160;
+    const std::string saver = WriteSaver({test::EncodeJpeg(test::PhotoPattern(w, h))}, {logo, logo});
+    {
+        Run run(saver, w, h);
+        const double base = MemcpySeconds(static_cast<size_t>(w) * h * 4);
+        TLogo& a = *run.form->Run()->Logos.At(0);
+        TLogo& b = *run.form->Run()->Logos.At(1);
+        a.X = 100, a.Y = 100, b.X = 1200, b.Y = 700;
+        double total = 0;
+        int step = 0;
+        for (auto _ : state) {
+            // Back and forth by 3 and 2 pixels, as a bounce moves them.
+            const int dx = (step / 200) % 2 ? -3 : 3, dy = (step / 150) % 2 ? -2 : 2;
+            ++step;
+            a.X += dx, a.Y += dy, b.X -= dx, b.Y += dy;
+            const auto t0 = Clock::now();
+            run.form->FrameTimerTimer();
+            total += Seconds(Clock::now() - t0);
+        }
+        state.counters["x_memcpy"] = total / static_cast<double>(state.iterations()) / base;
+        state.counters["presented_px"] = static_cast<double>(run.screen.PresentedPixels()) /
+                                         static_cast<double>(run.screen.PresentCount());
+    }
+    StdFileSystem().RemoveFile(saver);
+}
+BENCHMARK(BM_FrameTimerTimerTwoMovingLogos)->Unit(benchmark::kMicrosecond);
 
 // The peak resident memory of the process since the last reset, in MB; the reset
 // lets one process measure runs one after another.

@@ -9,69 +9,11 @@
 #include "graphics/blit.h"
 #include "logo/logo_draw.h"
 #include "saver/show_fixture.h"
+#include "support/logo_package.h"
 #include "support/pictures.h"
 
 namespace saver::test {
 namespace {
-
-struct LogoCase {
-    int bigW = 40, bigH = 30;
-    int effect = 1;           // 1 bounce, 5 sweep, 6 still
-    int o1 = 0, o2 = 0;       // start, in 1/281 and 1/193 of the screen
-    int o3 = 3, o4 = 2;       // steps
-    int tick = 30;            // ms between motion steps
-    bool masks = true;
-    bool o10 = false, o12 = false;
-    struct Picture {
-        Pixel color;
-        int type = 1;  // the transition bringing it in
-        int speed = 40;
-        int display = 600;
-    };
-    std::vector<Picture> pictures{{kYellow}};
-};
-
-std::string L(const std::string& stem, int n) { return stem + std::to_string(n); }
-std::string P(const std::string& stem, int i, int n) { return stem + std::to_string(i) + "Logo" + std::to_string(n); }
-
-void AddLogos(ShowRun& s, const std::vector<LogoCase>& logos) {
-    PackageWriter& pkg = s.pkg;
-    pkg.Set("ImageScr", true);
-    pkg.Set("NumberOfLogos", static_cast<int>(logos.size()));
-    for (size_t k = 0; k < logos.size(); ++k) {
-        const LogoCase& c = logos[k];
-        const int n = static_cast<int>(k);
-        pkg.Set(L("BigWidthLogo", n), c.bigW);
-        pkg.Set(L("BigHeightLogo", n), c.bigH);
-        pkg.Set(L("NumberLogo", n), static_cast<int>(c.pictures.size()));
-        const int options[] = {c.o1, c.o2, c.o3, c.o4, 0, 0, 0, c.tick};
-        for (int o = 1; o <= 8; ++o) pkg.Set(L("Option" + std::to_string(o) + "Logo", n), options[o - 1]);
-        pkg.Set(L("EffectLogo", n), c.effect);
-        pkg.Set(L("Option10Logo", n), c.o10);
-        pkg.Set(L("Option11Logo", n), false);
-        pkg.Set(L("Option12Logo", n), c.o12);
-        pkg.Set(L("Option13Logo", n), false);
-        pkg.Set(L("LogoMaskEnabled", n), c.masks);
-        for (size_t j = 0; j < c.pictures.size(); ++j) {
-            const LogoCase::Picture& p = c.pictures[j];
-            const int i = static_cast<int>(j);
-            pkg.Set(P("MaskEnabled", i, n), c.masks);
-            pkg.Set(P("ImageVid", i, n), false);
-            pkg.Set(P("TransitionType", i, n), p.type - 1);
-            pkg.Set(P("TransitionSpeed", i, n), p.speed);
-            pkg.Set(P("DisplayTime", i, n), p.display);
-            pkg.Set(P("LogoWidth", i, n), c.bigW - 8);
-            pkg.Set(P("LogoHeight", i, n), c.bigH - 6);
-            pkg.AddBlob(P("Image", i, n), P("SizeImage", i, n), SolidJpeg(c.bigW - 8, c.bigH - 6, p.color));
-            // A mask opaque in its left half.
-            TBitmap mask(c.bigW - 8, c.bigH - 6);
-            for (int y = 0; y < mask.Height(); ++y)
-                for (int x = 0; x < mask.Width(); ++x) mask.Row32(y)[x] = x < mask.Width() / 2 ? 0 : 0xFFFFFF;
-            if (c.masks) pkg.AddBlob(P("Mask", i, n), P("SizeMask", i, n), EncodeJpeg(mask));
-        }
-        pkg.Separator();
-    }
-}
 
 void AddVideo(ShowRun& s, int x, int y, int w, int h) {
     s.pkg.Set("VideoScr", true);
@@ -186,7 +128,7 @@ TEST(FrameLoop, MovingLogosPresentTheirPlacesEveryFrame) {
     b.o2 = 120;
     b.o3 = 2;
     b.o4 = 3;
-    AddLogos(s, {a, b});
+    AddLogos(s.pkg, {a, b});
     s.Show(400, 300);
     s.At(1000);
     const int presents = s.screen->PresentCount();
@@ -229,7 +171,7 @@ TEST(FrameLoop, EveryFrameEqualsTheWholeFrame) {
     still.effect = 6;
     still.o1 = 90;
     still.o2 = 50;
-    AddLogos(s, {cycling, sweeping, still});
+    AddLogos(s.pkg, {cycling, sweeping, still});
     AddVideo(s, 20, 10, 60, 40);
     s.Show(200, 150);
     ASSERT_TRUE(s.Errors().empty()) << s.Errors()[0];
