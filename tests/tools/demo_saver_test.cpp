@@ -105,6 +105,14 @@ protected:
     }
 
     static SaverDescription Demo() { return packaging::ReadManifest(folder_->File("demo.json")); }
+    // The demo as a saver file of that name in the folder, behind a stub engine.
+    static std::string WriteDemo(const std::string& name) {
+        PackageWriter writer(std::vector<uint8_t>{'M', 'Z'});
+        packaging::LayOut(Demo(), writer);
+        const std::string path = folder_->File(name);
+        writer.WriteFile(path);
+        return path;
+    }
 
     static TempDir* folder_;
 };
@@ -185,10 +193,7 @@ TEST_F(DemoSaverTest, ShowsPlacementTilingFullScreenAndEveryTransitionFamily) {
 
 TEST_F(DemoSaverTest, MakesACleanSaver) {
     UserTempDir temp;
-    PackageWriter writer(std::vector<uint8_t>{'M', 'Z'});
-    packaging::LayOut(Demo(), writer);
-    const std::string path = folder_->File("Demo.scr");
-    writer.WriteFile(path);
+    const std::string path = WriteDemo("Demo.scr");
 
     StdFileSystem files;
     PackageReader reader(files);
@@ -206,10 +211,7 @@ TEST_F(DemoSaverTest, MakesACleanSaver) {
 // less than whole screens.
 TEST_F(DemoSaverTest, EveryFrameOfARunEqualsTheWholeFrame) {
     UserTempDir temp;
-    PackageWriter writer(std::vector<uint8_t>{'M', 'Z'});
-    packaging::LayOut(Demo(), writer);
-    const std::string path = folder_->File("Frames.scr");
-    writer.WriteFile(path);
+    const std::string path = WriteDemo("Frames.scr");
 
     StdFileSystem files;
     MemoryRegistry registry;
