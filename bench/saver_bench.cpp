@@ -59,7 +59,7 @@ std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds,
 }
 
 struct Run {
-    explicit Run(const std::string& saver, int w, int h) : Run(saver, w, h, false) {
+    explicit Run(const std::string& saver, int w, int h) : Run(saver, w, h, true) {
         loop.AdvanceTo(0);  // the first frame
     }
     // With show false the run stops when FormShow returns: the first background is
