@@ -18,12 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/bitmap_screen.h"
-#include "platform/headless/headless_loop.h"
-#include "platform/headless/memory_registry.h"
-#include "platform/std/std_files.h"
-#include "saver/f_saver.h"
 #include "package/package_writer.h"
+#include "platform/headless/headless_saver_run.h"
+#include "platform/std/std_files.h"
 #include "support/jpeg_fixture.h"
 #include "support/logo_package.h"
 
@@ -58,16 +55,13 @@ std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds,
     return path;
 }
 
-struct Run {
-    explicit Run(const std::string& saver, int w, int h) : Run(saver, w, h, true) {
-        loop.AdvanceTo(0);  // the first frame
-    }
-    // With show false the run stops when FormShow returns: the first background is
-    // then in the transition's output, and the frame loop's first tick, due at once,
-    // presents it. (The headless loop would first let the decoder's worker finish
-    // the second picture, which a real loop does beside the show.)
-    Run(const std::string& saver, int w, int h, bool show) : screen(w, h) {
-        SaverServices services{registry, files, saver, loop};
+// A run made but not yet shown; ShowForm leaves it when FormShow returns, with the
+// first background in the transition's output, which the frame loop's first tick,
+// due at once, presents. (The headless loop would first let the decoder's worker
+// finish the second picture, which a real loop does beside the show.)
+struct Run : HeadlessSaverRun {
+    Run(const std::string& saver, int w, int h) { Make(saver, w, h); }
+};
         form = std::make_unique<TSaverForm>(services);
         if (show) Show();
     }
@@ -90,6 +84,8 @@ void BM_FrameTimerTimer(benchmark::State& state) {
     const std::string saver = WriteSaver({test::EncodeJpeg(test::PhotoPattern(w, h))});
     {
         Run run(saver, w, h);
+        run.ShowForm();
+        run.loop.AdvanceTo(0);  // the first frame
         const double base = MemcpySeconds(static_cast<size_t>(w) * h * 4);
         double total = 0;
         for (auto _ : state) {
@@ -110,6 +106,8 @@ void BM_FrameTimerTimerTwoMovingLogos(benchmark::State& state) {
     const std::string saver = WriteSaver({test::EncodeJpeg(test::PhotoPattern(w, h))}, {logo, logo});
     {
         Run run(saver, w, h);
+        run.ShowForm();
+        run.loop.AdvanceTo(0);  // the first frame
         const double base = MemcpySeconds(static_cast<size_t>(w) * h * 4);
         TLogo& a = *run.form->Run()->Logos.At(0);
         TLogo& b = *run.form->Run()->Logos.At(1);
@@ -126,8 +124,8 @@ void BM_FrameTimerTimerTwoMovingLogos(benchmark::State& state) {
             total += Seconds(Clock::now() - t0);
         }
         state.counters["x_memcpy"] = total / static_cast<double>(state.iterations()) / base;
-        state.counters["presented_px"] = static_cast<double>(run.screen.PresentedPixels()) /
-                                         static_cast<double>(run.screen.PresentCount());
+        state.counters["presented_px"] = static_cast<double>(run.screen->PresentedPixels()) /
+                                         static_cast<double>(run.screen->PresentCount());
     }
     StdFileSystem().RemoveFile(saver);
 }
@@ -182,9 +180,9 @@ void BM_ShowToFirstBackground(benchmark::State& state) {
             test::DecodeDirect(photos[0], params, out);
             decodeOne = std::min(decodeOne, Seconds(Clock::now() - t0));
         }
-        Run run(saver, 1920, 1080, false);
+        Run run(saver, 1920, 1080);
         const auto t0 = Clock::now();
-        run.Show();
+        run.ShowForm();
         best = std::min(best, Seconds(Clock::now() - t0));
         if (run.form->Run()->BgTransition->Output().PixelAt(960, 540) == 0) state.SkipWithError("no background");
     }
@@ -192,7 +190,8 @@ void BM_ShowToFirstBackground(benchmark::State& state) {
     photos.shrink_to_fit();
     ResetPeakMemory();
     {
-        Run run(saver, 1920, 1080, true);
+        Run run(saver, 1920, 1080);
+        run.ShowForm();
         run.loop.AdvanceTo(4 * 5000 + 100);  // four more pictures, each decoded in a pause
     }
     state.counters["x_one_libjpeg"] = best / decodeOne;

@@ -15,21 +15,14 @@
 
 #include <unistd.h>
 
-#include "platform/event_loop.h"
 #include "base/integer.h"
 #include "base/string_list.h"
+#include "fuzz_support.h"
 #include "graphics/bitmap.h"
 #include "jpeg_header.h"
 #include "package/package.h"
 #include "package/package_keys.h"
-#include "config/user_overrides.h"
-#include "fuzz_support.h"
-#include "platform/headless/bitmap_screen.h"
-#include "platform/headless/headless_loop.h"
-#include "platform/headless/headless_media_player.h"
-#include "platform/headless/memory_registry.h"
-#include "platform/std/std_files.h"
-#include "saver/f_saver.h"
+#include "platform/headless/headless_saver_run.h"
 #include "saver_script.h"
 
 using namespace saver;
@@ -82,23 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (MemoryHungry(script.File)) return 0;
     WriteWholeFile(saverFile, script.File);
 
-    StdFileSystem files;
-    MemoryRegistry registry;
-    if (!script.Overrides.empty()) {
-        const std::string key = UserOverridesKey("Fuzz");
-        registry.AddKey(key);
-        for (const auto& [name, value] : script.Overrides) registry.SetInteger(key, name, static_cast<uint32_t>(value));
-    }
     {
-        HeadlessLoop loop;
-        BitmapScreen screen(script.Width, script.Height, script.Colors);
-        HeadlessMediaPlayers media(loop);
-        SaverServices services{registry, files, saverFile, loop, &media};
-        auto form = std::make_unique<TSaverForm>(services);
-        RunHandled(loop, [&] { form->FormShow(screen); });
-        loop.AdvanceTo(script.TimeMs);
-        if (!loop.Ended()) RunHandled(loop, [&] { form->FormDestroy(); });
-        form.reset();
+        HeadlessSaverRun run;
+        if (!script.Overrides.empty()) run.SetOverrides("Fuzz", script.Overrides);
+        run.Show(saverFile, script.Width, script.Height, script.Colors);
+        run.loop.AdvanceTo(script.TimeMs);
+        run.Close();
+        const HeadlessLoop& loop = run.loop;
+        const BitmapScreen& screen = *run.screen;
+        const HeadlessMediaPlayers& media = run.media;
 
         // FUZZ_VERBOSE=1 tells what each input did (for looking at seeds and findings).
         static const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;

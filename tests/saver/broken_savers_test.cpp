@@ -7,14 +7,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/headless/bitmap_screen.h"
-#include "platform/headless/headless_loop.h"
-#include "platform/headless/headless_media_player.h"
-#include "platform/headless/memory_registry.h"
-#include "platform/std/std_files.h"
-#include "support/broken_savers.h"
-#include "saver/f_saver.h"
+#include "platform/headless/headless_saver_run.h"
 #include "saver/show_fixture.h"
+#include "support/broken_savers.h"
 #include "support/temp_dir.h"
 
 namespace saver::test {
@@ -60,20 +55,15 @@ TEST_P(BrokenSaverTest, ShowsWhatItsCaseStates) {
     const std::string path = dir.File(c.name + ".scr");
     WriteWholeFile(path, c.file);
 
-    StdFileSystem files;
-    MemoryRegistry registry;
-    HeadlessLoop loop;
-    HeadlessMediaPlayers media(loop);
-    BitmapScreen screen(c.width, c.height);
-    SaverServices services{registry, files, path, loop, &media};
-    auto form = std::make_unique<TSaverForm>(services);
-    RunHandled(loop, [&] { form->FormShow(screen); });
+    HeadlessSaverRun run;
+    HeadlessLoop& loop = run.loop;
+    run.Show(path, c.width, c.height);
 
     std::vector<ScreenProbe> probes = c.probes;
     std::stable_sort(probes.begin(), probes.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     for (const ScreenProbe& p : probes) {
         loop.AdvanceTo(p.at);
-        const Pixel seen = screen.Image().PixelAt(p.x, p.y);
+        const Pixel seen = run.screen->Image().PixelAt(p.x, p.y);
         if (p.color == 0) EXPECT_EQ(seen, 0u) << "black at " << p.at << " ms, not " << Hex(seen);
         else EXPECT_TRUE(Near(seen, p.color)) << Hex(p.color) << " at " << p.at << " ms, not " << Hex(seen);
     }
@@ -84,14 +74,13 @@ TEST_P(BrokenSaverTest, ShowsWhatItsCaseStates) {
     EXPECT_EQ(loop.ErrorsShown(), c.errors);
     EXPECT_EQ(loop.Reports(), c.reports);
     for (const std::exception_ptr& error : loop.ErrorObjects()) EXPECT_TRUE(IsErrorObject(error));
-    const std::vector<std::string> outline = MediaOutline(media);
+    const std::vector<std::string> outline = MediaOutline(run.media);
     ASSERT_GE(outline.size(), c.media.size()) << ::testing::PrintToString(outline);
     EXPECT_EQ(std::vector<std::string>(outline.begin(), outline.begin() + c.media.size()), c.media)
         << ::testing::PrintToString(outline);
 
-    if (!loop.Ended()) RunHandled(loop, [&] { form->FormDestroy(); });
+    run.Close();
     EXPECT_EQ(loop.ErrorsShown().size(), c.errors.size()) << "nothing more at the end";
-    form.reset();
     EXPECT_EQ(TempDir::List(temp.Path()), "") << "files left in the temporary folder";
 }
 

@@ -120,7 +120,7 @@ TEST(Audio, TrackThatCannotPlayCountsAsEnded) {
     ASSERT_GE(times.size(), 2u);
     EXPECT_EQ(times[1], 1100) << "the next track after the failed one's pause";
     EXPECT_TRUE(s.Errors().empty());
-    s.Destroy();
+    s.Close();
     EXPECT_EQ(s.TempFiles(), "") << "no extracted file is left";
 }
 
@@ -129,7 +129,7 @@ TEST(Audio, DestroyWhilePlayingReleasesThePlayer) {
     AddTracks(s, {{SilentWav(5000), 0}});
     s.Show();
     s.At(1000);
-    s.Destroy();
+    s.Close();
     const std::vector<std::string> lines = s.media.Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("release"), std::string::npos) << lines.back();

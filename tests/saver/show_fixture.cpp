@@ -33,14 +33,6 @@ ShowRun::ShowRun() {
     pkg.Set("AudioNo", 0);
 }
 
-ShowRun::~ShowRun() { Destroy(); }
-
-void ShowRun::Destroy() {
-    if (!form) return;
-    RunHandled(loop, [&] { form->FormDestroy(); });
-    form.reset();
-}
-
 void ShowRun::AddStartup(const std::vector<uint8_t>& jpeg, int displayTime, int type, int speed) {
     pkg.AddBlob("StartUpPointer", "StartUpSize", jpeg);
     pkg.Set("StartUpDisplayTime", displayTime);
@@ -77,10 +69,7 @@ void ShowRun::AddBackgrounds(const std::vector<BackgroundCase>& backgrounds, boo
 void ShowRun::Show(int width, int height, int colorCount) {
     saverPath = dir.File("Test.scr");
     pkg.WriteFile(saverPath);
-    SaverServices services{registry, *fileSystem, saverPath, loop, &media};
-    form = std::make_unique<TSaverForm>(services);
-    screen = std::make_unique<BitmapScreen>(width, height, colorCount);
-    RunHandled(loop, [&] { form->FormShow(*screen); });
+    HeadlessSaverRun::Show(saverPath, width, height, colorCount);
 }
 
 }  // namespace saver::test

@@ -1,17 +1,12 @@
 #pragma once
-// A saver run in virtual time: a package written by the package writer, the saver
-// form shown on a bitmap screen of the headless platform.
+// A saver run in virtual time: a package written by the package writer, played by the
+// headless platform's saver run in a private folder.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/headless/bitmap_screen.h"
-#include "platform/headless/headless_loop.h"
-#include "platform/headless/headless_media_player.h"
-#include "platform/headless/memory_registry.h"
-#include "platform/std/std_files.h"
-#include "saver/f_saver.h"
 #include "package/package_writer.h"
+#include "platform/headless/headless_saver_run.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
 
@@ -41,12 +36,15 @@ struct BackgroundCase {
     bool fullScreen = false, tiled = false, moved = false, hv = false;
 };
 
-class ShowRun {
+// The folders come before the run, so that they outlive it.
+struct ShowFolders {
+    TempDir dir;
+    UserTempDir temp;
+};
+
+class ShowRun : private ShowFolders, public HeadlessSaverRun {
 public:
     ShowRun();
-    ~ShowRun();
-    ShowRun(const ShowRun&) = delete;
-    ShowRun& operator=(const ShowRun&) = delete;
 
     // Settings every run needs; tests add or leave out the rest.
     void AddStartup(const std::vector<uint8_t>& jpeg, int displayTime, int type = 0, int speed = 25);
@@ -63,19 +61,9 @@ public:
     std::vector<std::string> Errors() const { return loop.ErrorsShown(); }
     // Files the run left in the user's temporary folder.
     std::string TempFiles() const { return TempDir::List(temp.Path()); }
-    void Destroy();
 
-    TempDir dir;
-    UserTempDir temp;
-    StdFileSystem files;
-    FileSystem* fileSystem = &files;  // what the run is given
-    MemoryRegistry registry;
-    HeadlessLoop loop;
-    HeadlessMediaPlayers media{loop};
     PackageWriter pkg;
     std::string saverPath;
-    std::unique_ptr<BitmapScreen> screen;
-    std::unique_ptr<TSaverForm> form;
 };
 
 }  // namespace saver::test

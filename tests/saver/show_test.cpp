@@ -408,7 +408,7 @@ TEST(Show, MissingRequiredKeysStopTheShow) {
         s.At(5000);
         EXPECT_FALSE(s.form->FrameTimer.Enabled());
         EXPECT_EQ(s.ScreenAt(kCx, kCy), 0u) << "the screen stays black";
-        s.Destroy();
+        s.Close();
         EXPECT_EQ(s.TempFiles(), "") << "nothing of the run is left";
     }
 }
@@ -427,7 +427,7 @@ TEST(Show, NothingIsLeftAfterTheRun) {
         EXPECT_EQ(s.TempFiles() != "", !shared);
         s.At(2500);
         EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kRed));
-        s.Destroy();
+        s.Close();
         EXPECT_EQ(s.TempFiles(), "");
     }
 }

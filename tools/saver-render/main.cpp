@@ -13,21 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/event_loop.h"
 #include "base/errors.h"
 #include "base/integer.h"
 #include "base/streams.h"
-#include "platform/headless/bitmap_screen.h"
 #include "graphics/blit.h"
-#include "platform/headless/headless_loop.h"
-#include "platform/headless/headless_media_player.h"
-#include "platform/headless/memory_registry.h"
+#include "package/package.h"
+#include "package/package_keys.h"
+#include "platform/headless/headless_saver_run.h"
 #include "platform/std/std_files.h"
 #include "png_file.h"
 #include "video_writer.h"
-#include "saver/f_saver.h"
-#include "package/package.h"
-#include "package/package_keys.h"
 
 namespace fs = std::filesystem;
 using namespace saver;
@@ -243,20 +238,12 @@ int main(int argc, char** argv) {
         saverPath = link;
     }
 
-    MemoryRegistry registry;
-    if (!o.overrides.empty()) {
-        const std::string key = UserOverridesKey(o.named ? o.name : SaverNameOf(saverPath));
-        registry.AddKey(key);
-        for (const auto& [name, value] : o.overrides) registry.SetInteger(key, name, static_cast<uint32_t>(value));
-    }
-
     int status = 0;
     {
-        HeadlessLoop loop;
-        BitmapScreen screen(o.width, o.height, o.colors);
-        HeadlessMediaPlayers media(loop);
-        SaverServices services{registry, files, saverPath, loop, &media};
-        auto form = std::make_unique<TSaverForm>(services);
+        HeadlessSaverRun run;
+        run.fileSystem = &files;
+        if (!o.overrides.empty()) run.SetOverrides(o.named ? o.name : SaverNameOf(saverPath), o.overrides);
+        HeadlessLoop& loop = run.loop;
         TBitmap frame;
         size_t errorsSeen = 0;
         size_t reportsSeen = 0;
@@ -270,7 +257,9 @@ int main(int argc, char** argv) {
             if (errorsSeen + reportsSeen > 0) status = 2;
         };
 
-        RunHandled(loop, [&] { form->FormShow(screen); });
+        run.Show(saverPath, o.width, o.height, o.colors);
+        const BitmapScreen& screen = *run.screen;
+        const TSaverForm& form = *run.form;
         reportErrors();
         if (!o.video.empty()) {
             try {
@@ -286,9 +275,9 @@ int main(int argc, char** argv) {
                 for (int64_t k = 0; k < count; ++k) {
                     const bool goesOn = loop.AdvanceTo(Millis(o.from + k * 1000 / o.fps));
                     reportErrors();
-                    sound.Follow(media.Calls(), o.from, files);
+                    sound.Follow(run.media.Calls(), o.from, files);
                     if (!goesOn) break;
-                    Compose(screen, *form, frame);
+                    Compose(screen, form, frame);
                     video.AddFrame(frame);
                 }
                 video.Finish(sound.Clips());
@@ -302,7 +291,7 @@ int main(int argc, char** argv) {
             reportErrors();
             if (!goesOn) break;
             const std::string path = o.out + "/at-" + std::to_string(t) + ".png";
-            Compose(screen, *form, frame);
+            Compose(screen, form, frame);
             try {
                 WritePng(path, frame);
             } catch (const Exception& e) {
@@ -311,9 +300,8 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        if (!loop.Ended()) RunHandled(loop, [&] { form->FormDestroy(); });
+        run.Close();
         reportErrors();
-        form.reset();
     }
     if (!linkFolder.empty()) fs::remove_all(linkFolder, ec);
     return status;

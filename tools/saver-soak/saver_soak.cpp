@@ -16,16 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/event_loop.h"
 #include "base/errors.h"
 #include "base/integer.h"
-#include "platform/headless/bitmap_screen.h"
-#include "platform/headless/headless_loop.h"
-#include "platform/headless/headless_media_player.h"
-#include "platform/headless/memory_registry.h"
+#include "platform/headless/headless_saver_run.h"
 #include "platform/std/std_files.h"
 #include "process_figures.h"
-#include "saver/f_saver.h"
 #include "soak_saver.h"
 
 using namespace saver;
@@ -62,16 +57,12 @@ int Play(const std::string& saverFile, int hours, int width, int height, int war
     }
     setenv("TMPDIR", temp.c_str(), 1);
 
-    StdFileSystem files;
-    MemoryRegistry registry;
     bool failed = false;
     ProcessFigures start, end, after;
     {
-        HeadlessLoop loop;
-        BitmapScreen screen(width, height);
-        HeadlessMediaPlayers media(loop);
-        SaverServices services{registry, files, fs::absolute(fs::u8path(saverFile)).u8string(), loop, &media};
-        auto form = std::make_unique<TSaverForm>(services);
+        HeadlessSaverRun run;
+        HeadlessLoop& loop = run.loop;
+        HeadlessMediaPlayers& media = run.media;
         const auto began = std::chrono::steady_clock::now();
         auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
         int plays = 0;
@@ -84,7 +75,8 @@ int Play(const std::string& saverFile, int hours, int width, int height, int war
             return goesOn;
         };
 
-        RunHandled(loop, [&] { form->FormShow(screen); });
+        run.Show(fs::absolute(fs::u8path(saverFile)).u8string(), width, height);
+        const BitmapScreen& screen = *run.screen;
         std::printf("%-6s %9s %10s %13s %13s %7s %5s %5s %9s %6s\n", "", "virtual", "real", "resident", "peak",
                     "threads", "files", "temp", "frames", "plays");
         Millis t = 0;
@@ -105,8 +97,7 @@ int Play(const std::string& saverFile, int hours, int width, int height, int war
         }
         for (const std::string& e : loop.ErrorsShown()) std::printf("error: %s\n", e.c_str()), failed = true;
         for (const std::string& e : loop.Reports()) std::printf("report: %s\n", e.c_str()), failed = true;
-        if (!loop.Ended()) RunHandled(loop, [&] { form->FormDestroy(); });
-        form.reset();
+        run.Close();
     }
     after = soak::MeasureProcess(temp);
     Print("closed", 0, 0, after, 0, 0);
