@@ -11,6 +11,7 @@
 #include "platform/win32/config_dialog.h"
 #include "platform/win32/config_window.h"
 #include "platform/win32/win32_screen_saver_system.h"
+#include "platform/win32/window_class.h"
 #include "package/package_writer.h"
 #include "support/config_controls_contract.h"
 #include "support/jpeg_fixture.h"
@@ -246,12 +247,9 @@ TEST(Win32ScreenSaverSystem, TakesTheAgentOnlyFromTheSystemFolderOrByItsWindow) 
     EXPECT_TRUE(system.IsWindowsNT());  // as Wine reports itself
     EXPECT_FALSE(system.SystemAgentPresent());
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &AgentProcedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ScrHots";
-    ASSERT_NE(RegisterClassA(&wc), 0);
-    const HWND shown = CreateWindowExA(0, "ScrHots", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(RegisterWindowClass({"ScrHots", &AgentProcedure}));
+    const HWND shown =
+        CreateWindowExA(0, "ScrHots", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(system.SystemAgentPresent());
     system.SettingsChanged();

@@ -18,6 +18,7 @@
 #include "platform/headless/headless_media_player.h"
 #include "platform/win32/mci_player.h"
 #include "platform/win32/win32_loop.h"
+#include "platform/win32/window_class.h"
 #include "support/temp_dir.h"
 
 namespace saver {
@@ -344,16 +345,12 @@ TEST_F(MciPlayerTest, VideoShowsInsideItsDisplayRectangle) {
         for (char& c : path) c = c == '/' ? '\\' : c;
         path = "Z:" + path;
     }
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = "MciTestPanel";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowA("MciTestPanel", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                              wc.hInstance, nullptr);
-    HWND panel = CreateWindowA("MciTestPanel", "", WS_CHILD | WS_VISIBLE, 40, 30, 320, 240, host, nullptr,
-                               wc.hInstance, nullptr);
+    RegisterWindowClass({"MciTestPanel", DefWindowProcA, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))});
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    HWND host =
+        CreateWindowA("MciTestPanel", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, instance, nullptr);
+    HWND panel =
+        CreateWindowA("MciTestPanel", "", WS_CHILD | WS_VISIBLE, 40, 30, 320, 240, host, nullptr, instance, nullptr);
     ASSERT_TRUE(host && panel);
     HDC dc = GetDC(panel);
     // Cinepak keeps the colours within a few steps.

@@ -14,6 +14,7 @@
 #include "platform/win32/win32_mutex.h"
 #include "platform/win32/win32_screen.h"
 #include "e2e/message_pump.h"
+#include "platform/win32/window_class.h"
 
 namespace saver {
 namespace {
@@ -47,16 +48,8 @@ std::vector<uint32_t> ReadClient(HWND window, int w, int h) {
 
 // A plain top-level window of an own-DC class, white.
 HWND MakeWindow(int x, int y, int w, int h) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        wc.lpszClassName = "SaverTestWindow";
-        registered = RegisterClassA(&wc) != 0;
-    }
+    RegisterWindowClass({"SaverTestWindow", DefWindowProcA, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr,
+                         CS_OWNDC});
     HWND window = CreateWindowExA(0, "SaverTestWindow", "test", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
     UpdateWindow(window);

@@ -7,6 +7,8 @@
 
 #include "graphics/raster.h"
 #include "platform/win32/win32_screen.h"
+#include "platform/win32/window_class.h"
+#include "platform/win32/window_procedure.h"
 
 namespace saver {
 
@@ -20,30 +22,6 @@ const char* const kFormClass = "SaverConfigForm";
 const char* const kPanelClass = "SaverConfigPanel";
 const char* const kPictureClass = "SaverConfigPicture";
 constexpr int kIdBase = 1000;
-
-void RegisterClasses(WNDPROC form, WNDPROC panel, WNDPROC picture) {
-    static bool registered = false;
-    if (registered) return;
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-
-    wc.lpfnWndProc = form;
-    wc.lpszClassName = kFormClass;
-    wc.hIcon = LoadIconA(instance, "MAINICON");
-    bool ok = RegisterClassA(&wc) != 0;
-    wc.hIcon = nullptr;
-    wc.lpfnWndProc = panel;
-    wc.lpszClassName = kPanelClass;
-    ok = RegisterClassA(&wc) != 0 && ok;
-    wc.lpfnWndProc = picture;
-    wc.lpszClassName = kPictureClass;
-    wc.hbrBackground = nullptr;  // every pixel is painted
-    ok = RegisterClassA(&wc) != 0 && ok;
-    registered = ok;
-}
 
 bool IsContainer(K kind) { return kind == K::Form || kind == K::TabSheet || kind == K::Panel || kind == K::PageControl; }
 
@@ -86,7 +64,12 @@ void ConfigWindow::Destroy() {
 }
 
 HWND ConfigWindow::Create(HWND owner) {
-    RegisterClasses(&FormProcedure, &PanelProcedure, &PictureProcedure);
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    const HBRUSH face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterWindowClass({kFormClass, &ObjectWindowProcedure<ConfigWindow>, face, arrow, 0,
+                         LoadIconA(GetModuleHandleA(nullptr), "MAINICON")});
+    RegisterWindowClass({kPanelClass, &PanelProcedure, face, arrow});
+    RegisterWindowClass({kPictureClass, &PictureProcedure, nullptr, arrow});
     const HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -498,20 +481,14 @@ LRESULT ConfigWindow::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(form_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK ConfigWindow::FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<ConfigWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    // Until CreateWindowEx returns, the form is not yet ours to handle.
-    if (!self || window != self->form_) return DefWindowProcA(window, message, wParam, lParam);
+LRESULT ConfigWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
-        self->form_ = nullptr;
-        for (Control& c : self->controls_) c.window = nullptr;
+        const HWND window = form_;
+        form_ = nullptr;
+        for (Control& c : controls_) c.window = nullptr;
         return DefWindowProcA(window, message, wParam, lParam);
     }
-    return self->HandleForm(message, wParam, lParam);
+    return HandleForm(message, wParam, lParam);
 }
 
 LRESULT CALLBACK ConfigWindow::PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

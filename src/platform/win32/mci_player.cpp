@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/window_class.h"
 #include "platform/win32/window_procedure.h"
 
 namespace saver {
@@ -144,16 +145,7 @@ public:
     }
 
 private:
-    static void RegisterNotifyClass() {
-        static const bool registered = [] {
-            WNDCLASSA wc = {};
-            wc.lpfnWndProc = &ObjectWindowProcedure<MciPlayer>;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.lpszClassName = kWindowClass;
-            return RegisterClassA(&wc) != 0;
-        }();
-        (void)registered;
-    }
+    static void RegisterNotifyClass() { RegisterWindowClass({kWindowClass, &ObjectWindowProcedure<MciPlayer>}); }
 
     MCIERROR Send(const std::string& command, std::string* reply = nullptr) {
         char buffer[128] = "";

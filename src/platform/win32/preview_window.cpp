@@ -1,5 +1,6 @@
 #include "platform/win32/preview_window.h"
 
+#include "platform/win32/window_class.h"
 #include "platform/win32/window_procedure.h"
 
 namespace saver {
@@ -10,22 +11,11 @@ const char* const kClassName = "SaverPreviewWindow";
 const UINT_PTR kHostWatch = 1;
 const UINT kHostWatchPeriod = 250;  // ms
 
-void RegisterClassOnce(WNDPROC procedure) {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSA wc{};
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    registered = RegisterClassA(&wc) != 0;
-}
-
 }  // namespace
 
 bool PreviewWindow::Show(HWND host) {
-    RegisterClassOnce(&ObjectWindowProcedure<PreviewWindow>);
+    RegisterWindowClass({kClassName, &ObjectWindowProcedure<PreviewWindow>, nullptr, LoadCursor(nullptr, IDC_ARROW),
+                         CS_OWNDC});
     host_ = host;
     RECT r{};
     GetClientRect(host, &r);

@@ -1,5 +1,6 @@
 #include "platform/win32/saver_window.h"
 
+#include "platform/win32/window_class.h"
 #include "platform/win32/window_procedure.h"
 
 namespace saver {
@@ -7,19 +8,6 @@ namespace saver {
 namespace {
 
 const char* const kClassName = "SaverFormWindow";
-
-void RegisterClassOnce(WNDPROC procedure) {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSA wc{};
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kClassName;
-    wc.hCursor = nullptr;  // hidden over the form
-    registered = RegisterClassA(&wc) != 0;
-}
 
 }  // namespace
 
@@ -29,7 +17,9 @@ SaverWindow::SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport re
 SaverWindow::~SaverWindow() { Destroy(); }
 
 bool SaverWindow::Show(const std::string& title) {
-    RegisterClassOnce(&ObjectWindowProcedure<SaverWindow>);
+    // No cursor: the pointer is hidden over the form.
+    RegisterWindowClass({kClassName, &ObjectWindowProcedure<SaverWindow>,
+                         static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr, CS_OWNDC});
     // Movement counts from where the pointer is now, whatever moves the system
     // reports while the window appears.
     POINT start{};

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/std/std_clock.h"
+#include "platform/win32/window_class.h"
 
 namespace saver {
 
@@ -103,12 +104,7 @@ Win32Loop::Win32Loop(std::string title)
       }),
       state_(std::make_unique<State>(*this, std::move(title))) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA cls = {};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = WindowProc;
-    cls.hInstance = instance;
-    cls.lpszClassName = kWindowClass;
-    RegisterClassExA(&cls);  // fails harmlessly when a loop before this one registered it
+    RegisterWindowClass({kWindowClass, WindowProc});
     state_->window = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
     SetWindowLongPtrA(state_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state_.get()));
     state_->mainPriority = PriorityOf(GetThreadPriority(GetCurrentThread()));

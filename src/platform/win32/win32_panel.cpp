@@ -1,26 +1,17 @@
 #include "platform/win32/win32_panel.h"
 
+#include "platform/win32/window_class.h"
+
 namespace saver {
 
 namespace {
 
 const char* const kClassName = "SaverPanel";
 
-void RegisterClassOnce() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kClassName;
-    registered = RegisterClassA(&wc) != 0;
-}
-
 }  // namespace
 
 Win32Panel::Win32Panel(HWND parent) {
-    RegisterClassOnce();
+    RegisterWindowClass({kClassName, DefWindowProcA, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))});
     window_ = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
 }
