@@ -2,6 +2,24 @@
 // TSaverForm: the form of the saver run. When shown it opens the package, shows the
 // optional start-up image, then starts the slide show, the audio, the logos, the
 // video and the frame loop; its destroy handler releases what the run built.
+//
+// Where the form lives:
+//   f_saver.cpp     the components, FormShow, the start-up image, the frame loop,
+//                   FormDestroy
+//   slide_show.cpp  the backgrounds: their table (bg_slots.h), the transition
+//                   component, the step and display timers
+//   logo_setup.cpp  the logos built from the package (drawn by logo/logo_draw)
+//   media_show.cpp  the audio playlist and the video, through extracted files
+//
+// A frame takes two paths, each on its own timer (TScrTimer, app/scr_timer):
+//   BgStepTimer -> BgStepTimerTimer (slide_show.cpp) -> TBgEffect::Step
+//     (transitions/bgeffect.cpp) -> FindEffect's table (transitions/effect_table.cpp)
+//     -> the type's routine (wipes, slides, blocks, masked, immediate .cpp)
+//     -> BitBlt of the picture's part into the transition's Output
+//     (TEffectState::CopyRegion, transitions/effect_state.cpp; graphics/blit)
+//   FrameTimer -> FrameTimerTimer (f_saver.cpp) -> Output, with the logos drawn
+//     over it in BackBuffer (logo/logo_draw) -> Screen::Present (platform/screen.h;
+//     BitmapScreen headless, Win32Screen on Windows)
 #include <cstdint>
 #include <memory>
 #include <string>
