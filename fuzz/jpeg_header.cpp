@@ -3,9 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-// clang-format off
 #include <jpeglib.h>
-// clang-format on
 
 namespace saver::fuzz {
 

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-// clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
-// clang-format on
 
 namespace saver {
 

@@ -8,10 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
-// clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
-// clang-format on
 
 namespace saver::test {
 
