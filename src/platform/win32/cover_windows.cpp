@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/window_class.h"
+
 namespace saver {
 
 namespace {
@@ -32,18 +34,6 @@ LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     LRESULT answer = 0;
     if (AnswerAsSaverWindow(message, wParam, lParam, answer)) return answer;
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void RegisterClassOnce() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &CoverProcedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kClassName;
-    wc.hCursor = nullptr;
-    registered = RegisterClassA(&wc) != 0;
 }
 
 }  // namespace
@@ -87,7 +77,7 @@ bool CoverWindows::Update() {
             it = covers_.erase(it);
         }
     }
-    RegisterClassOnce();
+    RegisterWindowClass({kClassName, &CoverProcedure, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))});
     char title[256] = {};
     GetWindowTextA(saver_, title, sizeof title);
     for (const TRect& r : rects) {
