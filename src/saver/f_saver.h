@@ -7,7 +7,8 @@
 //   f_saver.cpp     the components, FormShow, the start-up image, the frame loop,
 //                   FormDestroy
 //   slide_show.cpp  the backgrounds: their table (bg_slots.h), the transition
-//                   component, the step and display timers
+//                   component, the step and display timers; bg_decoder decodes
+//                   each picture on a worker shortly before its turn
 //   logo_setup.cpp  the logos built from the package (drawn by logo/logo_draw)
 //   media_show.cpp  the audio playlist and the video, through extracted files
 //
@@ -17,9 +18,9 @@
 //     -> the type's routine (wipes, slides, blocks, masked, immediate .cpp)
 //     -> BitBlt of the picture's part into the transition's Output
 //     (TEffectState::CopyRegion, transitions/effect_state.cpp; graphics/blit)
-//   FrameTimer -> FrameTimerTimer (f_saver.cpp) -> Output, with the logos drawn
-//     over it in BackBuffer (logo/logo_draw) -> Screen::Present (platform/screen.h;
-//     BitmapScreen headless, Win32Screen on Windows)
+//   FrameTimer -> FrameTimerTimer (f_saver.cpp) -> Output as it is, or with the
+//     logos drawn over it in BackBuffer (logo/logo_draw) -> Screen::Present
+//     (platform/screen.h; BitmapScreen headless, Win32Screen on Windows)
 #include <cstdint>
 #include <memory>
 #include <string>
