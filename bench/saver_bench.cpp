@@ -62,22 +62,6 @@ std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds,
 struct Run : HeadlessSaverRun {
     Run(const std::string& saver, int w, int h) { Make(saver, w, h); }
 };
-        form = std::make_unique<TSaverForm>(services);
-        if (show) Show();
-    }
-    void Show() {
-        RunHandled(loop, [&] { form->FormShow(screen); });
-    }
-    ~Run() {
-        RunHandled(loop, [&] { form->FormDestroy(); });
-        form.reset();
-    }
-    StdFileSystem files;
-    MemoryRegistry registry;
-    HeadlessLoop loop;
-    BitmapScreen screen;
-    std::unique_ptr<TSaverForm> form;
-};
 
 void BM_FrameTimerTimer(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
