@@ -1,5 +1,8 @@
 #include "base/errors.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace saver {
 
 std::string FormatMessage(const char* pattern, const std::string& arg) {
@@ -13,6 +16,30 @@ std::string FormatMessage(const char* pattern, const std::string& arg) {
         }
     }
     return out;
+}
+
+std::string FileFailureReason(int error) {
+    switch (error) {
+    case ENOSPC: return "there is not enough space on the disk";
+    case EACCES:
+    case EPERM: return "access is denied";
+    case EROFS: return "the disk is read-only";
+    case ENOENT: return "no such file or folder";
+    case ENOTDIR: return "a part of the path is not a folder";
+    case EISDIR: return "it is a folder";
+    case EEXIST: return "the file exists already";
+    case ENAMETOOLONG: return "the path is too long";
+    case EMFILE:
+    case ENFILE: return "too many files are open";
+    default: break;
+    }
+    const char* text = error ? std::strerror(error) : nullptr;
+    return text && *text ? text : "unknown error";
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t end = path.find_last_of("\\/");
+    return end == std::string::npos ? std::string() : path.substr(0, end);
 }
 
 }  // namespace saver

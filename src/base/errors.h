@@ -50,12 +50,19 @@ public:
 // printf-style formatting of a message text with one string argument.
 std::string FormatMessage(const char* pattern, const std::string& arg);
 
+// What a failed file operation's errno value means, in words for a message.
+std::string FileFailureReason(int error);
+// The folder part of a path ("" for a bare name), either separator.
+std::string FolderOf(const std::string& path);
+
 namespace msg {
 constexpr const char* InvalidInteger = "'%s' is not a valid integer value";
 constexpr const char* CannotOpenFile = "Cannot open file %s";
 constexpr const char* CannotCreateFile = "Cannot create file %s";
 constexpr const char* StreamRead = "Stream read error";
 constexpr const char* StreamWrite = "Stream write error";
+constexpr const char* CannotCreateTemp = "Cannot create a file in the temporary folder %s";
+constexpr const char* CannotWriteTemp = "Cannot write to the temporary folder %s";
 constexpr const char* NotEnoughStorage = "Not enough storage is available to process this command.";
 }  // namespace msg
 

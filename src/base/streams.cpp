@@ -1,9 +1,11 @@
 #include "base/streams.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "base/errors.h"
+#include "base/unicode.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -64,16 +66,18 @@ void TMemoryStream::Clear() {
 
 TFileStream::TFileStream(const std::string& path, Mode mode) : path_(path) {
 #ifdef _WIN32
+    // Paths are UTF-8; the wide calls reach any name, whatever the code page.
+    const WideString wide = WideOf(path);
     if (mode == Mode::ReadPrivate) {
         // No sharing, and the system removes the file when the last handle goes, even
         // when the process dies.
-        const int fd = _sopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_TEMPORARY, _SH_DENYRW);
+        const int fd = _wsopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_TEMPORARY, _SH_DENYRW);
         if (fd >= 0) {
             file_ = _fdopen(fd, "rb");
             if (!file_) _close(fd);
         }
     } else {
-        file_ = _fsopen(path.c_str(), mode == Mode::Read ? "rb" : "w+b", _SH_DENYWR);
+        file_ = _wfsopen(wide.c_str(), mode == Mode::Read ? L"rb" : L"w+b", _SH_DENYWR);
     }
 #else
     file_ = std::fopen(path.c_str(), mode == Mode::Create ? "w+b" : "rb");
@@ -87,7 +91,19 @@ TFileStream::~TFileStream() {
 
 size_t TFileStream::Read(void* buffer, size_t count) { return std::fread(buffer, 1, count, file_); }
 
-size_t TFileStream::Write(const void* buffer, size_t count) { return std::fwrite(buffer, 1, count, file_); }
+size_t TFileStream::Write(const void* buffer, size_t count) {
+    errno = 0;
+    const size_t n = std::fwrite(buffer, 1, count, file_);
+    if (n != count && error_ == 0) error_ = errno ? errno : EIO;
+    return n;
+}
+
+bool TFileStream::Flush() {
+    errno = 0;
+    if (std::fflush(file_) == 0) return error_ == 0;
+    if (error_ == 0) error_ = errno ? errno : EIO;
+    return false;
+}
 
 int64_t TFileStream::Position() const {
 #ifdef _WIN32

@@ -68,9 +68,14 @@ public:
     void SetPosition(int64_t position) override;
 
     const std::string& Path() const { return path_; }
+    // Writes out what is buffered; false when this or an earlier write failed.
+    bool Flush();
+    // The errno value of the first failed write, 0 when none failed.
+    int Error() const { return error_; }
 
 private:
     std::FILE* file_ = nullptr;
+    int error_ = 0;
     std::string path_;
 };
 

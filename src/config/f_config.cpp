@@ -51,10 +51,10 @@ void TConfigForm::LoadSaverImage() {
     SaverImage = services_.files.OpenShared(services_.executablePath);
     if (SaverImage) return;
     const std::string copy = services_.files.CreateTempFile(".scr");
-    if (copy.empty()) throw EFOpenError(FormatMessage(msg::CannotOpenFile, "temp.scr"));
+    if (copy.empty()) throw EFCreateError(services_.files.LastFailure());
     TempFileScope removeCopy(services_.files, copy);
     if (!services_.files.CopyWholeFile(services_.executablePath, copy))
-        throw EFOpenError(FormatMessage(msg::CannotOpenFile, copy));
+        throw EFOpenError(services_.files.LastFailure());
     SaverImage = std::make_unique<TMemoryStream>(ReadWholeFile(copy));
 }
 

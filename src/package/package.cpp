@@ -56,9 +56,23 @@ void PackageReader::Open(const std::string& executablePath) {
         return;
     }
     copyPath_ = files_.CreateTempFile(".scr");
-    if (copyPath_.empty()) throw EFOpenError(FormatMessage(msg::CannotOpenFile, "temp.scr"));
-    if (!files_.CopyWholeFile(executablePath, copyPath_)) files_.RemoveFile(copyPath_);
+    if (copyPath_.empty()) throw EFCreateError(files_.LastFailure());
+    // The failure names the saver file, or the temporary folder and why it failed;
+    // the copy is not opened then, as it would only name itself.
+    if (!files_.CopyWholeFile(executablePath, copyPath_)) {
+        files_.RemoveFile(copyPath_);
+        copyPath_.clear();
+        throw EFOpenError(files_.LastFailure());
+    }
     PackageStream = std::make_unique<TFileStream>(copyPath_, TFileStream::Mode::ReadPrivate);
+    ReadPackageLists(*PackageStream, PackageIndex, PackageSettings);
+}
+
+void PackageReader::OpenInPlace(const std::string& path) {
+    PackageIndex.Clear();
+    PackageSettings.Clear();
+    SaverName = SaverNameOf(path);
+    PackageStream = std::make_unique<TFileStream>(path, TFileStream::Mode::Read);
     ReadPackageLists(*PackageStream, PackageIndex, PackageSettings);
 }
 

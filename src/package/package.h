@@ -37,6 +37,9 @@ public:
     // done a private temporary copy of it, and loads both blocks. Raises on failure
     // and keeps what it made so far; Close still cleans up.
     void Open(const std::string& executablePath);
+    // The same on the saver file itself, opened read-only and shared: the tools'
+    // way, which reads what it is given and copies nothing.
+    void OpenInPlace(const std::string& path);
     // Settings lookups: exactly "true"; anything but exactly "false".
     bool IsTrue(const std::string& key) const { return Value(PackageSettings, key) == "true"; }
     bool IsNotFalse(const std::string& key) const { return Value(PackageSettings, key) != "false"; }

@@ -1,5 +1,5 @@
 #pragma once
-// Files and paths as the core needs them from the platform.
+// Files and paths as the core needs them from the platform. Paths are UTF-8.
 #include <memory>
 #include <string>
 
@@ -20,6 +20,9 @@ public:
     // Opens a file read-only, shared with other readers (the running program's own
     // file among them); null when it cannot.
     virtual std::unique_ptr<TStream> OpenShared(const std::string& path) = 0;
+    // Why the last CreateTempFile or CopyWholeFile that failed did, as a message:
+    // the path concerned and the system's reason.
+    virtual const std::string& LastFailure() const = 0;
 };
 
 }  // namespace saver

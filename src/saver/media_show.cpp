@@ -1,6 +1,7 @@
 // Sound and video of the saver form: the audio playlist, and the video in its
 // panel, which may travel over the screen.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -24,10 +25,25 @@ std::string TSaverForm::ExtractBlob(const std::string& pointerKey, const std::st
     // A private file of its own for every track, so that no two runs or tracks
     // share one; the extension tells the device.
     const std::string path = services_.files.CreateTempFile(extension);
-    if (path.empty()) throw EFCreateError(FormatMessage(msg::CannotCreateFile, "temp" + extension));
+    if (path.empty()) throw EFCreateError(services_.files.LastFailure());
     r.MediaFiles.push_back(path);
-    TFileStream file(path, TFileStream::Mode::Create);
-    r.Reader.CopyBlob(pointer, size, file);
+    int error = 0;
+    {
+        TFileStream file(path, TFileStream::Mode::Create);
+        bool failed = false;
+        try {
+            r.Reader.CopyBlob(pointer, size, file);
+        } catch (const EWriteError&) {
+            failed = true;
+        }
+        if (!file.Flush() || failed) error = file.Error() ? file.Error() : EIO;
+    }
+    if (error != 0) {
+        // A full disk or a folder gone read-only: nothing of the track is kept, and
+        // the message says where and why.
+        RemoveMediaFile(path);
+        throw EWriteError(FormatMessage(msg::CannotWriteTemp, FolderOf(path)) + ": " + FileFailureReason(error));
+    }
     return path;
 }
 

@@ -588,7 +588,7 @@ TEST_F(ConfigFormTest, TheDialogReadsTheSaverFileOrAPrivateCopyAndKeepsNeither) 
 TEST_F(ConfigFormTest, AFileThatCannotBeCopiedShowsNothingOfThePackage) {
     TConfigForm& f = Make(dir.File("Missing.scr"));
     const std::string error = ErrorOf([&] { f.FormShow(); });
-    EXPECT_EQ(error.rfind("Cannot open file ", 0), 0u) << error;
+    EXPECT_EQ(error, "Cannot open file " + dir.File("Missing.scr"));
     EXPECT_EQ(controls.Caption(C::ConfigForm), "Missing");
     EXPECT_EQ(controls.Caption(C::Label1), "Label1");
     EXPECT_EQ(controls.Caption(C::ScrTypeLabel), kDesignType);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "package/package_writer.h"
 #include "platform/std/std_files.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 using test::TempDir;
 using test::UserTempDir;
+using test::ScopedEnv;
 
 // A saver file laid out by hand: engine bytes, the index text at 620000 padded with
 // padByte after its zero byte, blobs from 630000, then the settings text.
@@ -258,11 +260,46 @@ TEST_F(PackageReaderTest, MissingSaverFileCannotBeOpened) {
             reader.Open(dir.File("missing.scr"));
             FAIL() << "no error";
         } catch (const EFOpenError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Cannot open file ", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.File("missing.scr")) << "the saver, not a copy";
         }
+        EXPECT_FALSE(reader.PackageStream);
         reader.Close();
         EXPECT_EQ(TempDir::List(temp.Path()), "");
     }
+}
+
+TEST_F(PackageReaderTest, AnUnusableTemporaryFolderIsNamedWithTheReason) {
+    const std::string saver = dir.File("Aqua.scr");
+    PackageWriter w;
+    w.Set("AudioNo", 0);
+    w.WriteFile(saver);
+    const std::string gone = temp.File("gone");
+    ScopedEnv tmp("TMP", gone), tmpdir("TMPDIR", gone);
+    test::CopyOnlyFileSystem copyOnly;  // the fallback, where the file cannot be shared
+    PackageReader reader(copyOnly);
+    try {
+        reader.Open(saver);
+        FAIL() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create a file in the temporary folder " + gone + ": no such file or folder");
+    }
+    EXPECT_EQ(reader.PackageIndex.Count(), 0u);
+    reader.Close();
+}
+
+TEST_F(PackageReaderTest, OpenInPlaceReadsTheFileItselfWithoutACopy) {
+    const std::string saver = dir.File("Aqua.scr");
+    PackageWriter w;
+    w.Set("AudioNo", 3);
+    w.WriteFile(saver);
+    PackageReader reader(files);
+    reader.OpenInPlace(saver);
+    EXPECT_EQ(Value(reader.PackageSettings, "AudioNo"), "3");
+    EXPECT_EQ(reader.SaverName, "Aqua");
+    EXPECT_EQ(TempDir::List(temp.Path()), "") << "no copy made";
+    reader.Close();
+    EXPECT_EQ(TempDir::List(dir.Path()), "Aqua.scr\n") << "the file itself stays";
 }
 
 TEST(SaverName, DropsFolderAndLastFourCharacters) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/unicode.h"
 #include "platform/std/std_files.h"
 
 namespace fs = std::filesystem;
@@ -40,20 +41,25 @@ std::string TempDir::List(const std::string& folder) {
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+#ifdef _WIN32
+    // The wide environment, which the file system reads: UTF-8 values survive it.
+    if (const wchar_t* v = _wgetenv(WideOf(name_).c_str())) {
+        had_ = true;
+        old_ = Utf8OfWide(v);
+    }
+    _wputenv_s(WideOf(name_).c_str(), WideOf(value).c_str());
+#else
     if (const char* v = std::getenv(name)) {
         had_ = true;
         old_ = v;
     }
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
     setenv(name, value.c_str(), 1);
 #endif
 }
 
 ScopedEnv::~ScopedEnv() {
 #ifdef _WIN32
-    _putenv_s(name_.c_str(), had_ ? old_.c_str() : "");
+    _wputenv_s(WideOf(name_).c_str(), WideOf(had_ ? old_ : std::string()).c_str());
 #else
     if (had_) setenv(name_.c_str(), old_.c_str(), 1);
     else unsetenv(name_.c_str());
