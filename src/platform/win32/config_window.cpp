@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "graphics/raster.h"
+#include "base/unicode.h"
 #include "platform/win32/win32_screen.h"
+#include "platform/win32/win32_text.h"
 #include "platform/win32/window_class.h"
 #include "platform/win32/window_procedure.h"
 
@@ -294,6 +296,11 @@ void ConfigWindow::SetEnabled(C control, bool enabled) {
 
 std::string ConfigWindow::Caption(C control) const {
     const HWND w = At(control).window;
+    if (w && control == C::ConfigForm) {
+        std::vector<wchar_t> text(static_cast<size_t>(GetWindowTextLengthW(w)) + 1);
+        GetWindowTextW(w, text.data(), static_cast<int>(text.size()));
+        return Utf8OfWide(text.data());
+    }
     return w ? TextOf(w) : std::string();
 }
 
@@ -301,7 +308,9 @@ void ConfigWindow::SetCaption(C control, const std::string& text) {
     const HWND w = At(control).window;
     if (!w) return;
     writing_ = true;
-    SetWindowTextA(w, text.c_str());
+    // The form's caption is the saver's name, taken from its path.
+    if (control == C::ConfigForm) SetWindowTextW(w, WideText(text).c_str());
+    else SetWindowTextA(w, text.c_str());
     writing_ = false;
     if (LayoutOf(control).Has(AutoSize)) FitToText(control);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "base/unicode.h"
 #include "platform/win32/window_class.h"
 #include "platform/win32/window_procedure.h"
 
@@ -148,9 +149,10 @@ private:
     static void RegisterNotifyClass() { RegisterWindowClass({kWindowClass, &ObjectWindowProcedure<MciPlayer>}); }
 
     MCIERROR Send(const std::string& command, std::string* reply = nullptr) {
-        char buffer[128] = "";
-        const MCIERROR error = mciSendStringA(command.c_str(), buffer, sizeof buffer, window_);
-        if (reply) *reply = buffer;
+        // Wide, for the file name in "open": any path, whatever the code page.
+        wchar_t buffer[128] = L"";
+        const MCIERROR error = mciSendStringW(WideOf(command).c_str(), buffer, 128, window_);
+        if (reply) *reply = Utf8OfWide(buffer);
         return error;
     }
 

@@ -22,6 +22,7 @@ bool PreviewWindow::Show(HWND host) {
     window_ = CreateWindowExA(0, kClassName, "Preview", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, r.right, r.bottom, host,
                               nullptr, GetModuleHandleA(nullptr), this);
     if (!window_) return false;
+    StartHostWatch();
     screen_ = std::make_unique<Win32Screen>(window_);
     // A host in another program may go without its children hearing of it first.
     SetTimer(window_, kHostWatch, kHostWatchPeriod, nullptr);
@@ -31,11 +32,49 @@ bool PreviewWindow::Show(HWND host) {
 }
 
 void PreviewWindow::Destroy() {
+    StopHostWatch();
     if (!window_) return;
     ending_ = true;
     screen_.reset();
     if (IsWindow(window_)) DestroyWindow(window_);
     window_ = nullptr;
+}
+
+void PreviewWindow::StartHostWatch() {
+    loopThread_ = GetCurrentThreadId();
+    DWORD process = 0;
+    GetWindowThreadProcessId(host_, &process);
+    if (process != 0 && process != GetCurrentProcessId())
+        hostProcess_ = OpenProcess(SYNCHRONIZE, FALSE, process);  // null where it may not be opened
+    stopWatch_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (stopWatch_) watch_ = CreateThread(nullptr, 0, &PreviewWindow::WatchHost, this, 0, nullptr);
+}
+
+void PreviewWindow::StopHostWatch() {
+    if (watch_) {
+        SetEvent(stopWatch_);
+        WaitForSingleObject(watch_, INFINITE);
+        CloseHandle(watch_);
+        watch_ = nullptr;
+    }
+    for (HANDLE* h : {&stopWatch_, &hostProcess_}) {
+        if (*h) CloseHandle(*h);
+        *h = nullptr;
+    }
+}
+
+DWORD WINAPI PreviewWindow::WatchHost(void* self) {
+    auto& p = *static_cast<PreviewWindow*>(self);
+    const HANDLE waits[] = {p.stopWatch_, p.hostProcess_};
+    const DWORD count = p.hostProcess_ ? 2 : 1;
+    for (;;) {
+        const DWORD woken = WaitForMultipleObjects(count, waits, FALSE, kHostWatchPeriod);
+        if (woken == WAIT_OBJECT_0) return 0;
+        if (woken == WAIT_OBJECT_0 + 1 || !IsWindow(p.host_)) break;
+        if (woken == WAIT_FAILED) Sleep(kHostWatchPeriod);
+    }
+    PostThreadMessageA(p.loopThread_, WM_QUIT, 0, 0);
+    return 0;
 }
 
 void PreviewWindow::Paint() {

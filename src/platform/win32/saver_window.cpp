@@ -1,5 +1,6 @@
 #include "platform/win32/saver_window.h"
 
+#include "platform/win32/win32_text.h"
 #include "platform/win32/window_class.h"
 #include "platform/win32/window_procedure.h"
 
@@ -32,6 +33,7 @@ bool SaverWindow::Show(const std::string& title) {
     window_ = CreateWindowExA(WS_EX_TOPMOST, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, width,
                               height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     if (!window_) return false;
+    SetWindowTextW(window_, WideText(title).c_str());
     screen_ = std::make_unique<Win32Screen>(window_);
     covers_ = std::make_unique<CoverWindows>(window_, Rect(0, 0, width, height), monitors_);
     covers_->Update();

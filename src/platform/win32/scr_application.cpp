@@ -2,11 +2,13 @@
 
 #include <commctrl.h>
 
+#include "base/unicode.h"
 #include "config/f_preview.h"
 #include "platform/win32/config_host.h"
 #include "platform/win32/dpi_awareness.h"
 #include "platform/win32/preview_window.h"
 #include "platform/win32/saver_window.h"
+#include "platform/win32/win32_text.h"
 #include "package/package.h"
 #include "framework/saver_form_host.h"
 #include "framework/saver_input.h"
@@ -93,16 +95,26 @@ bool IsExistingWindow(uint32_t handle) {
     return handle != 0 && IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(handle)));
 }
 
-std::string ModulePath() {
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
+// Whether the process that made path still runs: a process of that id that started
+// after the file was made is another one that got the id again.
+bool MakerRuns(unsigned processId, const std::string& path) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // another user's
+    DWORD code = 0;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    bool runs = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    WIN32_FILE_ATTRIBUTE_DATA file{};
+    if (runs && GetProcessTimes(process, &created, &exited, &kernel, &user) &&
+        GetFileAttributesExW(WideOf(path).c_str(), GetFileExInfoStandard, &file))
+        runs = CompareFileTime(&created, &file.ftCreationTime) <= 0;
+    CloseHandle(process);
+    return runs;
 }
 
 }  // namespace
 
 Win32Application::Win32Application()
-    : modulePath_(ModulePath()),
+    : modulePath_(ModuleFileName()),
       title_(SaverNameOf(modulePath_)),
       loop_(title_),
       media_([this](const std::exception& error) { ShowException(error); }) {}
@@ -114,6 +126,8 @@ void Win32Application::Initialize() {
     SetThreadDpiAwareness(DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    // What a run that was killed or crashed left of ours in the temporary folder.
+    StdFileSystem::RemoveStaleFiles(StdFileSystem::TempFolder(), &MakerRuns);
 }
 
 void Win32Application::CreateForm(FormClass form) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/std/std_clock.h"
+#include "platform/win32/win32_text.h"
 #include "platform/win32/window_class.h"
 
 namespace saver {
@@ -31,6 +32,28 @@ TThreadPriority PriorityOf(int system) {
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Set once a fatal report is up: its box runs a message loop of its own, and no
+// timer or posted work may run under it any more.
+volatile LONG ending = 0;
+
+BOOL CALLBACK HideWindow(HWND window, LPARAM) {
+    if (IsWindowVisible(window)) ShowWindow(window, SW_HIDE);
+    return TRUE;
+}
+
+// The standard report of an unhandled error, then the end. The full-screen form
+// would cover the box and keep the pointer hidden, so it goes first.
+void ReportAndEnd(const std::string& report, const std::string& title) {
+    InterlockedExchange(&ending, 1);
+    ReleaseCapture();
+    EnumThreadWindows(GetCurrentThreadId(), &HideWindow, 0);
+    while (ShowCursor(TRUE) < 0) {
+    }
+    MessageBoxW(nullptr, WideText(report).c_str(), WideText(title).c_str(),
+                MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
+    ExitProcess(1);
+}
 }  // namespace
 
 struct Win32Loop::State {
@@ -77,7 +100,7 @@ struct Win32Loop::State {
 namespace {
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<Win32Loop::State*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (state) {
+    if (state && !ending) {
         switch (message) {
         case kRunPosted:
             state->RunPosted();
@@ -97,11 +120,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 Win32Loop::Win32Loop(std::string title)
-    : EventLoop([title](const std::string& report) {
-          MessageBoxA(nullptr, report.c_str(), title.c_str(),
-                      MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
-          ExitProcess(1);
-      }),
+    : EventLoop([title](const std::string& report) { ReportAndEnd(report, title); }),
       state_(std::make_unique<State>(*this, std::move(title))) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterWindowClass({kWindowClass, WindowProc});
@@ -157,7 +176,7 @@ void Win32Loop::Quit() {
 }
 
 void Win32Loop::ShowError(const std::string& message) {
-    MessageBoxA(GetActiveWindow(), message.c_str(), state_->title.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(GetActiveWindow(), WideText(message).c_str(), WideText(state_->title).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void Win32Loop::SetCurrentThreadPriority(TThreadPriority priority) {

@@ -3,6 +3,8 @@
 #include <windows.h>
 #undef FormatMessage  // the error texts' formatter, not the system's
 
+#include "base/unicode.h"
+
 
 namespace saver {
 
@@ -26,7 +28,7 @@ bool Win32Registry::KeyExists(const std::string& path) {
     std::string subkey;
     const HKEY base = BaseOf(current_, path, subkey);
     HKEY key = nullptr;
-    if (RegOpenKeyExA(base, subkey.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(base, WideOf(subkey).c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
 }
@@ -35,9 +37,11 @@ bool Win32Registry::OpenKey(const std::string& path, bool create) {
     std::string subkey;
     const HKEY base = BaseOf(current_, path, subkey);
     HKEY key = nullptr;
-    const LONG rc = create ? RegCreateKeyExA(base, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    // Key paths carry the saver's name, which may lie outside the code page.
+    const WideString wide = WideOf(subkey);
+    const LONG rc = create ? RegCreateKeyExW(base, wide.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                              KEY_ALL_ACCESS, nullptr, &key, nullptr)
-                           : RegOpenKeyExA(base, subkey.c_str(), 0, KEY_ALL_ACCESS, &key);
+                           : RegOpenKeyExW(base, wide.c_str(), 0, KEY_ALL_ACCESS, &key);
     if (rc != ERROR_SUCCESS) return false;
     CloseKey();
     current_ = key;
