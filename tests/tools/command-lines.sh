@@ -143,7 +143,27 @@ grep -q "^warning: AudioPointer0/AudioCount0: 32-bit integer PCM" err ||
   { echo "FAIL: 32-bit warning of saver-inspect"; cat err; failures=$((failures + 1)); }
 
 expect "saver-inspect of a missing file" 1 "$inspect" gone.scr
-grep -q "^saver-inspect: Cannot open file " err || { echo "FAIL: open error"; cat err; failures=$((failures + 1)); }
+same "saver-inspect names the missing file itself" err "saver-inspect: Cannot open file gone.scr"
+# What is not a regular file is refused before a byte is read (a device has no end).
+for odd in /dev/zero sub; do
+  expect "saver-inspect of $odd" 1 timeout 20 "$inspect" "$odd"
+  same "saver-inspect refuses $odd" err "saver-inspect: $odd is not a regular file"
+done
+[ -z "$(ls "$work" | grep '^saver-')" ] || { echo "FAIL: saver-inspect made a copy"; failures=$((failures + 1)); }
+
+# mksaver never writes over one of its inputs: engine, manifest, picture or media.
+cp engine.bin engine.keep
+cp sub/saver.json saver.keep
+for input in engine.bin pic.jpg track.wav clip.avi sub/saver.json sub/../pic.jpg; do
+  expect "mksaver onto its input $input" 1 "$mksaver" sub/saver.json "$input"
+  grep -q "^mksaver: the output '$input' is an input" err || { echo "FAIL: $input"; cat err; failures=$((failures + 1)); }
+done
+ln -f pic.jpg linked.jpg
+expect "mksaver onto a hard link of its picture" 1 "$mksaver" sub/saver.json linked.jpg
+rm -f linked.jpg
+cmp -s engine.bin engine.keep && cmp -s sub/saver.json saver.keep && [ "$(identify -format %w pic.jpg)" = 8 ] ||
+  { echo "FAIL: an input changed"; failures=$((failures + 1)); }
+rm -f engine.keep saver.keep
 expect "saver-inspect without arguments" 2 "$inspect"
 expect "saver-inspect with two flags" 2 "$inspect" out.scr --get A --int B
 expect "saver-inspect with a flag without key" 2 "$inspect" out.scr --get

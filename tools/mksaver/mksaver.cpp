@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/integer.h"
@@ -44,6 +45,15 @@ void ShowProgress(size_t done, size_t total) {
     std::fprintf(stderr, "\rpreparing pictures [%s%s] %zu/%zu", std::string(filled, '#').c_str(),
                  std::string(kWidth - filled, ' ').c_str(), done, total);
     if (done == total) std::fprintf(stderr, "\n");
+}
+
+// The input that out names, if any: writing there would destroy it.
+const std::string* InputAt(const std::string& out, const std::vector<std::string>& inputs) {
+    std::error_code ec;
+    if (!fs::exists(fs::u8path(out), ec)) return nullptr;
+    for (const std::string& input : inputs)
+        if (fs::equivalent(fs::u8path(out), fs::u8path(input), ec)) return &input;
+    return nullptr;
 }
 
 }  // namespace
@@ -105,6 +115,14 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (!fs::is_regular_file(fs::u8path(engine), ec)) {
             std::fprintf(stderr, "mksaver: missing engine file '%s'\n", engine.c_str());
+            return 1;
+        }
+        std::vector<std::string> inputs = saver.inputs;
+        inputs.push_back(engine);
+        inputs.push_back(manifest);
+        if (const std::string* input = InputAt(out, inputs)) {
+            std::fprintf(stderr, "mksaver: the output '%s' is an input (%s); choose another path\n", out.c_str(),
+                         input->c_str());
             return 1;
         }
         saver::packaging::Preparation prepared;

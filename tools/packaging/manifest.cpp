@@ -68,6 +68,7 @@ public:
                                 {F(keys::ImageScr), Bool(logos)},
                                 {F(keys::BgEnabled), Bool(!saver.backgrounds.empty())},
                                 {F(keys::AudioEnabled), Bool(!saver.audio.empty())}});
+        saver.inputs = std::move(inputs_);
         return saver;
     }
 
@@ -256,6 +257,7 @@ private:
         std::error_code ec;
         if (!in || fs::is_directory(path, ec))
             throw EManifestError("missing input file '" + given + "' (" + Member(where, member) + ")");
+        inputs_.push_back(path.u8string());
         Blob blob;
         blob.name = fs::u8path(given).filename().u8string();
         blob.source = given + " (" + Member(where, member) + ")";
@@ -270,6 +272,7 @@ private:
     }
 
     fs::path folder_;
+    std::vector<std::string> inputs_;
 };
 
 }  // namespace

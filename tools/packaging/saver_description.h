@@ -63,6 +63,7 @@ struct SaverDescription {
     std::vector<Logo> logos;
     std::vector<Track> audio;
     std::optional<Video> video;
+    std::vector<std::string> inputs;  // every file the manifest names, resolved
 };
 
 }  // namespace saver::packaging

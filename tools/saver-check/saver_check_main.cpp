@@ -4,6 +4,7 @@
 // With a flag: prints one lookup for scripts.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "base/errors.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using saver::PackageReader;
 
 int Usage() {
@@ -84,11 +86,18 @@ int main(int argc, char** argv) {
     }
     if (path.empty()) return Usage();
 
+    // A device or a pipe would be read without end.
+    std::error_code ec;
+    const fs::path given = fs::u8path(path);
+    if (fs::exists(given, ec) && !fs::is_regular_file(given, ec)) {
+        std::fprintf(stderr, "saver-inspect: %s is not a regular file\n", path.c_str());
+        return 1;
+    }
     saver::StdFileSystem files;
     PackageReader reader(files);
     std::string settingsError;
     try {
-        reader.Open(path);
+        reader.OpenInPlace(path);
     } catch (const saver::EFOpenError& e) {
         std::fprintf(stderr, "saver-inspect: %s\n", e.what());
         return 1;
