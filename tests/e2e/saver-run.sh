@@ -73,6 +73,11 @@ preview)
     timeout --kill-after=5 90 wine "$host" preview "$win" "$format"
     check "preview with \"$format\"" $?
   done
+  # A host that exits without destroying its window, and one that is killed.
+  for how in exit kill; do
+    timeout --kill-after=5 90 wine "$host" orphan "$win" $how
+    check "preview of a host that ends by $how" $?
+  done
   ;;
 
 config)

@@ -6,6 +6,8 @@
 //   saver_host config SAVER SWITCH    SWITCH "/c", "/c:1234" (owned, owner disabled) or "" (no owner)
 //   saver_host error SAVER TEXT       "/s" shows the error box with TEXT over the saver; once it
 //                                     is closed the saver runs on until a key ends it
+//   saver_host orphan SAVER HOW       a host that ends without destroying its window ("exit") or
+//                                     is killed ("kill"): the preview ends within 2 s all the same
 #include <windows.h>
 
 #include <cstdio>
@@ -190,12 +192,68 @@ int Error(const std::string& saver, const std::string& expected) {
     return failures ? 1 : 0;
 }
 
+// The host of the orphan case: starts the preview, waits for its child window,
+// then ends at once or waits to be killed. Its window is never destroyed.
+int OrphanHost(const std::string& saver, const char* how) {
+    HWND host = MakeHost(152, 112);
+    char argument[64];
+    std::snprintf(argument, sizeof argument, "/p %u", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(host)));
+    PROCESS_INFORMATION process{};
+    if (!Start("\"" + saver + "\" " + argument, process)) return 2;
+    // It ends once the test holds the preview's process.
+    const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "SaverOrphanHostGo");
+    PumpUntil([&] { return WaitForSingleObject(go, 0) == WAIT_OBJECT_0; }, 20000);
+    if (std::strcmp(how, "exit") == 0) ExitProcess(0);
+    PumpUntil([] { return false; }, 60000);
+    return 3;
+}
+
+int Orphan(const std::string& saver, const char* how) {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "SaverOrphanHostGo");
+    ResetEvent(go);
+    PROCESS_INFORMATION host{};
+    if (!Start("\"" + std::string(self) + "\" orphan-host \"" + saver + "\" " + how, host)) return 2;
+    // The preview: the process that owns the child of the host's window.
+    HANDLE preview = nullptr;
+    PumpUntil(
+        [&] {
+            const HWND window = FindWindowA("SaverTestHost", nullptr);
+            const HWND child = window ? FindWindowExA(window, nullptr, nullptr, nullptr) : nullptr;
+            DWORD owner = 0;
+            if (child) GetWindowThreadProcessId(child, &owner);
+            if (owner) preview = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, owner);
+            return preview != nullptr;
+        },
+        20000);
+    Check(preview != nullptr, "the preview's child window appears in the host");
+    if (!preview) {
+        TerminateProcess(host.hProcess, 1);
+        return 1;
+    }
+    if (std::strcmp(how, "kill") == 0) TerminateProcess(host.hProcess, 9);
+    else SetEvent(go);
+    Check(WaitForSingleObject(host.hProcess, 20000) == WAIT_OBJECT_0, "the host ends");
+    const DWORD gone = GetTickCount();
+    const bool ended = WaitForSingleObject(preview, 2000) == WAIT_OBJECT_0;
+    std::printf("the preview ended %lu ms after its host\n", static_cast<unsigned long>(GetTickCount() - gone));
+    Check(ended, how[0] == 'k' ? "the preview ends within 2 s of its host's kill"
+                               : "the preview ends within 2 s of its host's exit without destroying the window");
+    if (!ended) TerminateProcess(preview, 1);
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "orphan") == 0) return Orphan(argv[2], argv[3]);
+    if (argc >= 4 && std::strcmp(argv[1], "orphan-host") == 0) return OrphanHost(argv[2], argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "error") == 0) return Error(argv[2], argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "preview") == 0) return Preview(argv[2], argv[3]);
     if (argc >= 3 && std::strcmp(argv[1], "config") == 0) return Config(argv[2], argc >= 4 ? argv[3] : "");
-    std::fprintf(stderr, "usage: saver_host preview SAVER FORMAT | config SAVER [SWITCH] | error SAVER TEXT\n");
+    std::fprintf(stderr,
+                 "usage: saver_host preview SAVER FORMAT | config SAVER [SWITCH] | error SAVER TEXT | orphan SAVER "
+                 "exit|kill\n");
     return 2;
 }
