@@ -1,6 +1,7 @@
 #include "base/errors.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace saver {
@@ -35,6 +36,37 @@ std::string FileFailureReason(int error) {
     }
     const char* text = error ? std::strerror(error) : nullptr;
     return text && *text ? text : "unknown error";
+}
+
+void ClearFileError() {
+    errno = 0;
+#ifdef _WIN32
+    _doserrno = 0;
+#endif
+}
+
+int LastFileError() {
+#ifdef _WIN32
+    switch (_doserrno) {
+    case 39:   // ERROR_HANDLE_DISK_FULL
+    case 112:  // ERROR_DISK_FULL
+        return ENOSPC;
+    case 5:    // ERROR_ACCESS_DENIED
+    case 32:   // ERROR_SHARING_VIOLATION
+    case 33:   // ERROR_LOCK_VIOLATION
+        return EACCES;
+    case 19:   // ERROR_WRITE_PROTECT
+        return EROFS;
+    case 2:    // ERROR_FILE_NOT_FOUND
+    case 3:    // ERROR_PATH_NOT_FOUND
+        return ENOENT;
+    case 80:   // ERROR_FILE_EXISTS
+    case 183:  // ERROR_ALREADY_EXISTS
+        return EEXIST;
+    default: break;
+    }
+#endif
+    return errno ? errno : EIO;
 }
 
 std::string FolderOf(const std::string& path) {

@@ -52,6 +52,12 @@ std::string FormatMessage(const char* pattern, const std::string& arg);
 
 // What a failed file operation's errno value means, in words for a message.
 std::string FileFailureReason(int error);
+// Clears what LastFileError reads; called before a file operation.
+void ClearFileError();
+// The errno value of the file operation that just failed. On Windows the system's
+// own code is taken where the runtime kept one: the runtime's errno misses some (a
+// full disk came out as "file exists").
+int LastFileError();
 // The folder part of a path ("" for a bare name), either separator.
 std::string FolderOf(const std::string& path);
 

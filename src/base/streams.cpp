@@ -91,17 +91,31 @@ TFileStream::~TFileStream() {
 
 size_t TFileStream::Read(void* buffer, size_t count) { return std::fread(buffer, 1, count, file_); }
 
+size_t WriteFully(std::FILE* file, const void* buffer, size_t count, int& error) {
+    size_t done = 0;
+    while (done < count) {
+        ClearFileError();
+        const size_t n = std::fwrite(static_cast<const char*>(buffer) + done, 1, count - done, file);
+        done += n;
+        if (n == 0) {
+            error = LastFileError();
+            break;
+        }
+    }
+    return done;
+}
+
 size_t TFileStream::Write(const void* buffer, size_t count) {
-    errno = 0;
-    const size_t n = std::fwrite(buffer, 1, count, file_);
-    if (n != count && error_ == 0) error_ = errno ? errno : EIO;
+    int error = 0;
+    const size_t n = WriteFully(file_, buffer, count, error);
+    if (n != count && error_ == 0) error_ = error;
     return n;
 }
 
 bool TFileStream::Flush() {
-    errno = 0;
+    ClearFileError();
     if (std::fflush(file_) == 0) return error_ == 0;
-    if (error_ == 0) error_ = errno ? errno : EIO;
+    if (error_ == 0) error_ = LastFileError();
     return false;
 }
 

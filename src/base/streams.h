@@ -79,6 +79,11 @@ private:
     std::string path_;
 };
 
+// Writes count bytes to file and returns how many went. A short write is tried again
+// for the rest: a disk that fills up first takes part of a write without an error,
+// and only the next write reports the real cause, which error then holds.
+size_t WriteFully(std::FILE* file, const void* buffer, size_t count, int& error);
+
 // Whole-file helpers for tools and tests.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);  // EFOpenError when missing
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);

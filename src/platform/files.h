@@ -23,6 +23,9 @@ public:
     // Why the last CreateTempFile or CopyWholeFile that failed did, as a message:
     // the path concerned and the system's reason.
     virtual const std::string& LastFailure() const = 0;
+    // The message for a write to path that failed with the errno value error: the
+    // file's folder and the reason.
+    virtual std::string WriteFailure(const std::string& path, int error) = 0;
 };
 
 }  // namespace saver

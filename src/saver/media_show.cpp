@@ -41,8 +41,9 @@ std::string TSaverForm::ExtractBlob(const std::string& pointerKey, const std::st
     if (error != 0) {
         // A full disk or a folder gone read-only: nothing of the track is kept, and
         // the message says where and why.
+        const std::string message = services_.files.WriteFailure(path, error);  // while the disk is still full
         RemoveMediaFile(path);
-        throw EWriteError(FormatMessage(msg::CannotWriteTemp, FolderOf(path)) + ": " + FileFailureReason(error));
+        throw EWriteError(message);
     }
     return path;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/streams.h"
 #include "base/unicode.h"
 
 #ifdef _WIN32
@@ -38,14 +39,15 @@ constexpr const char* kPrefix = "saver-";
 
 // Creates path exclusively; the errno value when it cannot, 0 when it did.
 int CreateExclusive(const std::string& path) {
+    ClearFileError();
 #ifdef _WIN32
     const int fd = _wsopen(WideOf(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
                            _S_IREAD | _S_IWRITE);
-    if (fd < 0) return errno ? errno : EACCES;
+    if (fd < 0) return LastFileError();
     _close(fd);
 #else
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
-    if (fd < 0) return errno ? errno : EACCES;
+    if (fd < 0) return LastFileError();
     ::close(fd);
 #endif
     return 0;
@@ -168,9 +170,9 @@ bool StdFileSystem::CopyWholeFile(const std::string& from, const std::string& to
         failure_ = FormatMessage(msg::CannotOpenFile, from);
         return false;
     }
-    errno = 0;
+    ClearFileError();
     std::FILE* out = OpenFile(to, true);
-    int error = out ? 0 : (errno ? errno : EACCES);
+    int error = out ? 0 : LastFileError();
     std::vector<char> buffer(61440);
     bool readFailed = false;
     while (out && error == 0) {
@@ -179,24 +181,29 @@ bool StdFileSystem::CopyWholeFile(const std::string& from, const std::string& to
             readFailed = std::ferror(in) != 0;
             break;
         }
-        errno = 0;
-        if (std::fwrite(buffer.data(), 1, n, out) != n) error = errno ? errno : EIO;
+        WriteFully(out, buffer.data(), n, error);
     }
     std::fclose(in);
     if (out) {
-        errno = 0;
-        if (std::fclose(out) != 0 && error == 0) error = errno ? errno : EIO;
+        ClearFileError();
+        if (std::fclose(out) != 0 && error == 0) error = LastFileError();
     }
     if (readFailed) {
         failure_ = FormatMessage(msg::CannotOpenFile, from);
         return false;
     }
     if (error != 0) {
-        failure_ = FormatMessage(msg::CannotWriteTemp, FolderOf(to)) + ": " + FileFailureReason(error);
+        failure_ = WriteFailure(to, error);
         return false;
     }
     return true;
 }
+
+std::string StdFileSystem::WriteFailure(const std::string& path, int error) {
+    return FormatMessage(msg::CannotWriteTemp, FolderOf(path)) + ": " + WriteFailureReason(path, error);
+}
+
+std::string StdFileSystem::WriteFailureReason(const std::string&, int error) { return FileFailureReason(error); }
 
 bool StdFileSystem::RemoveFile(const std::string& path) {
 #ifdef _WIN32

@@ -15,6 +15,7 @@ public:
     bool RemoveFile(const std::string& path) override;
     std::unique_ptr<TStream> OpenShared(const std::string& path) override;
     const std::string& LastFailure() const override { return failure_; }
+    std::string WriteFailure(const std::string& path, int error) override;
 
     // The user's temporary folder, without a trailing separator.
     static std::string TempFolder();
@@ -28,6 +29,10 @@ public:
     static unsigned ProcessId();
     // Reads a process id out of a name that CreateTempFile made; false for any other.
     static bool IsOwnName(const std::string& name, unsigned& processId);
+
+protected:
+    // Why a write to path failed; a port may know better than the runtime's errno.
+    virtual std::string WriteFailureReason(const std::string& path, int error);
 
 private:
     std::string failure_;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "config/f_config.h"
-#include "platform/std/std_files.h"
+#include "platform/win32/win32_files.h"
 #include "platform/win32/config_host.h"
 #include "platform/win32/config_window.h"
 #include "platform/win32/win32_registry.h"
@@ -39,7 +39,7 @@ private:
 
     ErrorReport report_;
     Win32Registry registry_;
-    StdFileSystem files_;
+    Win32FileSystem files_;
     Win32ScreenSaverSystem system_;
     ConfigServices services_;
     ConfigWindow window_;

@@ -68,8 +68,10 @@ void ConfigWindow::Destroy() {
 HWND ConfigWindow::Create(HWND owner) {
     const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
     const HBRUSH face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    // The form is a wide window: its caption, the saver's name, may lie outside the
+    // code page.
     RegisterWindowClass({kFormClass, &ObjectWindowProcedure<ConfigWindow>, face, arrow, 0,
-                         LoadIconA(GetModuleHandleA(nullptr), "MAINICON")});
+                         LoadIconA(GetModuleHandleA(nullptr), "MAINICON"), true});
     RegisterWindowClass({kPanelClass, &PanelProcedure, face, arrow});
     RegisterWindowClass({kPictureClass, &PictureProcedure, nullptr, arrow});
     const HDC screen = GetDC(nullptr);
@@ -93,8 +95,9 @@ HWND ConfigWindow::Create(HWND owner) {
     const DWORD exStyle = WS_EX_CONTROLPARENT;
     RECT r{0, 0, Scale(layout.Width), Scale(layout.Height)};
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    form_ = CreateWindowExA(exStyle, kFormClass, layout.Caption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            r.right - r.left, r.bottom - r.top, owner, nullptr, GetModuleHandleA(nullptr), this);
+    form_ = CreateWindowExW(exStyle, WideOf(kFormClass).c_str(), WideText(layout.Caption).c_str(), style,
+                            CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, owner, nullptr,
+                            GetModuleHandleA(nullptr), this);
     if (!form_) return nullptr;
     At(C::ConfigForm).window = form_;
     const HICON big = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
@@ -487,7 +490,7 @@ LRESULT ConfigWindow::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return DefWindowProcA(form_, message, wParam, lParam);
+    return DefWindowProcW(form_, message, wParam, lParam);
 }
 
 LRESULT ConfigWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -495,7 +498,7 @@ LRESULT ConfigWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const HWND window = form_;
         form_ = nullptr;
         for (Control& c : controls_) c.window = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     return HandleForm(message, wParam, lParam);
 }

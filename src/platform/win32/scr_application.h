@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/std/std_files.h"
+#include "platform/win32/win32_files.h"
 #include "platform/win32/mci_player.h"
 #include "platform/win32/win32_loop.h"
 #include "platform/win32/win32_registry.h"
@@ -43,7 +43,7 @@ private:
     std::string title_;  // the saver's name: the caption of the error box
     Win32Loop loop_;
     Win32Registry registry_;
-    StdFileSystem files_;
+    Win32FileSystem files_;
     MciPlayerFactory media_;
     std::vector<std::unique_ptr<FormShell>> forms_;
 };

@@ -11,6 +11,7 @@ struct WindowClass {
     HCURSOR cursor = nullptr;     // none: no pointer over the window
     UINT style = 0;
     HICON icon = nullptr;
+    bool wide = false;  // a window whose texts may lie outside the code page
 };
 
 // True when the module has the class: registered now, or before under that name.

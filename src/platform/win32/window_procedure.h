@@ -13,7 +13,11 @@ LRESULT CALLBACK ObjectWindowProcedure(HWND window, UINT message, WPARAM wParam,
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self || !self->Handle()) return DefWindowProcA(window, message, wParam, lParam);
+    if (!self || !self->Handle()) {
+        // A wide window's creation texts must reach the wide default procedure.
+        return IsWindowUnicode(window) ? DefWindowProcW(window, message, wParam, lParam)
+                                       : DefWindowProcA(window, message, wParam, lParam);
+    }
     return self->OnMessage(message, wParam, lParam);
 }
 
