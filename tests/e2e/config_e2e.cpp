@@ -10,7 +10,8 @@
 //   config_e2e locate TITLE NAME        "X Y W H" of component NAME's client area on
 //                                       the screen, in the dialog titled TITLE
 //   config_e2e text TITLE NAME          the component's text
-// Exit code 0 when it did what was asked.
+// Arguments and texts are UTF-8, whatever the code page. Exit code 0 when it did
+// what was asked.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "base/errors.h"
 #include "base/streams.h"
+#include "base/unicode.h"
 #include "config/config_layout.h"
 #include "config/scr_monitor.h"
 #include "graphics/raster.h"
@@ -28,6 +30,7 @@
 
 #include "platform/win32/config_window.h"
 #include <windows.h>
+#include <shellapi.h>
 #undef FormatMessage
 
 namespace {
@@ -146,7 +149,7 @@ BOOL CALLBACK FindChild(HWND window, LPARAM data) {
 }
 
 HWND Component(const std::string& title, const std::string& name) {
-    const HWND form = FindWindowA("SaverConfigForm", title.c_str());
+    const HWND form = FindWindowW(L"SaverConfigForm", WideOf(title).c_str());
     if (!form) return nullptr;
     for (int i = 0; i < kConfigControlCount; ++i) {
         const auto id = static_cast<TConfigControl>(i);
@@ -173,15 +176,26 @@ int Locate(const std::string& title, const std::string& name) {
 int Text(const std::string& title, const std::string& name) {
     const HWND w = Component(title, name);
     if (!w) return 1;
-    char text[512] = {};
-    GetWindowTextA(w, text, sizeof text);
-    std::printf("%s\n", text);
+    // The saver's name comes wide; the package's texts are in the code page, and the
+    // system widens both alike.
+    wchar_t text[512] = {};
+    GetWindowTextW(w, text, 512);
+    std::printf("%s\n", Utf8OfWide(text).c_str());
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) arguments.push_back(Utf8OfWide(wide[i]));
+    LocalFree(wide);
+    std::vector<const char*> pointers;
+    for (const std::string& a : arguments) pointers.push_back(a.c_str());
+    const int argc = count;
+    const char* const* argv = pointers.data();
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "make" && argc == 5) return Make(argv[2], argv[3], argv[4]);
