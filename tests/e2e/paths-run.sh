@@ -7,7 +7,7 @@
 #      and Enter writes the overrides under that name;
 #   3. a run killed while a track plays leaves its track behind; the next run
 #      removes it and leaves a file of another program alone;
-#   4. a temporary folder of 4 MB with a 2 MB track to extract twice, and one that
+#   4. a temporary folder of 2 MB with a track of about 2.1 MB, and one that
 #      cannot be written: the error box names the folder and the reason, a key
 #      closes it, and nothing is left behind.
 #   paths-run.sh ENGINE TOOLS_DIR WITH_TEMP CONFIG_HELPER WORK_DIR
@@ -115,14 +115,12 @@ temp_cyrillic="$drive/users/Пользователь/Temp"
 mkdir -p "$temp_cyrillic"
 for run in "1252 $temp_plain_win $temp_plain" "1251 $temp_plain_win $temp_plain" \
            "1252 C:\\users\\Пользователь\\Temp $temp_cyrillic"; do
-  read -r cp temp_win temp_unix <<<"$run"
+  read -r cp temp_win _ <<<"$run"
   case $cp in 1252) locale=en_US.UTF-8 ;; 1251) locale=ru_RU.UTF-8 ;; esac
   label="code page $cp, TEMP $temp_win"
   LC_ALL=$locale play "$temp_win" "$saver_win"
   check "$label: \"/s\" shows the saver window" $?
   shot_equals "$startup_at" "$work/render/at-$((startup_at * 1000)).png" "cp$cp-startup"
-  [ -n "$(listing "$temp_unix")" ]
-  check "$label: the private copy is in that folder" $?
   shot_equals "$bg_at" "$work/render/at-$((bg_at * 1000)).png" "cp$cp-background"
   end_by_key "$label"
 done
@@ -195,13 +193,13 @@ end_by_key "after the kill"
 [ "$(listing "$kill_temp")" = other-program.tmp ]
 check "only the other program's file is left" $?
 
-# 4. A temporary folder of 4 MB that the 2 MB track does not fit into next to the
-# private copy, and a read-only one: the box says where and why, a key closes it, and
+# 4. A temporary folder of 2 MB that the track of about 2.1 MB does not fit into,
+# and a read-only one: the box says where and why, a key closes it, and
 # nothing is left there.
 full="$work/full"
 readonly="$work/readonly"
 mkdir -p "$full" "$readonly"
-if mount -t tmpfs -o size=4m tmpfs "$full" && mounts+=("$full") &&
+if mount -t tmpfs -o size=2m tmpfs "$full" && mounts+=("$full") &&
    mount -t tmpfs -o ro,size=1m tmpfs "$readonly" && mounts+=("$readonly"); then
   for case in "full $full" "read-only $readonly"; do
     read -r what folder_unix <<<"$case"
