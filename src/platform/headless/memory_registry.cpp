@@ -179,6 +179,12 @@ std::vector<std::string> MemoryRegistry::ValueNames(const std::string& path) con
     return names;
 }
 
+std::vector<std::string> MemoryRegistry::KeyPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& entry : keys_) paths.push_back(entry.second.path);
+    return paths;
+}
+
 void MemoryRegistry::DenyAccess(const std::string& path) { MakeKey(Absolute(path)).denied = true; }
 
 }  // namespace saver

@@ -35,6 +35,8 @@ public:
     std::optional<std::string> StringAt(const std::string& path, const std::string& name) const;
     // Names of the key's values, in the order they were first set.
     std::vector<std::string> ValueNames(const std::string& path) const;
+    // Every key's path as first made, the root ("") included once it exists.
+    std::vector<std::string> KeyPaths() const;
 
     // A key that exists but refuses full access: the existence test answers false
     // and opening it fails.

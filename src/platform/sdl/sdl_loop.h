@@ -1,0 +1,71 @@
+#pragma once
+// The event loop of the native player on SDL: posted work wakes the main thread
+// with an SDL event of its own, message timers are kept on the steady clock and
+// bound the wait for the next event, the error box is a line on standard error.
+#include <SDL.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/event_loop.h"
+#include "platform/std/std_clock.h"
+
+namespace saver {
+
+class SdlLoop final : public EventLoop {
+public:
+    using EventHandler = std::function<void(const SDL_Event&)>;
+
+    // On the main thread, after SDL_Init. title begins every message it prints.
+    explicit SdlLoop(std::string title);
+    ~SdlLoop() override;
+
+    // Runs posted work, timers and SDL's events until Quit; every event that is not
+    // the loop's own goes to onEvent.
+    void Run(const EventHandler& onEvent);
+
+    Clock& Time() override { return clock_; }
+    using EventLoop::Post;
+    void Post(std::shared_ptr<PostedWork> work) override;
+    unsigned StartTimer(std::uint32_t period, Work tick) override;
+    void StopTimer(unsigned id) override;
+    void Quit() override;
+    void ShowError(const std::string& message) override;
+    void SetCurrentThreadPriority(TThreadPriority priority) override;
+    TThreadPriority MainThreadPriority() override { return tpNormal; }
+
+    // Messages shown so far (the player's exit code tells of them).
+    int ErrorCount() const { return errors_; }
+
+private:
+    struct MessageTimer {
+        Millis period;
+        Millis due;
+        std::shared_ptr<Work> tick;
+    };
+    void RunPosted();
+    // Runs the timers due at now, each once; returns the earliest due moment left.
+    Millis RunDueTimers(Millis now);
+
+    std::string title_;
+    StdClock clock_;
+    Uint32 wakeEvent_;
+    std::atomic<bool> quit_{false};
+
+    std::mutex mutex_;  // the queue, from any thread
+    std::deque<std::shared_ptr<PostedWork>> queue_;
+    bool wakePosted_ = false;
+
+    std::map<unsigned, MessageTimer> timers_;  // main thread only
+    std::vector<unsigned> due_;                // kept, so that a tick allocates nothing
+    unsigned nextTimerId_ = 1;
+    int errors_ = 0;
+};
+
+}  // namespace saver

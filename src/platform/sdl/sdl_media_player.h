@@ -1,0 +1,21 @@
+#pragma once
+// The media player of the native player: WAV files through SDL's audio, in every
+// format SDL's WAV loader reads, converted to what the output takes. MIDI has no
+// device: opening it fails, so a track of it counts as ended; so does a video file.
+
+#include "platform/event_loop.h"
+#include "platform/media_player.h"
+
+namespace saver {
+
+class SdlMediaPlayers : public MediaPlayerFactory {
+public:
+    // Ends are reported through loop, which must outlive every player.
+    explicit SdlMediaPlayers(EventLoop& loop) : loop_(loop) {}
+    MediaPlayerPtr CreatePlayer() override;
+
+private:
+    EventLoop& loop_;
+};
+
+}  // namespace saver

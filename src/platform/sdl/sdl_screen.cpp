@@ -1,0 +1,89 @@
+#include "platform/sdl/sdl_screen.h"
+
+#include <algorithm>
+
+namespace saver {
+
+SdlPanel::SdlPanel(SdlScreen& screen) : screen_(&screen) { screen.panels_.push_back(this); }
+
+SdlPanel::~SdlPanel() {
+    if (!screen_) return;
+    auto& panels = screen_->panels_;
+    panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
+}
+
+namespace {
+SDL_Renderer* NewRenderer(SDL_Window* window, bool software) {
+    // A window of another program has the visual that program chose: only the
+    // software renderer draws into any window.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : 0);
+    if (!renderer && !software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+}  // namespace
+
+SdlScreen::SdlScreen(SDL_Window* window, int width, int height, bool scaled, bool software)
+    : renderer_(NewRenderer(window, software)), width_(width), height_(height) {
+    if (!renderer_) return;
+    if (scaled) SDL_RenderSetLogicalSize(renderer_, width, height);
+    // 32-bit pixels blue, green, red, unused in memory: the bitmaps' own order.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) return;
+    // The window starts black, as the form does.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < height; ++y) std::fill_n(static_cast<Uint8*>(pixels) + y * pitch, width * 4, Uint8{0});
+        SDL_UnlockTexture(texture_);
+    }
+    Repaint();
+}
+
+SdlScreen::~SdlScreen() {
+    for (SdlPanel* panel : panels_) panel->screen_ = nullptr;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void SdlScreen::Present(const TBitmap& frame) {
+    if (!texture_ || frame.Format() != PixelFormat::pf32bit || frame.Empty()) return;
+    const SDL_Rect area{0, 0, std::min(frame.Width(), width_), std::min(frame.Height(), height_)};
+    SDL_UpdateTexture(texture_, &area, frame.Data().data(), frame.StrideBytes());
+    Repaint();
+}
+
+std::unique_ptr<TPanel> SdlScreen::CreatePanel() { return std::make_unique<SdlPanel>(*this); }
+
+void SdlScreen::Repaint() {
+    if (!texture_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect show{0, 0, width_, height_};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &show);
+    for (SdlPanel* panel : panels_) {
+        if (!panel->Visible()) continue;
+        const SDL_Rect place{panel->Left(), panel->Top(), panel->Width(), panel->Height()};
+        SDL_RenderFillRect(renderer_, &place);
+        if (PanelPicture* picture = panel->Picture()) picture->Draw(renderer_, place);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+BlackWindow::BlackWindow(SDL_Window* window)
+    : window_(window), renderer_(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+    Repaint();
+}
+
+BlackWindow::~BlackWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+void BlackWindow::Repaint() {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace saver

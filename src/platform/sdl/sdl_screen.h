@@ -1,0 +1,94 @@
+#pragma once
+// A window's drawing as the surface a form draws on: frames go into one streaming
+// texture and from there to the window; the video panels are drawn over them.
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace saver {
+
+class SdlScreen;
+
+// What a video player shows inside a panel; drawn on the main thread.
+class PanelPicture {
+public:
+    virtual void Draw(SDL_Renderer* renderer, const SDL_Rect& target) = 0;
+
+protected:
+    ~PanelPicture() = default;
+};
+
+// A black rectangle in front of the frames, with the picture of the player that
+// plays into it. Its native window (for SetDisplay) is the panel itself. The form
+// may keep it after the screen has gone; it then shows nowhere.
+class SdlPanel : public TPanel {
+public:
+    explicit SdlPanel(SdlScreen& screen);
+    ~SdlPanel() override;
+    SdlPanel(const SdlPanel&) = delete;
+    SdlPanel& operator=(const SdlPanel&) = delete;
+
+    MediaWindow Window() const override { return const_cast<SdlPanel*>(this); }
+    void SetPicture(PanelPicture* picture) { picture_ = picture; }
+    PanelPicture* Picture() const { return picture_; }
+
+private:
+    friend class SdlScreen;
+    SdlScreen* screen_;
+    PanelPicture* picture_ = nullptr;
+};
+
+class SdlScreen : public Screen {
+public:
+    // The show is width x height. In a window that may change its size, scaled keeps
+    // the show in the middle of the window at the largest size that fits; otherwise
+    // it lies at the window's top left, one pixel for one.
+    SdlScreen(SDL_Window* window, int width, int height, bool scaled, bool software);
+    ~SdlScreen() override;
+    SdlScreen(const SdlScreen&) = delete;
+    SdlScreen& operator=(const SdlScreen&) = delete;
+
+    // False when the window has no renderer or texture; SDL_GetError says why.
+    bool Ok() const { return texture_ != nullptr; }
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    int ColorCount() const override { return -1; }
+    // The frame's part that lies on the show goes into the texture, then to the window.
+    void Present(const TBitmap& frame) override;
+    std::unique_ptr<TPanel> CreatePanel() override;
+
+    // The last frame and the panels again, for a window that was uncovered.
+    void Repaint();
+    SDL_Renderer* Renderer() const { return renderer_; }
+
+private:
+    friend class SdlPanel;
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_;
+    int height_;
+    std::vector<SdlPanel*> panels_;
+};
+
+// Paints a window black once and again on every expose: the other monitors of a
+// full-screen run.
+class BlackWindow {
+public:
+    explicit BlackWindow(SDL_Window* window);
+    ~BlackWindow();
+    BlackWindow(const BlackWindow&) = delete;
+    BlackWindow& operator=(const BlackWindow&) = delete;
+    void Repaint();
+    SDL_Window* Window() const { return window_; }
+
+private:
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+};
+
+}  // namespace saver

@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# saver-play on a private Xvfb: what it draws is, pixel for pixel, what saver-render
+# draws headless at the same moment.
+#   play-run.sh show   PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
+#       --fullscreen: the demo saver's start-up image; a saver with a start-up image,
+#       two backgrounds held 15 s and a still masked logo, at three moments; a key and
+#       a pointer movement end the runs with exit code 0 and leave no temporary file;
+#       "BgFullScreen" in the user's registry file stretches the next run's background.
+#   play-run.sh window PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
+#       a window of its own, --window-id into a test program's window,
+#       XSCREENSAVER_WINDOW with -root, and -root alone; SIGTERM ends each.
+# The show's moments are taken well inside still phases: real time runs a little
+# behind the virtual time of saver-render while the pictures are decoded.
+set -u
+export LC_ALL=C
+step=$1
+player=$2
+tools=$3
+x_host=$4
+demo_manifest=$5
+work=$6
+size=1024x768
+
+failures=0
+check() {  # check CONDITION-TEXT STATUS
+  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+pids=()
+finish() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap finish EXIT
+
+rm -rf "$work"
+mkdir -p "$work/render" "$work/shots" "$work/tmp" "$work/config"
+# Everything of the runs stays in the work folder.
+export TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/config" HOME="$work"
+unset XSCREENSAVER_WINDOW
+
+fifo="$work/display.fifo"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" 3>"$fifo" </dev/null >/dev/null 2>&1 &
+pids+=($!)
+if ! read -r -t 20 display_number <"$fifo"; then echo "Xvfb did not start" >&2; exit 1; fi
+export DISPLAY=":$display_number"
+
+"$tools/demo-pictures" "$work/pictures" >/dev/null || exit 1
+sed 's|"pictures/|"'"$work"'/pictures/|g' "$demo_manifest" >"$work/Demo.json"
+# Any engine: the native player reads only the package behind it.
+head -c 4096 /dev/zero >"$work/engine.bin"
+"$tools/mksaver" "$work/Demo.json" "$work/Demo.scr" --engine "$work/engine.bin" >/dev/null || exit 1
+cat >"$work/StillShow.json" <<JSON
+{
+  "globals": {"Version": "Still 1", "Quality": true},
+  "startup": {"picture": "$work/pictures/startup.jpg", "StartUpDisplayTime": 4000, "StartUpTransitionSpeed": 20},
+  "backgrounds": [
+    {"picture": "$work/pictures/bg-sunset.jpg", "UseFullScreen": true, "BgColorR": 8, "BgColorG": 20, "BgColorB": 50,
+     "BgTranstype": 3, "BgImgSpeed": 20, "BgImgTrnTime": 15000},
+    {"picture": "$work/pictures/bg-rings.jpg", "BgPosX": 40, "BgPosY": -20, "BgTranstype": 33, "BgImgSpeed": 20,
+     "BgImgTrnTime": 15000}
+  ],
+  "logos": [
+    {"BigWidthLogo": 160, "BigHeightLogo": 160, "EffectLogo": 6, "Option8Logo": 30,
+     "pictures": [{"picture": "$work/pictures/logo-star.jpg", "mask": "$work/pictures/logo-star-mask.jpg",
+                   "DisplayTime": 30000, "LogoWidth": 160, "LogoHeight": 160}]}
+  ]
+}
+JSON
+"$tools/mksaver" "$work/StillShow.json" "$work/StillShow.scr" --engine "$work/engine.bin" >/dev/null || exit 1
+
+raw() { convert "$1" -depth 8 rgb:-; }
+now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds
+# render SAVER WxH MS[,MS] NAME [--override ...]: saver-render's frames into render/NAME.
+render() {
+  local saver=$1 at=$2 moments=$3 name=$4
+  shift 4
+  "$tools/saver-render" "$saver" --size "$at" --at "$moments" --out "$work/render/$name" "$@"
+}
+# window_of TITLE WxH: the id of the X window of that title and size.
+window_of() {
+  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" -v s="$2" '$2 == t && index($0, " " s "+") { print $1; exit }'
+}
+# play WxH ARG...: saver-play in the background; $pid, and $t0 when its window (of that
+# title and size; "root" for none of its own) is on the X server.
+play() {
+  local at=$1 title
+  shift
+  title=$(basename "$1" .scr)
+  timeout --kill-after=5 100 "$player" "$@" >>"$work/play.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  local limit=$(($(now) + 20000000))
+  while [ "$(now)" -lt "$limit" ]; do
+    if [ "$at" = root ] || [ -n "$(window_of "$title" "$at")" ]; then t0=$(now); return 0; fi
+    sleep 0.02
+  done
+  return 1
+}
+sleep_until() {
+  local wait=$(($1 * 1000 + t0 - $(now)))
+  [ "$wait" -gt 0 ] && sleep "$((wait / 1000000)).$(printf %06d $((wait % 1000000)))"
+}
+# shot_equals MS WINDOW FRAME LABEL: the window (root: the screen) at MS after the
+# start equals FRAME.
+shot_equals() {
+  sleep_until "$1"
+  local shot="$work/shots/$4.rgb"
+  import -window "$2" -depth 8 "rgb:$shot"
+  raw "$3" | cmp -s - "$shot"
+  local same=$?
+  if [ "$same" -ne 0 ]; then
+    local geometry
+    geometry=$(identify -format %wx%h "$3")
+    convert -size "$geometry" -depth 8 "rgb:$shot" "$work/shots/$4.png"
+    echo "  $work/shots/$4.png differs from $3 in $(compare -metric AE "$work/shots/$4.png" "$3" null: 2>&1) pixels"
+  fi
+  check "at $1 ms, $4 equals saver-render's frame" "$same"
+}
+# ends_with PID CODE: the process ends within 10 s with that exit code.
+ends_with() {
+  local i rc=
+  for ((i = 0; i < 100; i++)); do
+    if ! kill -0 "$1" 2>/dev/null; then wait "$1"; rc=$?; break; fi
+    sleep 0.1
+  done
+  [ "$rc" = "$2" ]
+}
+no_temp_files() { [ -z "$(ls -A "$work/tmp")" ]; }
+# No sound here: the sound server's client library would start a server of its own.
+export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$work/run"
+
+case "$step" in
+show)
+  render "$work/Demo.scr" "$size" 2500 demo || exit 1
+  render "$work/StillShow.scr" "$size" 3000,13000,31000 still || exit 1
+  render "$work/StillShow.scr" "$size" 13000 stretched --override BgFullScreen=1 || exit 1
+  frames=("$work/render/still/at-3000.png" "$work/render/still/at-13000.png" "$work/render/still/at-31000.png"
+          "$work/render/stretched/at-13000.png")
+  sums=$( (convert -size "$size" xc:black -depth 8 rgb:- | md5sum; for f in "${frames[@]}"; do raw "$f" | md5sum; done) |
+          sort -u | wc -l)
+  [ "$sums" -eq 5 ]
+  check "the rendered frames differ from each other and from black" $?
+
+  play "$size" "$work/Demo.scr" --fullscreen
+  check "--fullscreen covers the screen with the demo saver" $?
+  shot_equals 2500 root "$work/render/demo/at-2500.png" "the demo saver's start-up image"
+  xdotool key space
+  ends_with "$pid" 0
+  check "a key ends the run with exit code 0" $?
+
+  xdotool mousemove 500 400
+  play "$size" "$work/StillShow.scr" --fullscreen
+  check "--fullscreen covers the screen with the still saver" $?
+  shot_equals 3000 root "${frames[0]}" "the start-up image"
+  [ -n "$(ls -A "$work/tmp")" ]
+  check "the run keeps its private copy in the temporary folder" $?
+  shot_equals 13000 root "${frames[1]}" "background 0 with the logo"
+  shot_equals 31000 root "${frames[2]}" "background 1 with the logo"
+  xdotool mousemove 500 450
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null
+  check "a movement within the threshold leaves the run going" $?
+  xdotool mousemove 900 450
+  ends_with "$pid" 0
+  check "a movement beyond the threshold ends the run with exit code 0" $?
+  no_temp_files
+  check "the run leaves no temporary file" $?
+
+  mkdir -p "$work/config/saver-play"
+  printf '[Software\\ScreenSaver\\StillShow]\nBgFullScreen=dword:00000001\n' >"$work/config/saver-play/registry"
+  play "$size" "$work/StillShow.scr" --fullscreen
+  check "a run with the user's override covers the screen" $?
+  shot_equals 13000 root "${frames[3]}" "background 0 stretched by \"BgFullScreen\""
+  xdotool click 1
+  ends_with "$pid" 0
+  check "a click ends the run with exit code 0" $?
+  ;;
+
+window)
+  render "$work/Demo.scr" 640x480 2500 window || exit 1
+  render "$work/Demo.scr" 512x384 2500 host || exit 1
+  render "$work/Demo.scr" 400x300 2500 xscreensaver || exit 1
+  render "$work/Demo.scr" "$size" 2500 root || exit 1
+
+  # First, while no other window has been on the screen: nothing repaints the root
+  # window where a window that is gone had been before the show begins.
+  play root "$work/Demo.scr" -root
+  shot_equals 2500 root "$work/render/root/at-2500.png" "the root window"
+  kill -TERM "$pid"
+  ends_with "$pid" 0
+  check "SIGTERM ends the run on the root window with exit code 0" $?
+
+  play 640x480 "$work/Demo.scr" --window 640x480
+  check "--window 640x480 opens a window of that size" $?
+  shot_equals 2500 "$(window_of Demo 640x480)" "$work/render/window/at-2500.png" "the window"
+  xdotool key space
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null
+  check "a key leaves a window's run to its host" $?
+  kill -TERM "$pid"
+  ends_with "$pid" 0
+  check "SIGTERM ends the window's run with exit code 0" $?
+
+  # host_start WxH: the test's program with a window of that size; $host and $id.
+  host_start() {
+    id=
+    coproc HOST { "$x_host" "${1%x*}" "${1#*x}"; }
+    host=$HOST_PID
+    pids+=("$host")
+    read -r -t 10 id <&"${HOST[0]}"
+    [ -n "$id" ]
+    check "the test's program made a window of $1" $?
+  }
+  host_stop() { kill "$host"; wait "$host" 2>/dev/null; }
+
+  host_start 512x384
+  play root "$work/Demo.scr" --window-id "$id"
+  shot_equals 2500 "$id" "$work/render/host/at-2500.png" "--window-id's window"
+  kill -TERM "$pid"
+  ends_with "$pid" 0
+  check "SIGTERM ends the run in --window-id's window with exit code 0" $?
+  host_stop
+
+  # XScreenSaver names its window in the environment and passes -root.
+  host_start 400x300
+  XSCREENSAVER_WINDOW=$id play root "$work/Demo.scr" -root
+  shot_equals 2500 "$id" "$work/render/xscreensaver/at-2500.png" "XSCREENSAVER_WINDOW's window"
+  kill -TERM "$pid"
+  ends_with "$pid" 0
+  check "SIGTERM ends the hack with exit code 0" $?
+  host_stop
+
+  no_temp_files
+  check "the runs leave no temporary file" $?
+  ;;
+
+*)
+  echo "unknown step: $step" >&2
+  exit 2
+  ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+  echo "saver-play's messages:"
+  cat "$work/play.log"
+fi
+[ "$failures" -eq 0 ]
