@@ -6,6 +6,9 @@
 #       two backgrounds held 15 s and a still masked logo, at three moments; a key and
 #       a pointer movement end the runs with exit code 0 and leave no temporary file;
 #       "BgFullScreen" in the user's registry file stretches the next run's background.
+#   play-run.sh sound  PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
+#       two WAV tracks and their pauses, recorded from a private PulseAudio server's
+#       null sink, as the Wine test measures them; a key ends the sound
 #   play-run.sh window PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       a window of its own, --window-id into a test program's window,
 #       XSCREENSAVER_WINDOW with -root, and -root alone; SIGTERM ends each.
@@ -13,6 +16,7 @@
 # behind the virtual time of saver-render while the pictures are decoded.
 set -u
 export LC_ALL=C
+here=$(cd "$(dirname "$0")" && pwd)
 step=$1
 player=$2
 tools=$3
@@ -234,6 +238,62 @@ window)
 
   no_temp_files
   check "the runs leave no temporary file" $?
+  ;;
+
+sound)
+  . "$here/../e2e/pulse-lib.sh"
+  in_range() { awk -v v="$1" -v l="$2" -v h="$3" 'BEGIN { exit !(v >= l && v <= h) }'; }
+  # Track 0: 3 s of 440 Hz, then 1.1 s of silence; track 1: 1 s of 880 Hz in another
+  # format, then 2.1 s; then track 0 again, which the key ends.
+  sox -n -r 22050 -c 1 -b 16 "$work/low.wav" synth 3 sine 440 vol 0.5
+  sox -n -r 48000 -c 2 -b 8 "$work/high.wav" synth 1 sine 880 vol 0.5
+  printf '%s\n' '{"audio": [{"file": "low.wav", "TimeBetweenTracks": 1},
+                            {"file": "high.wav", "TimeBetweenTracks": 2}]}' >"$work/Sound.json"
+  "$tools/mksaver" "$work/Sound.json" "$work/Sound.scr" --engine "$work/engine.bin" >/dev/null
+  check "mksaver makes the saver" $?
+  rm -rf "$XDG_RUNTIME_DIR"
+  pulse_start
+  check "the audio server runs" $?
+  record_start "$work/rec.raw"
+  check "the recording runs" $?
+  SDL_AUDIODRIVER=pulseaudio play "$size" "$work/Sound.scr" --fullscreen
+  check "--fullscreen covers the screen" $?
+  # Track 0 again plays from about 7.2 s after the first sound, which comes within
+  # a second after the window, for 3 s.
+  sleep 9
+  key_at=$(recorded_seconds "$work/rec.raw")
+  xdotool key space
+  ends_with "$pid" 0
+  check "a key ends the run with exit code 0" $?
+  sleep 1
+  record_stop "$work/rec.raw" "$work/rec.wav"
+
+  mapfile -t sounds < <("$here/../e2e/sound-segments.sh" "$work/rec.wav")
+  printf 'heard (start end Hz): %s\n' "${sounds[@]}"
+  echo "key at $key_at s"
+  [ "${#sounds[@]}" -eq 3 ]
+  check "three sounds: track 0, track 1, track 0 again" $?
+  read -r s0 e0 f0 <<<"${sounds[0]:-0 0 0}"
+  read -r s1 e1 f1 <<<"${sounds[1]:-0 0 0}"
+  read -r s2 e2 f2 <<<"${sounds[2]:-0 0 0}"
+  in_range "$f0" 420 460 && in_range "$f2" 420 460
+  check "track 0 is the 440 Hz tone ($f0 Hz, $f2 Hz)" $?
+  in_range "$f1" 840 920
+  check "track 1 is the 880 Hz tone ($f1 Hz)" $?
+  in_range "$(awk -v a="$s0" -v b="$e0" 'BEGIN { print b - a }')" 2.8 3.2
+  check "track 0 plays for 3 s ($s0 to $e0)" $?
+  in_range "$(awk -v a="$s1" -v b="$e1" 'BEGIN { print b - a }')" 0.8 1.2
+  check "track 1 plays for 1 s ($s1 to $e1)" $?
+  gap0=$(awk -v a="$e0" -v b="$s1" 'BEGIN { print b - a }')
+  gap1=$(awk -v a="$e1" -v b="$s2" 'BEGIN { print b - a }')
+  in_range "$gap0" 0.9 1.5
+  check "a pause of 1.1 s after track 0 ($gap0 s)" $?
+  in_range "$gap1" 1.9 2.5
+  check "a pause of 2.1 s after track 1 ($gap1 s)" $?
+  in_range "$key_at" "$s2" "$e2" && in_range "$e2" "$key_at" "$(awk -v k="$key_at" 'BEGIN { print k + 0.5 }')"
+  check "the key stops the playing track (silent from $e2 s, the key at $key_at s)" $?
+  no_temp_files
+  check "the run leaves no temporary file" $?
   ;;
 
 *)

@@ -71,7 +71,10 @@ public:
         track->samples = buffer;
         track->length = length;
         SDL_AudioSpec want = spec;
-        want.samples = 2048;
+        // About 20 ms a buffer: the end of a track is heard that soon after its last
+        // samples have gone out.
+        want.samples = 256;
+        while (want.samples < 4096 && want.samples * 50 < spec.freq) want.samples *= 2;
         want.callback = &Feed;
         want.userdata = track.get();
         SDL_AudioSpec got{};
