@@ -9,6 +9,9 @@
 #   play-run.sh sound  PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       two WAV tracks and their pauses, recorded from a private PulseAudio server's
 #       null sink, as the Wine test measures them; a key ends the sound
+#   play-run.sh video  PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
+#       a video of one second magenta, one second yellow: its panel at its place shows
+#       both in turn; a moving panel is elsewhere a second later
 #   play-run.sh window PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       a window of its own, --window-id into a test program's window,
 #       XSCREENSAVER_WINDOW with -root, and -root alone; SIGTERM ends each.
@@ -294,6 +297,58 @@ sound)
   check "the key stops the playing track (silent from $e2 s, the key at $key_at s)" $?
   no_temp_files
   check "the run leaves no temporary file" $?
+  ;;
+
+video)
+  ffmpeg -loglevel error -y -f lavfi \
+    -i "color=c=0xFF00FF:s=320x240:r=10:d=1[a];color=c=0xFFFF00:s=320x240:r=10:d=1[b];[a][b]concat=n=2:v=1:a=0" \
+    -c:v cinepak "$work/clip.avi"
+  check "ffmpeg encodes the video" $?
+  # place_of SHOT COLOUR: WIDTHxHEIGHT+X+Y of that colour on the screen.
+  place_of() {
+    import -window root "$1"
+    convert "$1" -fuzz 25% -fill black +opaque "$2" -format '%@' info:
+  }
+  video_saver() {
+    printf '%s\n' "$1" >"$work/Video.json"
+    "$tools/mksaver" "$work/Video.json" "$work/Video.scr" --engine "$work/engine.bin" >/dev/null
+  }
+  video_saver '{"video": {"file": "clip.avi", "VidEffect": 0, "VidHSize": 320, "VidVSize": 240,
+                          "VidPosX": 100, "VidPosY": -50}}'
+  check "mksaver makes the still video saver" $?
+  play "$size" "$work/Video.scr" --fullscreen
+  check "--fullscreen covers the screen" $?
+  x=$((${size%x*} / 2 + 100 - 160))
+  y=$((${size#*x} / 2 - 50 - 120))
+  seen_magenta=0 seen_yellow=0
+  for i in $(seq 8); do
+    sleep 0.3
+    [ "$(place_of "$work/shots/video-$i.png" '#FF00FF')" = "320x240+$x+$y" ] && seen_magenta=1
+    [ "$(place_of "$work/shots/video-$i.png" '#FFFF00')" = "320x240+$x+$y" ] && seen_yellow=1
+  done
+  [ "$seen_magenta" = 1 ] && [ "$seen_yellow" = 1 ]
+  check "the video's frames fill its panel at ($x, $y): magenta $seen_magenta, yellow $seen_yellow" $?
+  xdotool key space
+  ends_with "$pid" 0
+  check "a key ends the run with exit code 0" $?
+  no_temp_files
+  check "the run leaves no temporary file" $?
+
+  video_saver '{"video": {"file": "clip.avi", "VidEffect": 1, "VidHSize": 320, "VidVSize": 240,
+                          "VidOption3": 5, "VidOption4": 5, "VidOption8": 100}}'
+  check "mksaver makes the moving video saver" $?
+  play "$size" "$work/Video.scr" --fullscreen
+  check "--fullscreen covers the screen" $?
+  sleep 1
+  # Whichever colour the video shows: the panel is where it is not black.
+  first=$(import -window root "$work/shots/moving-1.png"; convert "$work/shots/moving-1.png" -format '%@' info:)
+  sleep 1
+  second=$(import -window root "$work/shots/moving-2.png"; convert "$work/shots/moving-2.png" -format '%@' info:)
+  [ "${first%%+*}" = 320x240 ] && [ "${second%%+*}" = 320x240 ] && [ "$first" != "$second" ]
+  check "the moving panel is somewhere else a second later ($first, then $second)" $?
+  xdotool key space
+  ends_with "$pid" 0
+  check "a key ends the run with exit code 0" $?
   ;;
 
 *)

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_media_player.h"
 
+#include "platform/sdl/sdl_video_player.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -55,11 +57,10 @@ public:
     explicit WavePlayer(EventLoop& loop) : loop_(loop) {}
     ~WavePlayer() override { Close(); }
 
+    // The file's device type was checked by the caller.
+
     void Open() override {
         Close();
-        const std::string type = MediaDeviceTypeOf(FileName());
-        if (type == "sequencer") throw EMCIDeviceError("There is no MIDI device to play " + FileName());
-        if (type != "waveaudio") throw EMCIDeviceError("No device plays " + FileName());
         if (!SDL_WasInit(SDL_INIT_AUDIO)) throw EMCIDeviceError("There is no sound output");
 
         SDL_AudioSpec spec{};
@@ -154,8 +155,49 @@ private:
     std::shared_ptr<Track> track_;
 };
 
+// The player the core sees: the device its file's extension names, chosen at Open.
+class DevicePlayer final : public TMediaPlayer {
+public:
+    explicit DevicePlayer(EventLoop& loop) : loop_(loop) {}
+
+    void Open() override {
+        Close();
+        device_.reset();
+        const std::string type = MediaDeviceTypeOf(FileName());
+        if (type == "sequencer") throw EMCIDeviceError("There is no MIDI device to play " + FileName());
+        device_ = type == "waveaudio" ? MediaPlayerPtr(new WavePlayer(loop_)) : CreateVideoPlayer(loop_);
+        device_->SetFileName(FileName());
+        device_->SetOnNotify([this](TMediaPlayer&, MediaNotify outcome) { Notify(outcome); });
+        device_->SetDisplay(window_);
+        device_->SetDisplayRect(rect_);
+        device_->Open();
+    }
+    void SetDisplay(MediaWindow window) override {
+        window_ = window;
+        if (device_) device_->SetDisplay(window);
+    }
+    void SetDisplayRect(const MediaRect& rect) override {
+        rect_ = rect;
+        if (device_) device_->SetDisplayRect(rect);
+    }
+    void Play() override {
+        if (!device_) throw EMCIDeviceError(msg::MciNotOpen);
+        device_->Play();
+    }
+    void Close() override {
+        if (device_) device_->Close();
+    }
+    bool IsOpen() const override { return device_ && device_->IsOpen(); }
+
+private:
+    EventLoop& loop_;
+    MediaWindow window_ = nullptr;
+    MediaRect rect_;
+    MediaPlayerPtr device_;
+};
+
 }  // namespace
 
-MediaPlayerPtr SdlMediaPlayers::CreatePlayer() { return MediaPlayerPtr(new WavePlayer(loop_)); }
+MediaPlayerPtr SdlMediaPlayers::CreatePlayer() { return MediaPlayerPtr(new DevicePlayer(loop_)); }
 
 }  // namespace saver

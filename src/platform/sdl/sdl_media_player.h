@@ -1,7 +1,8 @@
 #pragma once
 // The media player of the native player: WAV files through SDL's audio, in every
-// format SDL's WAV loader reads, converted to what the output takes. MIDI has no
-// device: opening it fails, so a track of it counts as ended; so does a video file.
+// format SDL's WAV loader reads, converted to what the output takes; video files
+// through FFmpeg into their panel. MIDI has no device: opening it fails, so a track
+// of it counts as ended.
 
 #include "platform/event_loop.h"
 #include "platform/media_player.h"

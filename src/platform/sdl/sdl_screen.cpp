@@ -7,6 +7,7 @@ namespace saver {
 SdlPanel::SdlPanel(SdlScreen& screen) : screen_(&screen) { screen.panels_.push_back(this); }
 
 SdlPanel::~SdlPanel() {
+    if (picture_) picture_->PanelGone();
     if (!screen_) return;
     auto& panels = screen_->panels_;
     panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
@@ -40,7 +41,10 @@ SdlScreen::SdlScreen(SDL_Window* window, int width, int height, bool scaled, boo
 }
 
 SdlScreen::~SdlScreen() {
-    for (SdlPanel* panel : panels_) panel->screen_ = nullptr;
+    for (SdlPanel* panel : panels_) {
+        if (panel->picture_) panel->picture_->RendererGone();
+        panel->screen_ = nullptr;
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }

@@ -16,6 +16,10 @@ class SdlScreen;
 class PanelPicture {
 public:
     virtual void Draw(SDL_Renderer* renderer, const SDL_Rect& target) = 0;
+    // The renderer is about to go: what the picture made with it goes first.
+    virtual void RendererGone() = 0;
+    // The panel has gone; the picture shows nowhere until it is given another.
+    virtual void PanelGone() = 0;
 
 protected:
     ~PanelPicture() = default;
@@ -34,6 +38,8 @@ public:
     MediaWindow Window() const override { return const_cast<SdlPanel*>(this); }
     void SetPicture(PanelPicture* picture) { picture_ = picture; }
     PanelPicture* Picture() const { return picture_; }
+    // The screen it shows on; null once the screen has gone.
+    SdlScreen* Screen() const { return screen_; }
 
 private:
     friend class SdlScreen;
@@ -61,7 +67,8 @@ public:
     void Present(const TBitmap& frame) override;
     std::unique_ptr<TPanel> CreatePanel() override;
 
-    // The last frame and the panels again, for a window that was uncovered.
+    // The last frame and the panels again, for a window that was uncovered or a
+    // video picture that changed.
     void Repaint();
     SDL_Renderer* Renderer() const { return renderer_; }
 
