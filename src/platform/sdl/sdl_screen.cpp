@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace saver {
 
@@ -11,6 +12,16 @@ SdlPanel::~SdlPanel() {
     if (!screen_) return;
     auto& panels = screen_->panels_;
     panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
+}
+
+void SdlPanel::SetBounds(int left, int top, int width, int height) {
+    TPanel::SetBounds(left, top, width, height);
+    if (screen_) screen_->panelsMoved_ = true;
+}
+
+void SdlPanel::SetVisible(bool visible) {
+    TPanel::SetVisible(visible);
+    if (screen_) screen_->panelsMoved_ = true;
 }
 
 namespace {
@@ -24,7 +35,7 @@ SDL_Renderer* NewRenderer(SDL_Window* window, bool software) {
 }  // namespace
 
 SdlScreen::SdlScreen(SDL_Window* window, int width, int height, bool scaled, bool software)
-    : renderer_(NewRenderer(window, software)), width_(width), height_(height) {
+    : renderer_(NewRenderer(window, software)), width_(width), height_(height), shown_(width, height) {
     if (!renderer_) return;
     if (scaled) SDL_RenderSetLogicalSize(renderer_, width, height);
     // 32-bit pixels blue, green, red, unused in memory: the bitmaps' own order.
@@ -51,8 +62,25 @@ SdlScreen::~SdlScreen() {
 
 void SdlScreen::Present(const TBitmap& frame) {
     if (!texture_ || frame.Format() != PixelFormat::pf32bit || frame.Empty()) return;
-    const SDL_Rect area{0, 0, std::min(frame.Width(), width_), std::min(frame.Height(), height_)};
-    SDL_UpdateTexture(texture_, &area, frame.Data().data(), frame.StrideBytes());
+    const int w = std::min(frame.Width(), width_);
+    const int h = std::min(frame.Height(), height_);
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    const uint8_t* from = frame.Data().data();
+    uint8_t* kept = shown_.Data().data();
+    const size_t fromStride = static_cast<size_t>(frame.StrideBytes());
+    const size_t keptStride = static_cast<size_t>(shown_.StrideBytes());
+    auto same = [&](int y) { return std::memcmp(from + y * fromStride, kept + y * keptStride, rowBytes) == 0; };
+    int top = 0;
+    while (top < h && same(top)) ++top;
+    int bottom = h;
+    while (bottom > top && same(bottom - 1)) --bottom;
+    if (top < bottom) {
+        for (int y = top; y < bottom; ++y) std::memcpy(kept + y * keptStride, from + y * fromStride, rowBytes);
+        const SDL_Rect band{0, top, w, bottom - top};
+        SDL_UpdateTexture(texture_, &band, from + top * fromStride, static_cast<int>(fromStride));
+    } else if (!panelsMoved_) {
+        return;
+    }
     Repaint();
 }
 
@@ -60,6 +88,8 @@ std::unique_ptr<TPanel> SdlScreen::CreatePanel() { return std::make_unique<SdlPa
 
 void SdlScreen::Repaint() {
     if (!texture_) return;
+    panelsMoved_ = false;
+    ++paints_;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect show{0, 0, width_, height_};

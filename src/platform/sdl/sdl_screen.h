@@ -36,6 +36,9 @@ public:
     SdlPanel& operator=(const SdlPanel&) = delete;
 
     MediaWindow Window() const override { return const_cast<SdlPanel*>(this); }
+    // Both show at the screen's next present.
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
     void SetPicture(PanelPicture* picture) { picture_ = picture; }
     PanelPicture* Picture() const { return picture_; }
     // The screen it shows on; null once the screen has gone.
@@ -63,7 +66,9 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     int ColorCount() const override { return -1; }
-    // The frame's part that lies on the show goes into the texture, then to the window.
+    // The rows of the frame's part on the show that differ from the frame before go
+    // into the texture, then to the window; a frame that changes nothing (and no
+    // panel that moved) presents nothing.
     void Present(const TBitmap& frame) override;
     std::unique_ptr<TPanel> CreatePanel() override;
 
@@ -71,6 +76,8 @@ public:
     // video picture that changed.
     void Repaint();
     SDL_Renderer* Renderer() const { return renderer_; }
+    // How often the window was drawn.
+    int PaintCount() const { return paints_; }
 
 private:
     friend class SdlPanel;
@@ -79,6 +86,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     int width_;
     int height_;
+    TBitmap shown_;  // what the texture holds
+    bool panelsMoved_ = false;
+    int paints_ = 0;
     std::vector<SdlPanel*> panels_;
 };
 
