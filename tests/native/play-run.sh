@@ -12,6 +12,10 @@
 #   play-run.sh video  PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       a video of one second magenta, one second yellow: its panel at its place shows
 #       both in turn; a moving panel is elsewhere a second later
+#   play-run.sh settings PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
+#       --config lists the demo saver's choices and saves changed ones into the
+#       registry file, refusing a bad one whole; --install-xscreensaver adds the saver
+#       to ~/.xscreensaver's programs once, however often it runs
 #   play-run.sh window PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       a window of its own, --window-id into a test program's window,
 #       XSCREENSAVER_WINDOW with -root, and -root alone; SIGTERM ends each.
@@ -349,6 +353,48 @@ video)
   xdotool key space
   ends_with "$pid" 0
   check "a key ends the run with exit code 0" $?
+  ;;
+
+settings)
+  registry="$work/config/saver-play/registry"
+  listed=$("$player" --config "$work/Demo.scr")
+  check "--config lists the choices without saving any" $?
+  [ "$listed" = "$(printf '%s\n' 'logo=1 speed=30 (25 to 1000) hstep=3 (1 to 10) vstep=2 (1 to 10)' \
+                                  'logo=2 speed=40 (25 to 1000) hstep=2 (1 to 10)' 'fullscreen=0')" ] && [ ! -e "$registry" ]
+  check "the demo saver's two logos and its background choice: $listed" $?
+  "$player" --config "$work/Demo.scr" logo=2 speed=50 fullscreen=1 logo=1 hstep=7 >/dev/null
+  check "--config saves the settings" $?
+  for line in 'BgFullScreen=dword:00000001' 'Option3Logo0=dword:00000007' 'Option8Logo1=dword:00000032' \
+              'Option3Logo1=dword:00000002'; do
+    grep -qxF "$line" "$registry"
+    check "the registry file holds $line" $?
+  done
+  saved=$(md5sum <"$registry")
+  for bad in speed=20 mute=1 logo=3 hstep=x colour=1; do
+    "$player" --config "$work/Demo.scr" fullscreen=0 "$bad" >/dev/null 2>"$work/config.err"
+    [ $? -eq 1 ] && grep -q "nothing saved" "$work/config.err" && [ "$(md5sum <"$registry")" = "$saved" ]
+    check "--config refuses $bad and saves nothing: $(cat "$work/config.err")" $?
+  done
+
+  "$player" --install-xscreensaver "$work/Demo.scr" >/dev/null && "$player" --install-xscreensaver "$work/Demo.scr" >/dev/null
+  check "--install-xscreensaver runs twice" $?
+  [ "$(grep -c '"Demo"' "$work/.xscreensaver")" = 1 ] &&
+    grep -qF "\"Demo\"  '$player' '$work/Demo.scr' -root \\n" "$work/.xscreensaver"
+  check "~/.xscreensaver runs the saver once as a hack: $(grep '"Demo"' "$work/.xscreensaver")" $?
+  # The hack's own command line, as XScreenSaver runs it through the shell.
+  command=$(sed -n 's/^  "Demo"  \(.*\) \\n.*$/\1/p' "$work/.xscreensaver")
+  coproc HOST { "$x_host" 320 240; }
+  pids+=("$HOST_PID")
+  read -r -t 10 id <&"${HOST[0]}"
+  render "$work/Demo.scr" 320x240 2500 hack || exit 1
+  XSCREENSAVER_WINDOW=$id sh -c "exec $command" &
+  pid=$!
+  pids+=("$pid")
+  t0=$(now)
+  shot_equals 2500 "$id" "$work/render/hack/at-2500.png" "the hack run by its command line"
+  kill -TERM "$pid"
+  ends_with "$pid" 0
+  check "SIGTERM ends the hack with exit code 0" $?
   ;;
 
 *)

@@ -4,6 +4,9 @@
 //   saver-play SAVER --window-id ID       inside an X window (also XSCREENSAVER_WINDOW,
 //   saver-play SAVER -root                or the root window), until SIGTERM
 //   saver-play --install-xscreensaver SAVER  adds it to ~/.xscreensaver's programs
+//   saver-play --config SAVER [NAME=VALUE]...  the saver's choices: shows them, or
+//                                         sets them (logo=N speed= hstep= vstep=
+//                                         fullscreen= mute=) as its dialog's OK does
 // The user's overrides live in $XDG_CONFIG_HOME/saver-play/registry.
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/integer.h"
 #include "package/package.h"
@@ -24,6 +28,7 @@
 #include "platform/sdl/x11_root.h"
 #include "platform/std/std_files.h"
 #include "saver/f_saver.h"
+#include "config_terminal.h"
 #include "xscreensaver.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +38,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: saver-play SAVER [--window WxH | --fullscreen | --window-id ID | -root]\n"
-    "       saver-play --install-xscreensaver SAVER\n";
+    "       saver-play --install-xscreensaver SAVER\n"
+    "       saver-play --config SAVER [logo=N] [speed=V] [hstep=V] [vstep=V] [fullscreen=0|1] [mute=0|1]...\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "saver-play: %s\n%s", problem.c_str(), kUsage);
@@ -95,6 +101,8 @@ int main(int argc, char** argv) {
     bool placeGiven = false;
     bool root = false;
     std::string install;
+    bool config = false;
+    std::vector<std::string> settings;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasNext = i + 1 < argc;
@@ -118,6 +126,8 @@ int main(int argc, char** argv) {
         } else if (a == "--install-xscreensaver") {
             if (!hasNext) return Usage("--install-xscreensaver needs a saver file");
             install = argv[++i];
+        } else if (a == "--config") {
+            config = true;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -125,6 +135,8 @@ int main(int argc, char** argv) {
             return Usage("unknown option " + a);
         } else if (saverFile.empty()) {
             saverFile = a;
+        } else if (config) {
+            settings.push_back(a);
         } else {
             return Usage("one saver file only");
         }
@@ -136,6 +148,11 @@ int main(int argc, char** argv) {
     }
     if (saverFile.empty()) return Usage("no saver file");
     if (!fs::is_regular_file(saverFile)) return Usage("no saver file " + saverFile);
+    if (config) {
+        if (placeGiven) return Usage("--config takes the saver file and settings only");
+        FileRegistry registry(FileRegistry::DefaultPath());
+        return RunConfig(fs::absolute(saverFile).string(), registry, settings, stdout, stderr);
+    }
 
     // XScreenSaver names its window in the environment and passes "-root".
     if (options.Place == PlayPlace::HostWindow && options.HostWindow == 0) {
