@@ -38,8 +38,6 @@ make_media_saver() {
 }
 # The files in the prefix's temporary folders.
 temp_files() { find "$WINEPREFIX"/drive_c/users/*/Temp -type f 2>/dev/null | sort; }
-# in_range VALUE LOW HIGH
-in_range() { awk -v v="$1" -v l="$2" -v h="$3" 'BEGIN { exit !(v >= l && v <= h) }'; }
 
 case "$what" in
 audio)
@@ -70,32 +68,10 @@ audio)
   sleep 1.5
   record_stop "$work/rec.raw" "$work/rec.wav"
 
-  mapfile -t sounds < <("$here/sound-segments.sh" "$work/rec.wav")
-  printf 'heard (start end Hz): %s\n' "${sounds[@]}"
   printf 'key at %s s, the run ended by %s s\n' "$key_at" "$end_at"
-  [ "${#sounds[@]}" -eq 3 ]
-  check "three sounds: track 0, track 1, track 0 again" $?
-  read -r s0 e0 f0 <<<"${sounds[0]:-0 0 0}"
-  read -r s1 e1 f1 <<<"${sounds[1]:-0 0 0}"
-  read -r s2 e2 f2 <<<"${sounds[2]:-0 0 0}"
-  in_range "$f0" 420 460 && in_range "$f2" 420 460
-  check "track 0 is the 440 Hz tone ($f0 Hz, $f2 Hz)" $?
-  in_range "$f1" 840 920
-  check "track 1 is the 880 Hz tone ($f1 Hz)" $?
-  in_range "$(awk -v a="$s0" -v b="$e0" 'BEGIN { print b - a }')" 2.8 3.2
-  check "track 0 plays for 3 s ($s0 to $e0)" $?
-  in_range "$(awk -v a="$s1" -v b="$e1" 'BEGIN { print b - a }')" 0.8 1.2
-  check "track 1 plays for 1 s ($s1 to $e1)" $?
-  gap0=$(awk -v a="$e0" -v b="$s1" 'BEGIN { print b - a }')
-  gap1=$(awk -v a="$e1" -v b="$s2" 'BEGIN { print b - a }')
-  in_range "$gap0" 0.9 1.5
-  check "a pause of 1.1 s after track 0 ($gap0 s)" $?
-  in_range "$gap1" 1.9 2.5
-  check "a pause of 2.1 s after track 1 ($gap1 s)" $?
   # The key comes through xdotool and Wine, and the sound through the output's
   # buffers: it stops within a second, and nothing sounds after it.
-  in_range "$key_at" "$s2" "$e2" && in_range "$e2" "$key_at" "$(awk -v k="$key_at" 'BEGIN { print k + 1 }')"
-  check "the key stops the playing track (silent from $e2 s, the key at $key_at s)" $?
+  check_playlist "$work/rec.wav" "$key_at" 1
   [ "$(temp_files)" = "$temp_before" ]
   check "no file of the run is left in the temporary folder" $?
   ;;

@@ -38,3 +38,37 @@ record_stop() {
 
 # Seconds of recording in a raw file of that format so far.
 recorded_seconds() { awk -v n="$(stat -c %s "$1")" 'BEGIN { printf "%.3f", n / 176400 }'; }
+
+# in_range VALUE LOW HIGH
+in_range() { awk -v v="$1" -v l="$2" -v h="$3" 'BEGIN { exit !(v >= l && v <= h) }'; }
+
+# check_playlist WAV KEY_AT KEY_LAG: the caller's check of a recording of the playlist
+# that the media tests play: track 0 (3 s of 440 Hz), a pause of 1.1 s, track 1 (1 s
+# of 880 Hz), 2.1 s, then track 0 again, which a key at KEY_AT stopped within KEY_LAG
+# seconds.
+check_playlist() {
+  local sounds s0 e0 f0 s1 e1 f1 s2 e2 f2 gap0 gap1
+  mapfile -t sounds < <("$(dirname "${BASH_SOURCE[0]}")/sound-segments.sh" "$1")
+  printf 'heard (start end Hz): %s\n' "${sounds[@]}"
+  [ "${#sounds[@]}" -eq 3 ]
+  check "three sounds: track 0, track 1, track 0 again" $?
+  read -r s0 e0 f0 <<<"${sounds[0]:-0 0 0}"
+  read -r s1 e1 f1 <<<"${sounds[1]:-0 0 0}"
+  read -r s2 e2 f2 <<<"${sounds[2]:-0 0 0}"
+  in_range "$f0" 420 460 && in_range "$f2" 420 460
+  check "track 0 is the 440 Hz tone ($f0 Hz, $f2 Hz)" $?
+  in_range "$f1" 840 920
+  check "track 1 is the 880 Hz tone ($f1 Hz)" $?
+  in_range "$(awk -v a="$s0" -v b="$e0" 'BEGIN { print b - a }')" 2.8 3.2
+  check "track 0 plays for 3 s ($s0 to $e0)" $?
+  in_range "$(awk -v a="$s1" -v b="$e1" 'BEGIN { print b - a }')" 0.8 1.2
+  check "track 1 plays for 1 s ($s1 to $e1)" $?
+  gap0=$(awk -v a="$e0" -v b="$s1" 'BEGIN { print b - a }')
+  gap1=$(awk -v a="$e1" -v b="$s2" 'BEGIN { print b - a }')
+  in_range "$gap0" 0.9 1.5
+  check "a pause of 1.1 s after track 0 ($gap0 s)" $?
+  in_range "$gap1" 1.9 2.5
+  check "a pause of 2.1 s after track 1 ($gap1 s)" $?
+  in_range "$2" "$s2" "$e2" && in_range "$e2" "$2" "$(awk -v k="$2" -v l="$3" 'BEGIN { print k + l }')"
+  check "the key stops the playing track (silent from $e2 s, the key at $2 s)" $?
+}

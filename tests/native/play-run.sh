@@ -249,7 +249,6 @@ window)
 
 sound)
   . "$here/../e2e/pulse-lib.sh"
-  in_range() { awk -v v="$1" -v l="$2" -v h="$3" 'BEGIN { exit !(v >= l && v <= h) }'; }
   # Track 0: 3 s of 440 Hz, then 1.1 s of silence; track 1: 1 s of 880 Hz in another
   # format, then 2.1 s; then track 0 again, which the key ends.
   sox -n -r 22050 -c 1 -b 16 "$work/low.wav" synth 3 sine 440 vol 0.5
@@ -275,30 +274,9 @@ sound)
   sleep 1
   record_stop "$work/rec.raw" "$work/rec.wav"
 
-  mapfile -t sounds < <("$here/../e2e/sound-segments.sh" "$work/rec.wav")
-  printf 'heard (start end Hz): %s\n' "${sounds[@]}"
   echo "key at $key_at s"
-  [ "${#sounds[@]}" -eq 3 ]
-  check "three sounds: track 0, track 1, track 0 again" $?
-  read -r s0 e0 f0 <<<"${sounds[0]:-0 0 0}"
-  read -r s1 e1 f1 <<<"${sounds[1]:-0 0 0}"
-  read -r s2 e2 f2 <<<"${sounds[2]:-0 0 0}"
-  in_range "$f0" 420 460 && in_range "$f2" 420 460
-  check "track 0 is the 440 Hz tone ($f0 Hz, $f2 Hz)" $?
-  in_range "$f1" 840 920
-  check "track 1 is the 880 Hz tone ($f1 Hz)" $?
-  in_range "$(awk -v a="$s0" -v b="$e0" 'BEGIN { print b - a }')" 2.8 3.2
-  check "track 0 plays for 3 s ($s0 to $e0)" $?
-  in_range "$(awk -v a="$s1" -v b="$e1" 'BEGIN { print b - a }')" 0.8 1.2
-  check "track 1 plays for 1 s ($s1 to $e1)" $?
-  gap0=$(awk -v a="$e0" -v b="$s1" 'BEGIN { print b - a }')
-  gap1=$(awk -v a="$e1" -v b="$s2" 'BEGIN { print b - a }')
-  in_range "$gap0" 0.9 1.5
-  check "a pause of 1.1 s after track 0 ($gap0 s)" $?
-  in_range "$gap1" 1.9 2.5
-  check "a pause of 2.1 s after track 1 ($gap1 s)" $?
-  in_range "$key_at" "$s2" "$e2" && in_range "$e2" "$key_at" "$(awk -v k="$key_at" 'BEGIN { print k + 0.5 }')"
-  check "the key stops the playing track (silent from $e2 s, the key at $key_at s)" $?
+  # Without Wine between them the key stops the sound within half a second.
+  check_playlist "$work/rec.wav" "$key_at" 0.5
   no_temp_files
   check "the run leaves no temporary file" $?
   ;;

@@ -76,12 +76,7 @@ public:
         StopTimer();
         playing_ = false;
         open_ = false;
-        sws_freeContext(sws_);
-        sws_ = nullptr;
-        av_packet_free(&packet_);
-        av_frame_free(&frame_);
-        avcodec_free_context(&codec_);
-        avformat_close_input(&format_);
+        FreeDecoder();
         shown_ = false;
         Repaint();
         if (wasPlaying) Notify(MediaNotify::Aborted);
@@ -124,13 +119,17 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& message) {
+        FreeDecoder();
+        throw EMCIDeviceError(message);
+    }
+
+    void FreeDecoder() {
         sws_freeContext(sws_);
         sws_ = nullptr;
         av_packet_free(&packet_);
         av_frame_free(&frame_);
         avcodec_free_context(&codec_);
         avformat_close_input(&format_);
-        throw EMCIDeviceError(message);
     }
 
     void SetPanel(SdlPanel* panel) {
