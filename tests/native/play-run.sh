@@ -195,13 +195,6 @@ window)
   render "$work/Demo.scr" 400x300 2500 xscreensaver || exit 1
   render "$work/Demo.scr" "$size" 2500 root || exit 1
 
-  # First, while no other window has been on the screen: nothing repaints the root
-  # window where a window that is gone had been before the show begins.
-  play root "$work/Demo.scr" -root
-  shot_equals 2500 root "$work/render/root/at-2500.png" "the root window"
-  kill -TERM "$pid"
-  ends_with "$pid" 0
-  check "SIGTERM ends the run on the root window with exit code 0" $?
 
   play 640x480 "$work/Demo.scr" --window 640x480
   check "--window 640x480 opens a window of that size" $?
@@ -217,7 +210,7 @@ window)
   # host_start WxH: the test's program with a window of that size; $host and $id.
   host_start() {
     id=
-    coproc HOST { "$x_host" "${1%x*}" "${1#*x}"; }
+    coproc HOST { exec "$x_host" "${1%x*}" "${1#*x}"; }
     host=$HOST_PID
     pids+=("$host")
     read -r -t 10 id <&"${HOST[0]}"
@@ -243,6 +236,16 @@ window)
   check "SIGTERM ends the hack with exit code 0" $?
   host_stop
 
+  # A window over part of the picture goes away after the picture was drawn: the
+  # player draws what it uncovers again.
+  host_start 600x400
+  play root "$work/Demo.scr" -root
+  sleep 1.5
+  host_stop
+  shot_equals 2500 root "$work/render/root/at-2500.png" "the root window"
+  kill -TERM "$pid"
+  ends_with "$pid" 0
+  check "SIGTERM ends the run on the root window with exit code 0" $?
   no_temp_files
   check "the runs leave no temporary file" $?
   ;;
@@ -361,7 +364,7 @@ settings)
   check "~/.xscreensaver runs the saver once as a hack: $(grep '"Demo"' "$work/.xscreensaver")" $?
   # The hack's own command line, as XScreenSaver runs it through the shell.
   command=$(sed -n 's/^  "Demo"  \(.*\) \\n.*$/\1/p' "$work/.xscreensaver")
-  coproc HOST { "$x_host" 320 240; }
+  coproc HOST { exec "$x_host" 320 240; }
   pids+=("$HOST_PID")
   read -r -t 10 id <&"${HOST[0]}"
   render "$work/Demo.scr" 320x240 2500 hack || exit 1

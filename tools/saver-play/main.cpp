@@ -25,7 +25,7 @@
 #include "platform/sdl/sdl_loop.h"
 #include "platform/sdl/sdl_media_player.h"
 #include "platform/sdl/sdl_player.h"
-#include "platform/sdl/x11_root.h"
+#include "platform/sdl/x11_window.h"
 #include "platform/std/std_files.h"
 #include "saver/f_saver.h"
 #include "config_terminal.h"

@@ -6,6 +6,7 @@
 
 #include "framework/saver_input.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/sdl/x11_window.h"
 
 namespace saver {
 
@@ -52,6 +53,7 @@ public:
             // a message to a window of another program goes to that program: the
             // newest window must be one of ours.
             if (window_) waker_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+            if (window_) SelectExposures(window_);
             break;
         }
         if (!window_) return false;
