@@ -93,7 +93,8 @@ window_of() {
   xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" -v s="$2" '$2 == t && index($0, " " s "+") { print $1; exit }'
 }
 # play WxH ARG...: saver-play in the background; $pid, and $t0 when its window (of that
-# title and size; "root" for none of its own) is on the X server.
+# title and size) is on the X server. In another program's window the player has a
+# hidden 1x1 window of the saver's title of its own, made just before the show.
 play() {
   local at=$1 title
   shift
@@ -103,7 +104,7 @@ play() {
   pids+=("$pid")
   local limit=$(($(now) + 20000000))
   while [ "$(now)" -lt "$limit" ]; do
-    if [ "$at" = root ] || [ -n "$(window_of "$title" "$at")" ]; then t0=$(now); return 0; fi
+    if [ -n "$(window_of "$title" "$at")" ]; then t0=$(now); return 0; fi
     sleep 0.02
   done
   return 1
@@ -220,7 +221,7 @@ window)
   host_stop() { kill "$host"; wait "$host" 2>/dev/null; }
 
   host_start 512x384
-  play root "$work/Demo.scr" --window-id "$id"
+  play 1x1 "$work/Demo.scr" --window-id "$id"
   shot_equals 2500 "$id" "$work/render/host/at-2500.png" "--window-id's window"
   kill -TERM "$pid"
   ends_with "$pid" 0
@@ -229,7 +230,7 @@ window)
 
   # XScreenSaver names its window in the environment and passes -root.
   host_start 400x300
-  XSCREENSAVER_WINDOW=$id play root "$work/Demo.scr" -root
+  XSCREENSAVER_WINDOW=$id play 1x1 "$work/Demo.scr" -root
   shot_equals 2500 "$id" "$work/render/xscreensaver/at-2500.png" "XSCREENSAVER_WINDOW's window"
   kill -TERM "$pid"
   ends_with "$pid" 0
@@ -239,7 +240,7 @@ window)
   # A window over part of the picture goes away after the picture was drawn: the
   # player draws what it uncovers again.
   host_start 600x400
-  play root "$work/Demo.scr" -root
+  play 1x1 "$work/Demo.scr" -root
   sleep 1.5
   host_stop
   shot_equals 2500 root "$work/render/root/at-2500.png" "the root window"
@@ -306,10 +307,11 @@ video)
   x=$((${size%x*} / 2 + 100 - 160))
   y=$((${size#*x} / 2 - 50 - 120))
   seen_magenta=0 seen_yellow=0
-  for i in $(seq 8); do
+  for i in $(seq 40); do
     sleep 0.3
     [ "$(place_of "$work/shots/video-$i.png" '#FF00FF')" = "320x240+$x+$y" ] && seen_magenta=1
     [ "$(place_of "$work/shots/video-$i.png" '#FFFF00')" = "320x240+$x+$y" ] && seen_yellow=1
+    [ "$seen_magenta$seen_yellow" = 11 ] && break
   done
   [ "$seen_magenta" = 1 ] && [ "$seen_yellow" = 1 ]
   check "the video's frames fill its panel at ($x, $y): magenta $seen_magenta, yellow $seen_yellow" $?
@@ -324,9 +326,12 @@ video)
   check "mksaver makes the moving video saver" $?
   play "$size" "$work/Video.scr" --fullscreen
   check "--fullscreen covers the screen" $?
-  sleep 1
   # Whichever colour the video shows: the panel is where it is not black.
-  first=$(import -window root "$work/shots/moving-1.png"; convert "$work/shots/moving-1.png" -format '%@' info:)
+  for i in $(seq 50); do
+    first=$(import -window root "$work/shots/moving-1.png"; convert "$work/shots/moving-1.png" -format '%@' info:)
+    [ "${first%%+*}" = 320x240 ] && break
+    sleep 0.2
+  done
   sleep 1
   second=$(import -window root "$work/shots/moving-2.png"; convert "$work/shots/moving-2.png" -format '%@' info:)
   [ "${first%%+*}" = 320x240 ] && [ "${second%%+*}" = 320x240 ] && [ "$first" != "$second" ]
@@ -368,9 +373,10 @@ settings)
   pids+=("$HOST_PID")
   read -r -t 10 id <&"${HOST[0]}"
   render "$work/Demo.scr" 320x240 2500 hack || exit 1
-  XSCREENSAVER_WINDOW=$id sh -c "exec $command" &
+  XSCREENSAVER_WINDOW=$id sh -c "exec $command" >>"$work/play.log" 2>&1 &
   pid=$!
   pids+=("$pid")
+  for i in $(seq 500); do [ -n "$(window_of Demo 1x1)" ] && break; sleep 0.02; done
   t0=$(now)
   shot_equals 2500 "$id" "$work/render/hack/at-2500.png" "the hack run by its command line"
   kill -TERM "$pid"

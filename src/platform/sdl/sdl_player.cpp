@@ -52,7 +52,8 @@ public:
             // SDL wakes its wait for events with a message to its newest window, and
             // a message to a window of another program goes to that program: the
             // newest window must be one of ours.
-            if (window_) waker_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+            if (window_)
+                waker_ = SDL_CreateWindow(options_.Title.c_str(), 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
             if (window_) SelectExposures(window_);
             break;
         }
