@@ -44,23 +44,7 @@ rm -rf "$work"
 mkdir -p "$work/render" "$work/shots"
 "$tools/demo-pictures" "$work/pictures" >/dev/null || exit 1
 name=StillShow
-cat >"$work/$name.json" <<'EOF'
-{
-  "globals": {"Version": "Still 1", "Quality": true},
-  "startup": {"picture": "pictures/startup.jpg", "StartUpDisplayTime": 4000, "StartUpTransitionSpeed": 20},
-  "backgrounds": [
-    {"picture": "pictures/bg-sunset.jpg", "UseFullScreen": true, "BgColorR": 8, "BgColorG": 20, "BgColorB": 50,
-     "BgTranstype": 3, "BgImgSpeed": 20, "BgImgTrnTime": 15000},
-    {"picture": "pictures/bg-rings.jpg", "BgPosX": 40, "BgPosY": -20, "BgTranstype": 33, "BgImgSpeed": 20,
-     "BgImgTrnTime": 15000}
-  ],
-  "logos": [
-    {"BigWidthLogo": 160, "BigHeightLogo": 160, "EffectLogo": 6, "Option8Logo": 30,
-     "pictures": [{"picture": "pictures/logo-star.jpg", "mask": "pictures/logo-star-mask.jpg",
-                   "DisplayTime": 30000, "LogoWidth": 160, "LogoHeight": 160}]}
-  ]
-}
-EOF
+cp "$here/still-show.json" "$work/$name.json"
 scr="$work/$name.scr"
 "$tools/mksaver" "$work/$name.json" "$scr" --engine "$engine" >/dev/null || exit 1
 

@@ -57,27 +57,11 @@ if ! read -r -t 20 display_number <"$fifo"; then echo "Xvfb did not start" >&2; 
 export DISPLAY=":$display_number"
 
 "$tools/demo-pictures" "$work/pictures" >/dev/null || exit 1
-sed 's|"pictures/|"'"$work"'/pictures/|g' "$demo_manifest" >"$work/Demo.json"
+cp "$demo_manifest" "$work/Demo.json"
 # Any engine: the native player reads only the package behind it.
 head -c 4096 /dev/zero >"$work/engine.bin"
 "$tools/mksaver" "$work/Demo.json" "$work/Demo.scr" --engine "$work/engine.bin" >/dev/null || exit 1
-cat >"$work/StillShow.json" <<JSON
-{
-  "globals": {"Version": "Still 1", "Quality": true},
-  "startup": {"picture": "$work/pictures/startup.jpg", "StartUpDisplayTime": 4000, "StartUpTransitionSpeed": 20},
-  "backgrounds": [
-    {"picture": "$work/pictures/bg-sunset.jpg", "UseFullScreen": true, "BgColorR": 8, "BgColorG": 20, "BgColorB": 50,
-     "BgTranstype": 3, "BgImgSpeed": 20, "BgImgTrnTime": 15000},
-    {"picture": "$work/pictures/bg-rings.jpg", "BgPosX": 40, "BgPosY": -20, "BgTranstype": 33, "BgImgSpeed": 20,
-     "BgImgTrnTime": 15000}
-  ],
-  "logos": [
-    {"BigWidthLogo": 160, "BigHeightLogo": 160, "EffectLogo": 6, "Option8Logo": 30,
-     "pictures": [{"picture": "$work/pictures/logo-star.jpg", "mask": "$work/pictures/logo-star-mask.jpg",
-                   "DisplayTime": 30000, "LogoWidth": 160, "LogoHeight": 160}]}
-  ]
-}
-JSON
+cp "$here/../e2e/still-show.json" "$work/StillShow.json"
 "$tools/mksaver" "$work/StillShow.json" "$work/StillShow.scr" --engine "$work/engine.bin" >/dev/null || exit 1
 
 raw() { convert "$1" -depth 8 rgb:-; }
