@@ -22,8 +22,7 @@ struct Track {
     Uint32 length = 0;
     Uint8 silence = 0;
     std::atomic<Uint32> position{0};
-    // Callbacks of silence since the last sample went out: the device's own buffer
-    // has drained after one.
+    // Callbacks of silence since the last sample went out.
     int silentCallbacks = 0;
     std::atomic<bool> playing{false};
     std::atomic<unsigned> play{0};  // the number of the play in progress
@@ -44,9 +43,10 @@ void Feed(void* data, Uint8* out, int size) {
     }
     std::memset(out + given, t.silence, want - given);
     if (!t.playing) return;
+    // The first buffer of silence: the last samples went out with the buffer before.
     if (given > 0) {
         t.silentCallbacks = 0;
-    } else if (++t.silentCallbacks == 2) {
+    } else if (++t.silentCallbacks == 1) {
         t.playing = false;
         t.ended(t.play);
     }
@@ -72,10 +72,10 @@ public:
         track->samples = buffer;
         track->length = length;
         SDL_AudioSpec want = spec;
-        // About 20 ms a buffer: the end of a track is heard that soon after its last
-        // samples have gone out.
+        // About 50 ms a buffer: enough for a busy machine not to starve the output,
+        // and the end of a track is told about that long after its last samples.
         want.samples = 256;
-        while (want.samples < 4096 && want.samples * 50 < spec.freq) want.samples *= 2;
+        while (want.samples < 4096 && want.samples * 20 < spec.freq) want.samples *= 2;
         want.callback = &Feed;
         want.userdata = track.get();
         SDL_AudioSpec got{};
