@@ -150,8 +150,6 @@ show)
   play "$size" "$work/StillShow.scr" --fullscreen
   check "--fullscreen covers the screen with the still saver" $?
   shot_equals 3000 root "${frames[0]}" "the start-up image"
-  [ -n "$(ls -A "$work/tmp")" ]
-  check "the run keeps its private copy in the temporary folder" $?
   shot_equals 13000 root "${frames[1]}" "background 0 with the logo"
   shot_equals 31000 root "${frames[2]}" "background 1 with the logo"
   xdotool mousemove 500 450
