@@ -7,25 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include "support/memory_store_env.h"
 #include "support/registry_contract.h"
 #include "support/temp_dir.h"
 
 namespace saver {
 namespace {
 
-struct FileEnv {
-    Registry& Reg() { return registry; }
-    std::string Base() { return "\\Software\\SaverTests"; }
-    void SetString(const std::string& path, const std::string& name, const std::string& text) {
-        registry.SetString(path, name, text);
-    }
-    void SetInteger(const std::string& path, const std::string& name, uint32_t value) {
-        registry.SetInteger(path, name, value);
-    }
-    bool HasKey(const std::string& path) { return registry.HasKey(path); }
-    std::optional<uint32_t> IntegerAt(const std::string& path, const std::string& name) {
-        return registry.IntegerAt(path, name);
-    }
+struct FileEnv : test::MemoryStoreEnv {
+    FileEnv() : MemoryStoreEnv(registry) {}
     test::TempDir dir;
     FileRegistry registry{dir.File("registry")};
 };

@@ -5,24 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_store_env.h"
 #include "support/registry_contract.h"
 
 namespace saver {
 namespace {
 
-struct MemoryEnv {
-    Registry& Reg() { return registry; }
-    std::string Base() { return "\\Software\\SaverTests"; }
-    void SetString(const std::string& path, const std::string& name, const std::string& text) {
-        registry.SetString(path, name, text);
-    }
-    void SetInteger(const std::string& path, const std::string& name, uint32_t value) {
-        registry.SetInteger(path, name, value);
-    }
-    bool HasKey(const std::string& path) { return registry.HasKey(path); }
-    std::optional<uint32_t> IntegerAt(const std::string& path, const std::string& name) {
-        return registry.IntegerAt(path, name);
-    }
+struct MemoryEnv : test::MemoryStoreEnv {
+    MemoryEnv() : MemoryStoreEnv(registry) {}
     MemoryRegistry registry;
 };
 
