@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         window = SDL_CreateWindow("screen", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        screen = std::make_unique<SdlScreen>(window, kW, kH, false, true);
+        screen = std::make_unique<SdlScreen>(window, kW, kH, false);
         ASSERT_TRUE(screen->Ok()) << SDL_GetError();
     }
     void TearDown() override {
@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<SdlScreen> screen;
 };
 
-TEST_F(SdlScreenTest, ShowsEachFrameAndPaintsOnlyWhenSomethingChanged) {
+TEST_F(SdlScreenTest, AWholeFrameShowsWholeAndAreasShowOnlyThemselves) {
     EXPECT_EQ(Shown(), std::vector<Uint32>(kW * kH, 0)) << "starts black";
     const int paints = screen->PaintCount();
 
@@ -59,15 +59,25 @@ TEST_F(SdlScreenTest, ShowsEachFrameAndPaintsOnlyWhenSomethingChanged) {
     EXPECT_EQ(Shown(), Pixels(frame, kW, kH));
     EXPECT_EQ(screen->PaintCount(), paints + 1);
 
-    screen->Present(frame);
-    EXPECT_EQ(screen->PaintCount(), paints + 1) << "the same frame again paints nothing";
+    screen->Present(frame, nullptr, 0);
+    EXPECT_EQ(screen->PaintCount(), paints + 1) << "no area paints nothing";
 
-    // Rows changed apart from each other: the band between them goes too.
-    frame.Row32(2)[5] = PixelOf(0x0000FF);
-    frame.Row32(9)[0] = PixelOf(0x00FF00);
-    screen->Present(frame);
-    EXPECT_EQ(Shown(), Pixels(frame, kW, kH));
+    // Two places change; only the areas given reach the window, one of them partly
+    // off the show.
+    std::vector<Uint32> expected = Pixels(frame, kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) frame.Row32(y)[x] = PixelOf(0x00FF00);
+    const TRect areas[] = {Rect(2, 1, 5, 3), Rect(kW - 2, kH - 3, kW + 4, kH + 9)};
+    screen->Present(frame, areas, 2);
+    for (const TRect& a : areas)
+        for (int y = a.Top; y < std::min(a.Bottom, kH); ++y)
+            for (int x = a.Left; x < std::min(a.Right, kW); ++x) expected[y * kW + x] = 0x00FF00;
+    EXPECT_EQ(Shown(), expected);
     EXPECT_EQ(screen->PaintCount(), paints + 2);
+
+    const TRect off = Rect(kW, 0, kW + 5, kH);
+    screen->Present(frame, &off, 1);
+    EXPECT_EQ(screen->PaintCount(), paints + 2) << "an area off the show paints nothing";
 }
 
 TEST_F(SdlScreenTest, FramesOfOtherSizesAndFormatsDrawTheirPartOrNothing) {
@@ -101,6 +111,20 @@ TEST_F(SdlScreenTest, APanelIsBlackInFrontOfTheFrameAndItsMoveShows) {
     std::vector<Uint32> expected(kW * kH, 0xFFFFFF);
     for (int y = 3; y < 8; ++y)
         for (int x = 2; x < 6; ++x) expected[y * kW + x] = 0;
+    EXPECT_EQ(Shown(), expected);
+
+    // An area that changes under the panel leaves the panel in front.
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) frame.Row32(y)[x] = PixelOf(0x0000FF);
+    const TRect under = Rect(0, 0, 4, 6);
+    screen->Present(frame, &under, 1);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 4; ++x)
+            if (!(x >= 2 && y >= 3)) expected[y * kW + x] = 0xFF0000;  // red, as shown
+    EXPECT_EQ(Shown(), expected);
+    const int paints = screen->PaintCount();
+    screen->RepaintPanel(static_cast<SdlPanel&>(*panel));
+    EXPECT_EQ(screen->PaintCount(), paints + 1);
     EXPECT_EQ(Shown(), expected);
 
     // A panel the form keeps after the screen has gone does no harm.

@@ -65,8 +65,7 @@ public:
             SDL_SetError("the window has no size");
             return false;
         }
-        screen_ = std::make_unique<SdlScreen>(window_, w, h, options_.Place == PlayPlace::Window,
-                                              options_.Place == PlayPlace::HostWindow);
+        screen_ = std::make_unique<SdlScreen>(window_, w, h, options_.Place == PlayPlace::Window);
         return screen_->Ok();
     }
 

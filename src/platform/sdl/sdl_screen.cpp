@@ -25,18 +25,24 @@ void SdlPanel::SetVisible(bool visible) {
 }
 
 namespace {
-SDL_Renderer* NewRenderer(SDL_Window* window, bool software) {
-    // A window of another program has the visual that program chose: only the
-    // software renderer draws into any window.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : 0);
-    if (!renderer && !software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return renderer;
+// The frames are composed in memory: the software renderer sends the changed
+// rectangles alone to the window, where a renderer of the graphics card would draw
+// the whole window for each frame (on a machine without one, in software). It also
+// draws into any window, whatever visual another program chose for it.
+SDL_Renderer* NewRenderer(SDL_Window* window) {
+    // The window's surface in memory, not a texture of another renderer: SDL takes a
+    // software OpenGL for a fast one, and would draw the whole window again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 }  // namespace
 
-SdlScreen::SdlScreen(SDL_Window* window, int width, int height, bool scaled, bool software)
-    : renderer_(NewRenderer(window, software)), width_(width), height_(height), shown_(width, height) {
+SdlScreen::SdlScreen(SDL_Window* window, int width, int height, bool scaled)
+    : window_(window), renderer_(NewRenderer(window)), width_(width), height_(height) {
     if (!renderer_) return;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (scaled) SDL_RenderSetLogicalSize(renderer_, width, height);
     // 32-bit pixels blue, green, red, unused in memory: the bitmaps' own order.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -61,27 +67,79 @@ SdlScreen::~SdlScreen() {
 }
 
 void SdlScreen::Present(const TBitmap& frame) {
+    const TRect all = Rect(0, 0, frame.Width(), frame.Height());
+    Present(frame, &all, 1);
+}
+
+void SdlScreen::Present(const TBitmap& frame, const TRect* areas, int count) {
     if (!texture_ || frame.Format() != PixelFormat::pf32bit || frame.Empty()) return;
-    const int w = std::min(frame.Width(), width_);
-    const int h = std::min(frame.Height(), height_);
-    const size_t rowBytes = static_cast<size_t>(w) * 4;
-    const uint8_t* from = frame.Data().data();
-    uint8_t* kept = shown_.Data().data();
-    const size_t fromStride = static_cast<size_t>(frame.StrideBytes());
-    const size_t keptStride = static_cast<size_t>(shown_.StrideBytes());
-    auto same = [&](int y) { return std::memcmp(from + y * fromStride, kept + y * keptStride, rowBytes) == 0; };
-    int top = 0;
-    while (top < h && same(top)) ++top;
-    int bottom = h;
-    while (bottom > top && same(bottom - 1)) --bottom;
-    if (top < bottom) {
-        for (int y = top; y < bottom; ++y) std::memcpy(kept + y * keptStride, from + y * fromStride, rowBytes);
-        const SDL_Rect band{0, top, w, bottom - top};
-        SDL_UpdateTexture(texture_, &band, from + top * fromStride, static_cast<int>(fromStride));
-    } else if (!panelsMoved_) {
+    const TRect show = Intersect(Rect(0, 0, frame.Width(), frame.Height()), Rect(0, 0, width_, height_));
+    const int stride = frame.StrideBytes();
+    updates_.clear();
+    for (int i = 0; i < count; ++i) {
+        const TRect r = Intersect(areas[i], show);
+        if (r.Empty()) continue;
+        const SDL_Rect place{r.Left, r.Top, r.Width(), r.Height()};
+        SDL_UpdateTexture(texture_, &place, frame.Row32(r.Top) + r.Left, stride);
+        updates_.push_back(place);
+    }
+    if (panelsMoved_ || !Direct()) {
+        if (!updates_.empty() || panelsMoved_) Repaint();
         return;
     }
-    Repaint();
+    if (updates_.empty()) return;
+    for (const SDL_Rect& place : updates_) SDL_RenderCopy(renderer_, texture_, &place, &place);
+    // A panel in front of a changed area is drawn again over it.
+    const size_t areasDrawn = updates_.size();
+    for (SdlPanel* panel : panels_) {
+        if (!panel->Visible()) continue;
+        const SDL_Rect place{panel->Left(), panel->Top(), panel->Width(), panel->Height()};
+        for (size_t i = 0; i < areasDrawn; ++i) {
+            if (!SDL_HasIntersection(&place, &updates_[i])) continue;
+            DrawPanel(*panel);
+            updates_.push_back(place);
+            break;
+        }
+    }
+    Update();
+}
+
+void SdlScreen::RepaintPanel(SdlPanel& panel) {
+    if (!texture_ || !panel.Visible()) return;
+    if (panelsMoved_ || !Direct()) {
+        Repaint();
+        return;
+    }
+    updates_.clear();
+    updates_.push_back(SDL_Rect{panel.Left(), panel.Top(), panel.Width(), panel.Height()});
+    DrawPanel(panel);
+    Update();
+}
+
+bool SdlScreen::Direct() const {
+    if (!software_) return false;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w == width_ && h == height_;
+}
+
+void SdlScreen::DrawPanel(SdlPanel& panel) {
+    const SDL_Rect place{panel.Left(), panel.Top(), panel.Width(), panel.Height()};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &place);
+    if (PanelPicture* picture = panel.Picture()) picture->Draw(renderer_, place);
+}
+
+void SdlScreen::Update() {
+    ++paints_;
+    // The software renderer draws into the window's surface: what it drew goes out
+    // in the changed rectangles alone, not the whole window.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect show{0, 0, width_, height_};
+    for (SDL_Rect& r : updates_)
+        if (!SDL_IntersectRect(&r, &show, &r)) r = SDL_Rect{0, 0, 0, 0};
+    SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
 }
 
 std::unique_ptr<TPanel> SdlScreen::CreatePanel() { return std::make_unique<SdlPanel>(*this); }
@@ -94,12 +152,8 @@ void SdlScreen::Repaint() {
     SDL_RenderClear(renderer_);
     const SDL_Rect show{0, 0, width_, height_};
     SDL_RenderCopy(renderer_, texture_, nullptr, &show);
-    for (SdlPanel* panel : panels_) {
-        if (!panel->Visible()) continue;
-        const SDL_Rect place{panel->Left(), panel->Top(), panel->Width(), panel->Height()};
-        SDL_RenderFillRect(renderer_, &place);
-        if (PanelPicture* picture = panel->Picture()) picture->Draw(renderer_, place);
-    }
+    for (SdlPanel* panel : panels_)
+        if (panel->Visible()) DrawPanel(*panel);
     SDL_RenderPresent(renderer_);
 }
 

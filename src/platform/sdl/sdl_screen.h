@@ -55,7 +55,7 @@ public:
     // The show is width x height. In a window that may change its size, scaled keeps
     // the show in the middle of the window at the largest size that fits; otherwise
     // it lies at the window's top left, one pixel for one.
-    SdlScreen(SDL_Window* window, int width, int height, bool scaled, bool software);
+    SdlScreen(SDL_Window* window, int width, int height, bool scaled);
     ~SdlScreen() override;
     SdlScreen(const SdlScreen&) = delete;
     SdlScreen& operator=(const SdlScreen&) = delete;
@@ -66,15 +66,18 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     int ColorCount() const override { return -1; }
-    // The rows of the frame's part on the show that differ from the frame before go
-    // into the texture, then to the window; a frame that changes nothing (and no
-    // panel that moved) presents nothing.
+    // The frame's part on the show goes into the texture, then to the window.
     void Present(const TBitmap& frame) override;
+    // Only the given areas go into the texture and, with the panels in front of
+    // them, to the window; with none (and no panel that moved) nothing is drawn.
+    void Present(const TBitmap& frame, const TRect* areas, int count) override;
     std::unique_ptr<TPanel> CreatePanel() override;
 
     // The last frame and the panels again, for a window that was uncovered or a
     // video picture that changed.
     void Repaint();
+    // The panel's picture changed: the panel again.
+    void RepaintPanel(SdlPanel& panel);
     SDL_Renderer* Renderer() const { return renderer_; }
     // How often the window was drawn.
     int PaintCount() const { return paints_; }
@@ -82,11 +85,20 @@ public:
 private:
     friend class SdlPanel;
 
+    // Whether changed rectangles can go to the window alone: the software renderer
+    // draws one pixel for one (no scaling of a resized window).
+    bool Direct() const;
+    void DrawPanel(SdlPanel& panel);
+    // Sends what was drawn in updates_ to the window.
+    void Update();
+
+    SDL_Window* window_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool software_ = false;
     int width_;
     int height_;
-    TBitmap shown_;  // what the texture holds
+    std::vector<SDL_Rect> updates_;  // kept: a present allocates nothing
     bool panelsMoved_ = false;
     int paints_ = 0;
     std::vector<SdlPanel*> panels_;
@@ -101,6 +113,8 @@ public:
     BlackWindow(const BlackWindow&) = delete;
     BlackWindow& operator=(const BlackWindow&) = delete;
     void Repaint();
+    // The panel's picture changed: the panel again.
+    void RepaintPanel(SdlPanel& panel);
     SDL_Window* Window() const { return window_; }
 
 private:

@@ -145,7 +145,7 @@ private:
     }
 
     void Repaint() {
-        if (panel_ && panel_->Screen() && panel_->Visible()) panel_->Screen()->Repaint();
+        if (panel_ && panel_->Screen()) panel_->Screen()->RepaintPanel(*panel_);
     }
 
     void Rewind() {
