@@ -33,6 +33,21 @@ std::vector<TRect> CoverRects(const std::vector<MonitorArea>& monitors, const TR
     return rects;
 }
 
+FullScreenLayout LayOutFullScreen(const std::vector<MonitorArea>& monitors) {
+    const MonitorArea* flagged = nullptr;
+    const MonitorArea* origin = nullptr;
+    const MonitorArea* first = nullptr;
+    for (const MonitorArea& monitor : monitors) {
+        if (monitor.Bounds.Empty()) continue;
+        if (!first) first = &monitor;
+        if (!origin && monitor.Bounds.Left == 0 && monitor.Bounds.Top == 0) origin = &monitor;
+        if (!flagged && monitor.Primary) flagged = &monitor;
+    }
+    const MonitorArea* show = flagged ? flagged : origin ? origin : first;
+    if (!show) return {};
+    return {show->Bounds, CoverRects(monitors, show->Bounds)};
+}
+
 bool PrimaryChanged(const std::vector<MonitorArea>& monitors, const TRect& form) {
     for (const MonitorArea& monitor : monitors)
         if (monitor.Primary && !(monitor.Bounds == form)) return true;

@@ -9,9 +9,20 @@
 namespace saver {
 
 struct MonitorArea {
-    TRect Bounds;  // in the desk's coordinates; the primary's top-left is 0, 0
+    TRect Bounds;  // in the desk's coordinates (on Windows the primary's top-left is 0, 0)
     bool Primary = false;
 };
+
+// Where a full-screen run shows: the show on one monitor, sized to it, and black over
+// what the others show beside it.
+struct FullScreenLayout {
+    TRect Show;                 // empty when no monitor has an area
+    std::vector<TRect> Covers;  // CoverRects of the monitors around Show
+};
+
+// The show's monitor is the one flagged primary, else the one whose top-left is 0, 0,
+// else the first; a monitor without area is never chosen.
+FullScreenLayout LayOutFullScreen(const std::vector<MonitorArea>& monitors);
 
 // The rectangles to cover: each monitor less the form's rectangle, cut into at most
 // four pieces (above, below, left, right), in the monitors' order, each rectangle

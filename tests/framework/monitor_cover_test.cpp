@@ -44,6 +44,58 @@ TEST(CoverRects, EveryPartOfTheDeskThatTheFormLeavesOpenOnce) {
     for (const auto& c : cases) EXPECT_EQ(CoverRects(c.monitors, kForm), c.covers) << c.what;
 }
 
+TEST(FullScreenMonitors, TheShowOnThePrimaryAndBlackAroundIt) {
+    const TRect left = Rect(-1280, 0, 0, 1024);
+    const TRect right = Rect(1920, 0, 3200, 1024);
+    const struct {
+        const char* what;
+        std::vector<MonitorArea> monitors;
+        TRect show;
+        std::vector<TRect> covers;
+    } cases[] = {
+        {"no list", {}, {}, {}},
+        {"only monitors without area", {{Rect(0, 0, 0, 1080), true}, {Rect(5, 5, 5, 5), false}}, {}, {}},
+        {"the primary alone", {kPrimary}, kForm, {}},
+        {"the primary flagged, listed after a monitor at 0, 0",
+         {{Rect(0, 0, 1280, 1024), false}, {Rect(1280, 0, 3200, 1080), true}},
+         Rect(1280, 0, 3200, 1080),
+         {Rect(0, 0, 1280, 1024)}},
+        {"the first of two flagged", {{right, true}, {kForm, true}}, right, {kForm}},
+        {"no flag: the one at 0, 0, listed second", {{right, false}, {kForm, false}}, kForm, {right}},
+        {"no flag and none at 0, 0: the first",
+         {{Rect(100, 0, 1380, 1024), false}, {Rect(-1920, 0, 0, 1080), false}},
+         Rect(100, 0, 1380, 1024),
+         {Rect(-1920, 0, 0, 1080)}},
+        {"a flagged primary without area is passed over",
+         {{Rect(0, 0, 0, 0), true}, {right, false}, {kForm, false}},
+         kForm,
+         {right}},
+        {"left of and above the primary, at negative coordinates",
+         {{left, false}, {Rect(0, -900, 1600, 0), false}, kPrimary},
+         kForm,
+         {left, Rect(0, -900, 1600, 0)}},
+        {"the primary to the right of the desk's origin, with negative coordinates",
+         {{Rect(-1920, -200, 0, 880), false}, {Rect(0, 0, 1280, 1024), true}},
+         Rect(0, 0, 1280, 1024),
+         {Rect(-1920, -200, 0, 880)}},
+        {"a mirror of the primary is not covered at all", {kPrimary, {kForm, false}, {right, false}}, kForm, {right}},
+        {"a smaller monitor mirroring the primary's corner", {{Rect(0, 0, 1024, 768), false}, kPrimary}, kForm, {}},
+        {"a larger mirror around the primary: black only beside the show",
+         {kPrimary, {Rect(0, 0, 2560, 1440), false}},
+         kForm,
+         {Rect(0, 1080, 2560, 1440), Rect(1920, 0, 2560, 1080)}},
+        {"a monitor overlapping the primary's right edge",
+         {kPrimary, {Rect(1600, 0, 2880, 1024), false}},
+         kForm,
+         {Rect(1920, 0, 2880, 1024)}},
+    };
+    for (const auto& c : cases) {
+        const FullScreenLayout layout = LayOutFullScreen(c.monitors);
+        EXPECT_EQ(layout.Show, c.show) << c.what;
+        EXPECT_EQ(layout.Covers, c.covers) << c.what;
+    }
+}
+
 TEST(PrimaryChanged, OnlyWhenThePrimaryIsNotTheFormsRectangle) {
     const struct {
         const char* what;
