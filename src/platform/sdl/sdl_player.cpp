@@ -1,9 +1,12 @@
 #include "platform/sdl/sdl_player.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "framework/monitor_cover.h"
 #include "framework/saver_input.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/x11_window.h"
@@ -66,7 +69,9 @@ public:
             return false;
         }
         screen_ = std::make_unique<SdlScreen>(window_, w, h, options_.Place == PlayPlace::Window);
-        return screen_->Ok();
+        if (!screen_->Ok()) return false;
+        if (options_.Place == PlayPlace::FullScreen) MakeCovers();
+        return true;
     }
 
     void Play() {
@@ -81,27 +86,65 @@ public:
     }
 
 private:
-    // The show on the first display (the primary one), every other display black.
+    // The show on the primary monitor, sized to it; black windows over what the
+    // other monitors show beside it.
     void MakeFullScreen() {
-        const int displays = SDL_GetNumVideoDisplays();
-        for (int d = 1; d < displays; ++d) {
-            SDL_Rect r{};
-            if (SDL_GetDisplayBounds(d, &r) != 0) continue;
-            SDL_Window* black = SDL_CreateWindow(options_.Title.c_str(), r.x, r.y, r.w, r.h,
+        const FullScreenLayout layout = LayOutFullScreen(Monitors());
+        if (layout.Show.Empty()) {
+            SDL_SetError("no monitor");
+            return;
+        }
+        // On a display of SDL's a window manager keeps the window full screen; a
+        // monitor that SDL does not know gets a plain window of its size on top.
+        const TRect& show = layout.Show;
+        const Uint32 kind =
+            IsSdlDisplay(show) ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        // The monitor's size too: without a window manager that is what the window gets.
+        window_ = SDL_CreateWindow(options_.Title.c_str(), show.Left, show.Top, show.Width(), show.Height(),
+                                   kind | SDL_WINDOW_SHOWN);
+        covers_ = layout.Covers;
+    }
+
+    // Black windows above the show, as on Windows (they never overlap it). After the
+    // show's renderer, which may make its window anew, on top of whatever came before.
+    void MakeCovers() {
+        for (const TRect& r : covers_) {
+            SDL_Window* black = SDL_CreateWindow(options_.Title.c_str(), r.Left, r.Top, r.Width(), r.Height(),
                                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN);
             if (black) others_.push_back(std::make_unique<BlackWindow>(black));
         }
-        // The display's size too: without a window manager that is what the window gets.
-        SDL_Rect primary{0, 0, 0, 0};
-        SDL_GetDisplayBounds(0, &primary);
-        window_ = SDL_CreateWindow(options_.Title.c_str(), primary.x, primary.y, primary.w, primary.h,
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
         SDL_ShowCursor(SDL_DISABLE);
         // Movement counts from where the pointer is now.
         int x = 0;
         int y = 0;
         SDL_GetGlobalMouseState(&x, &y);
         pointer_ = std::make_unique<PointerWatch>(threshold_, x, y);
+    }
+
+    // On X the server's RandR monitors, which SDL lists only where they are whole
+    // outputs; else, or when the server has none, SDL's displays.
+    static std::vector<MonitorArea> Monitors() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) {
+            std::vector<MonitorArea> monitors = X11Monitors();
+            if (!monitors.empty()) return monitors;
+        }
+        return SdlDisplays();
+    }
+
+    static std::vector<MonitorArea> SdlDisplays() {
+        std::vector<MonitorArea> displays;
+        const int count = SDL_GetNumVideoDisplays();
+        for (int d = 0; d < count; ++d) {
+            SDL_Rect r{};
+            if (SDL_GetDisplayBounds(d, &r) == 0) displays.push_back({Rect(r.x, r.y, r.x + r.w, r.y + r.h), false});
+        }
+        return displays;
+    }
+
+    static bool IsSdlDisplay(const TRect& area) {
+        const std::vector<MonitorArea> displays = SdlDisplays();
+        return std::any_of(displays.begin(), displays.end(), [&](const MonitorArea& d) { return d.Bounds == area; });
     }
 
     void OnEvent(const SDL_Event& event) {
@@ -164,6 +207,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Window* waker_ = nullptr;
     std::unique_ptr<SdlScreen> screen_;
+    std::vector<TRect> covers_;
     std::vector<std::unique_ptr<BlackWindow>> others_;
     std::unique_ptr<PointerWatch> pointer_;
     bool running_ = false;

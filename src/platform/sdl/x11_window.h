@@ -1,9 +1,12 @@
 #pragma once
-// What SDL leaves out for a window of another program on X: the root window to draw
-// on, and the exposures of such a window.
+// What SDL leaves out on X: the root window to draw on, the exposures of a window of
+// another program, and the server's monitors.
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "framework/monitor_cover.h"
 
 namespace saver {
 
@@ -15,5 +18,10 @@ std::uint64_t X11RootWindow();
 // window of another program uncovers would never be drawn again. Asks for them on
 // SDL's own connection, so that they come as SDL_WINDOWEVENT_EXPOSED.
 void SelectExposures(SDL_Window* window);
+
+// The X server's monitors of RandR 1.5 (those that xrandr --setmonitor makes too,
+// which SDL does not list), in root window coordinates with the primary flag; empty
+// when the display cannot be opened or has no such monitors.
+std::vector<MonitorArea> X11Monitors();
 
 }  // namespace saver
