@@ -19,6 +19,11 @@
 #   play-run.sh window PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       a window of its own, --window-id into a test program's window,
 #       XSCREENSAVER_WINDOW with -root, and -root alone; SIGTERM ends each.
+#   play-run.sh monitors PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
+#       --fullscreen on a server with RandR monitors: the show on the primary at its
+#       size, the other monitor black, a mirror of the primary's corner left to the
+#       show; a primary that is not at the root's origin; a small movement over the
+#       black monitor leaves the run going, a key or a click ends it with exit code 0.
 # The show's moments are taken well inside still phases: real time runs a little
 # behind the virtual time of saver-render while the pictures are decoded.
 set -u
@@ -49,9 +54,13 @@ mkdir -p "$work/render" "$work/shots" "$work/tmp" "$work/config"
 export TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/config" HOME="$work"
 unset XSCREENSAVER_WINDOW
 
+# With monitors: one screen that holds them side by side, kept when xrandr (for a
+# moment its only client) leaves.
+screen=$size xvfb_options=()
+[ "$step" = monitors ] && screen=1440x600 xvfb_options=(-noreset)
 fifo="$work/display.fifo"
 mkfifo "$fifo"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" 3>"$fifo" </dev/null >/dev/null 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp "${xvfb_options[@]}" -screen 0 "${screen}x24" 3>"$fifo" </dev/null >/dev/null 2>&1 &
 pids+=($!)
 if ! read -r -t 20 display_number <"$fifo"; then echo "Xvfb did not start" >&2; exit 1; fi
 export DISPLAY=":$display_number"
@@ -364,6 +373,78 @@ settings)
   kill -TERM "$pid"
   ends_with "$pid" 0
   check "SIGTERM ends the hack with exit code 0" $?
+  ;;
+
+monitors)
+  render "$work/Demo.scr" 800x600 2500 primary || exit 1
+  convert -size 640x480 xc:black "$work/render/black.png"
+  # Anything but black where no window is: a monitor left uncovered shows.
+  xsetroot -solid '#3050a0'
+  # set_monitors NAME:WxH+X+Y...: the server's monitors, the first on the screen's
+  # output, a name with a leading * primary; the ones set before go.
+  set_monitors() {
+    local m name geometry w h output=screen
+    for name in $(xrandr --listmonitors | awk 'NR > 1 && $2 !~ /^\+/ { sub(/^\*/, "", $2); print $2 }'); do
+      xrandr --delmonitor "$name" >/dev/null || return 1
+    done
+    for m in "$@"; do
+      name=${m%%:*} geometry=${m#*:}
+      w=${geometry%%x*} h=${geometry#*x} h=${h%%+*}
+      xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+${geometry#*+}" "$output" >/dev/null ||
+        return 1
+      output=none
+    done
+  }
+  # regions_at MS LABEL GEOMETRY FRAME...: at MS after the start, each part of the
+  # screen equals its frame.
+  regions_at() {
+    sleep_until "$1"
+    local label=$2 shot="$work/shots/$2.rgb" geometry frame part same
+    shift 2
+    import -window root -depth 8 "rgb:$shot"
+    while [ $# -ge 2 ]; do
+      geometry=$1 frame=$2
+      shift 2
+      part="$work/shots/$label-$geometry.png"
+      convert -size "$screen" -depth 8 "rgb:$shot" -crop "$geometry" +repage "$part"
+      raw "$part" | cmp -s - <(raw "$frame")
+      same=$?
+      [ "$same" -ne 0 ] && echo "  $part differs from $frame in $(compare -metric AE "$part" "$frame" null: 2>&1) pixels"
+      check "$label: $geometry equals $(basename "$frame")" "$same"
+    done
+  }
+
+  # The primary first and at the root's origin, a monitor right of it and one that
+  # mirrors the primary's top-left corner.
+  set_monitors '*A0:800x600+0+0' 'A1:640x480+800+0' 'A2:400x300+0+0'
+  check "the server has the monitors: $(xrandr --listmonitors | tr '\n' ' ')" $?
+  xdotool mousemove 1000 200
+  play 800x600 "$work/Demo.scr" --fullscreen
+  check "--fullscreen shows at the primary monitor's size" $?
+  regions_at 2500 "primary-at-origin" 800x600+0+0 "$work/render/primary/at-2500.png" \
+    640x480+800+0 "$work/render/black.png"
+  # In the black window's own coordinates the pointer would have jumped by 800.
+  xdotool mousemove 1003 202
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null
+  check "a movement within the threshold over the black monitor leaves the run going" $?
+  xdotool key space
+  ends_with "$pid" 0
+  check "a key ends the run with exit code 0" $?
+
+  # The primary listed and flagged, right of a monitor at the root's origin.
+  set_monitors 'B0:640x480+0+0' '*B1:800x600+640+0'
+  check "the server has the monitors: $(xrandr --listmonitors | tr '\n' ' ')" $?
+  xdotool mousemove 200 200
+  play 800x600 "$work/Demo.scr" --fullscreen
+  check "--fullscreen shows at the primary monitor's size" $?
+  regions_at 2500 "primary-right" 800x600+640+0 "$work/render/primary/at-2500.png" \
+    640x480+0+0 "$work/render/black.png"
+  xdotool click 1
+  ends_with "$pid" 0
+  check "a click over the black monitor ends the run with exit code 0" $?
+  no_temp_files
+  check "the runs leave no temporary file" $?
   ;;
 
 *)
