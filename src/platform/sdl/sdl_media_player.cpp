@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_media_player.h"
 
+#include "platform/sdl/sdl_sound_output.h"
 #include "platform/sdl/sdl_video_player.h"
 
 #include <SDL.h>
@@ -62,7 +63,6 @@ public:
     void Open() override {
         Close();
         if (!SDL_WasInit(SDL_INIT_AUDIO)) throw EMCIDeviceError("There is no sound output");
-
         SDL_AudioSpec spec{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
@@ -72,16 +72,11 @@ public:
         track->samples = buffer;
         track->length = length;
         SDL_AudioSpec want = spec;
-        // About 50 ms a buffer: enough for a busy machine not to starve the output,
-        // and the end of a track is told about that long after its last samples.
-        want.samples = 256;
-        while (want.samples < 4096 && want.samples * 20 < spec.freq) want.samples *= 2;
         want.callback = &Feed;
         want.userdata = track.get();
         SDL_AudioSpec got{};
         // The device may take another format; the samples are converted once, here.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
-        if (device_ == 0) throw EMCIDeviceError(std::string("The sound output cannot be opened: ") + SDL_GetError());
+        device_ = OpenSoundOutput(want, SDL_AUDIO_ALLOW_ANY_CHANGE, got);
         if (got.format != spec.format || got.channels != spec.channels || got.freq != spec.freq) {
             SDL_AudioCVT cvt;
             if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, got.format, got.channels, got.freq) <
