@@ -12,6 +12,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/sdl/sdl_screen.h"
+#include "platform/sdl/sdl_video_sound.h"
 
 namespace saver {
 
@@ -55,6 +56,8 @@ public:
         frameMs_ = rate.num > 0 ? std::max<Millis>(1, 1000 * Millis{rate.den} / rate.num) : 40;
         open_ = true;
         Rewind();
+        // Without a sound that plays the picture plays alone.
+        sound_.Open(FileName());
     }
 
     void SetDisplay(MediaWindow window) override { SetPanel(static_cast<SdlPanel*>(window)); }
@@ -64,6 +67,9 @@ public:
         if (!open_) throw EMCIDeviceError(msg::MciNotOpen);
         const bool wasPlaying = playing_;
         if (atEnd_) Rewind();
+        // The sound starts from its beginning with the picture: Start returns once
+        // its first samples are ready, and the picture's clock starts then.
+        if (!wasPlaying) sound_.Start();
         start_ = loop_.Time().Now() - position_;
         playing_ = true;
         if (timer_ == 0) timer_ = loop_.StartTimer(kTickMs, [this] { Tick(); });
@@ -73,6 +79,7 @@ public:
     void Close() override {
         if (!open_) return;
         const bool wasPlaying = playing_;
+        sound_.Close();
         StopTimer();
         playing_ = false;
         open_ = false;
@@ -220,6 +227,8 @@ private:
         }
         if (changed) Repaint();
         if (position_ >= endAt_) {
+            // The picture's end is the play's: a longer sound ends with it.
+            sound_.Stop();
             playing_ = false;
             atEnd_ = true;
             StopTimer();
@@ -257,6 +266,8 @@ private:
     bool changed_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+
+    VideoSound sound_;
 };
 
 }  // namespace
