@@ -10,8 +10,10 @@
 #       two WAV tracks and their pauses, recorded from a private PulseAudio server's
 #       null sink, as the Wine test measures them; a key ends the sound
 #   play-run.sh video  PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
-#       a video of one second magenta, one second yellow: its panel at its place shows
-#       both in turn; a moving panel is elsewhere a second later
+#       a video of one second magenta, one second yellow, with a tone under the
+#       magenta: its panel at its place shows both in turn, the tone is recorded as
+#       the sound step records, in every loop and in step with the picture, and the
+#       key stops it; a moving panel is elsewhere a second later
 #   play-run.sh settings PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       --config lists the demo saver's choices and saves changed ones into the
 #       registry file, refusing a bad one whole; --install-xscreensaver adds the saver
@@ -277,40 +279,113 @@ sound)
   ;;
 
 video)
+  . "$here/../e2e/pulse-lib.sh"
+  # Two seconds of picture, magenta then yellow, and under the magenta second a
+  # second of 440 Hz at half the full scale (the sound stream is the shorter).
   ffmpeg -loglevel error -y -f lavfi \
     -i "color=c=0xFF00FF:s=320x240:r=10:d=1[a];color=c=0xFFFF00:s=320x240:r=10:d=1[b];[a][b]concat=n=2:v=1:a=0" \
-    -c:v cinepak "$work/clip.avi"
-  check "ffmpeg encodes the video" $?
-  # place_of SHOT COLOUR: WIDTHxHEIGHT+X+Y of that colour on the screen.
-  place_of() {
-    import -window root "$1"
-    convert "$1" -fuzz 25% -fill black +opaque "$2" -format '%@' info:
-  }
+    -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=1,volume=4" \
+    -c:v cinepak -c:a pcm_s16le -ac 1 "$work/clip.avi"
+  check "ffmpeg encodes the video with its sound" $?
   video_saver() {
     printf '%s\n' "$1" >"$work/Video.json"
     "$tools/mksaver" "$work/Video.json" "$work/Video.scr" --engine "$work/engine.bin" >/dev/null
   }
+  # Seconds of recording between two moments of now().
+  span() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b - a) / 1000000 }'; }
+  segments() { "$here/../e2e/sound-segments.sh" "$1"; }
   video_saver '{"video": {"file": "clip.avi", "VidEffect": 0, "VidHSize": 320, "VidVSize": 240,
                           "VidPosX": 100, "VidPosY": -50}}'
   check "mksaver makes the still video saver" $?
-  play "$size" "$work/Video.scr" --fullscreen
+  rm -rf "$XDG_RUNTIME_DIR"
+  pulse_start
+  check "the audio server runs" $?
+  record_start "$work/rec.raw"
+  check "the recording runs" $?
+  rec_t0=$(now)
+  SDL_AUDIODRIVER=pulseaudio play "$size" "$work/Video.scr" --fullscreen
   check "--fullscreen covers the screen" $?
+  window_at=$(span "$rec_t0" "$t0")
   x=$((${size%x*} / 2 + 100 - 160))
   y=$((${size#*x} / 2 - 50 - 120))
+  # Screenshots for about seven seconds, over three loops of the video; each with the
+  # stretch of the recording it was taken in.
   seen_magenta=0 seen_yellow=0
-  for i in $(seq 40); do
-    sleep 0.3
-    [ "$(place_of "$work/shots/video-$i.png" '#FF00FF')" = "320x240+$x+$y" ] && seen_magenta=1
-    [ "$(place_of "$work/shots/video-$i.png" '#FFFF00')" = "320x240+$x+$y" ] && seen_yellow=1
-    [ "$seen_magenta$seen_yellow" = 11 ] && break
+  : >"$work/shots.txt"
+  for i in $(seq 60); do
+    sleep 0.2
+    shot="$work/shots/video-$i.png"
+    before=$(recorded_seconds "$work/rec.raw")
+    import -window root "$shot"
+    after=$(recorded_seconds "$work/rec.raw")
+    colour=none
+    for c in FF00FF FFFF00; do
+      [ "$(convert "$shot" -fuzz 25% -fill black +opaque "#$c" -format "%@" info: 2>/dev/null)" = "320x240+$x+$y" ] && colour=$c
+    done
+    [ "$colour" = FF00FF ] && seen_magenta=1
+    [ "$colour" = FFFF00 ] && seen_yellow=1
+    echo "$before $after $colour" >>"$work/shots.txt"
+    in_range "$after" 0 "$(awk -v w="$window_at" 'BEGIN { print w + 7 }')" || break
   done
   [ "$seen_magenta" = 1 ] && [ "$seen_yellow" = 1 ]
   check "the video's frames fill its panel at ($x, $y): magenta $seen_magenta, yellow $seen_yellow" $?
+  # The key comes in the middle of a tone: half a second into the loop after next,
+  # reckoned from the last tone heard so far.
+  cp "$work/rec.raw" "$work/part.raw"
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/part.raw" -c 1 "$work/part.wav"
+  last_start=$(segments "$work/part.wav" | awk 'END { print $1 }')
+  key_target=$(awk -v s="${last_start:-0}" -v now="$(recorded_seconds "$work/rec.raw")" \
+    'BEGIN { t = s + 0.5; while (t < now + 0.3) t += 2; print t }')
+  until in_range "$(recorded_seconds "$work/rec.raw")" "$key_target" 1e9; do sleep 0.01; done
+  key_at=$(recorded_seconds "$work/rec.raw")
   xdotool key space
   ends_with "$pid" 0
   check "a key ends the run with exit code 0" $?
+  sleep 1
+  record_stop "$work/rec.raw" "$work/rec.wav"
   no_temp_files
   check "the run leaves no temporary file" $?
+
+  mapfile -t sounds < <(segments "$work/rec.wav")
+  echo "window at $window_at s, key at $key_at s"
+  printf 'heard (start end Hz): %s\n' "${sounds[@]}"
+  [ "${#sounds[@]}" -ge 3 ]
+  check "the tone is heard in every loop of the video (${#sounds[@]} times)" $?
+  read -r first_start _ <<<"${sounds[0]:-0 0 0}"
+  seen_at=$(awk '$3 != "none" { print $2; exit }' "$work/shots.txt")
+  in_range "$first_start" "$window_at" "${seen_at:-0}"
+  check "the tone starts after the window and by the time the picture is seen ($first_start s, seen by ${seen_at:-never} s)" $?
+  # Each but the last (which the key ends) lasts the tone's second; each starts with
+  # the next loop of the video, two seconds after the one before.
+  bad=$(printf '%s\n' "${sounds[@]}" | awk -v n="${#sounds[@]}" '
+    { if ($3 < 420 || $3 > 460) print "tone " NR ": " $3 " Hz"
+      if (NR < n && ($2 - $1 < 0.85 || $2 - $1 > 1.15)) print "tone " NR ": " $2 - $1 " s"
+      if (NR > 1 && ($1 - prev < 1.9 || $1 - prev > 2.2)) print "tone " NR ": " $1 - prev " s after the last"
+      prev = $1 }')
+  [ -z "$bad" ]
+  check "each tone is 440 Hz, lasts 1 s and starts 2 s after the one before ${bad:+($bad)}" $?
+  read -r last_start last_end _ <<<"${sounds[-1]:-0 0 0}"
+  in_range "$key_at" "$last_start" "$last_end" &&
+    in_range "$last_end" "$key_at" "$(awk -v k="$key_at" 'BEGIN { print k + 0.5 }')"
+  check "the key stops the tone at once (silent from $last_end s, the key at $key_at s)" $?
+  # The sound is in step with the picture: magenta is on the screen while the tone
+  # is heard, yellow while it is not. A shot within 0.15 s of a tone's start or end
+  # (the output's latency, the shot's own time) tells nothing.
+  verdict=$(printf '%s\n' "${sounds[@]}" | awk -v m=0.15 '
+    NR == FNR { s[NR] = $1; e[NR] = $2; n = NR; next }
+    $3 == "none" { next }
+    { inside = 0; near = 0
+      for (i = 1; i <= n; i++) {
+        if ($1 >= s[i] + m && $2 <= e[i] - m) inside = 1
+        if ($2 > s[i] - m && $1 < s[i] + m || $2 > e[i] - m && $1 < e[i] + m) near = 1
+      }
+      if (near) next
+      if ($3 == "FF00FF") { if (inside) good_m++; else bad++ }
+      if ($3 == "FFFF00") { if (inside) bad++; else good_y++ } }
+    END { printf "%d %d %d", good_m, good_y, bad }' - "$work/shots.txt")
+  read -r agree_m agree_y disagree <<<"$verdict"
+  [ "$agree_m" -ge 1 ] && [ "$agree_y" -ge 1 ] && [ "$disagree" -eq 0 ]
+  check "magenta with the tone in $agree_m shots, yellow without it in $agree_y, against it in $disagree" $?
 
   video_saver '{"video": {"file": "clip.avi", "VidEffect": 1, "VidHSize": 320, "VidVSize": 240,
                           "VidOption3": 5, "VidOption4": 5, "VidOption8": 100}}'
