@@ -7,7 +7,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/std/std_clock.h"
+#include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/window_class.h"
 
@@ -59,7 +59,7 @@ void ReportAndEnd(const std::string& report, const std::string& title) {
 struct Win32Loop::State {
     Win32Loop& loop;
     std::string title;
-    StdClock clock;
+    Win32Clock clock;
     HWND window = nullptr;
     TThreadPriority mainPriority = tpNormal;
 
