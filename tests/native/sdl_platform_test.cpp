@@ -13,20 +13,14 @@
 #include "base/wav_header.h"
 #include "platform/sdl/sdl_loop.h"
 #include "platform/sdl/sdl_media_player.h"
+#include "dummy_sdl.h"
 #include "support/temp_dir.h"
 
 namespace saver {
 namespace {
 
-class SdlPlatform : public ::testing::Test {
+class SdlPlatform : public test::DummySdlTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
-
     void Run() {
         loop.Run([this](const SDL_Event& event) { events.push_back(event.type); });
     }

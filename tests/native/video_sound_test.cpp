@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_media_player.h"
 #include "platform/sdl/sdl_video_sound.h"
 #include "platform/sdl/sound_decoder.h"
+#include "dummy_sdl.h"
 #include "support/temp_dir.h"
 
 namespace saver {
@@ -80,15 +81,8 @@ double Frequency(const std::vector<int16_t>& samples, int channels, int rate) {
     return crossings / 2.0 / (static_cast<double>(frames) / rate);
 }
 
-class VideoSoundTest : public ::testing::Test {
+class VideoSoundTest : public test::DummySdlTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
-
     test::TempDir dir;
 };
 
