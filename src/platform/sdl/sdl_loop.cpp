@@ -28,30 +28,11 @@ SdlLoop::SdlLoop(std::string title)
 SdlLoop::~SdlLoop() = default;
 
 void SdlLoop::Post(std::shared_ptr<PostedWork> work) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(work));
-    if (!wakePosted_) {
-        wakePosted_ = true;
-        PushWake(wakeEvent_);
-    }
+    posted_.Push(std::move(work), [this] { PushWake(wakeEvent_); });
 }
 
 void SdlLoop::RunPosted() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        wakePosted_ = false;
-    }
-    for (;;) {
-        std::shared_ptr<PostedWork> work;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (queue_.empty()) return;
-            work = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        RunHandled(*this, [&work] { work->Run(); });
-        if (quit_) return;
-    }
+    posted_.RunAll(*this, [this] { return quit_.load(); });
 }
 
 unsigned SdlLoop::StartTimer(std::uint32_t period, Work tick) {

@@ -5,15 +5,14 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/event_loop.h"
+#include "platform/posted_queue.h"
 #include "platform/std/std_clock.h"
 
 namespace saver {
@@ -58,9 +57,7 @@ private:
     Uint32 wakeEvent_;
     std::atomic<bool> quit_{false};
 
-    std::mutex mutex_;  // the queue, from any thread
-    std::deque<std::shared_ptr<PostedWork>> queue_;
-    bool wakePosted_ = false;
+    PostedQueue posted_;
 
     std::map<unsigned, MessageTimer> timers_;  // main thread only
     std::vector<unsigned> due_;                // kept, so that a tick allocates nothing

@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <deque>
 #include <map>
-#include <mutex>
 #include <utility>
 
+#include "platform/posted_queue.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/window_class.h"
@@ -63,9 +62,7 @@ struct Win32Loop::State {
     HWND window = nullptr;
     TThreadPriority mainPriority = tpNormal;
 
-    std::mutex mutex;  // the queue, from any thread
-    std::deque<std::shared_ptr<PostedWork>> queue;
-    bool wakePosted = false;
+    PostedQueue posted;
 
     std::map<UINT_PTR, std::shared_ptr<Work>> timers;  // main thread only
     UINT_PTR nextTimerId = 1;
@@ -73,20 +70,7 @@ struct Win32Loop::State {
     State(Win32Loop& l, std::string t) : loop(l), title(std::move(t)) {}
 
     void RunPosted() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            wakePosted = false;
-        }
-        for (;;) {
-            std::shared_ptr<PostedWork> work;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (queue.empty()) return;
-                work = std::move(queue.front());
-                queue.pop_front();
-            }
-            RunHandled(loop, [&work] { work->Run(); });
-        }
+        posted.RunAll(loop, [] { return false; });
     }
 
     void RunTimer(UINT_PTR id) {
@@ -151,12 +135,8 @@ Clock& Win32Loop::Time() {
 }
 
 void Win32Loop::Post(std::shared_ptr<PostedWork> work) {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->queue.push_back(std::move(work));
-    if (!state_->wakePosted) {
-        state_->wakePosted = true;
-        PostMessageA(state_->window, kRunPosted, 0, 0);
-    }
+    State* state = state_.get();
+    state->posted.Push(std::move(work), [state] { PostMessageA(state->window, kRunPosted, 0, 0); });
 }
 
 unsigned Win32Loop::StartTimer(std::uint32_t period, Work tick) {
