@@ -133,6 +133,16 @@ ends_with() {
   done
   [ "$rc" = "$2" ]
 }
+# key_ends_recorded_run: a key ends the run $pid while $work/rec.raw records; the
+# recording's length at the key is left in $key_at, the recording in $work/rec.wav.
+key_ends_recorded_run() {
+  key_at=$(recorded_seconds "$work/rec.raw")
+  xdotool key space
+  ends_with "$pid" 0
+  check "a key ends the run with exit code 0" $?
+  sleep 1
+  record_stop "$work/rec.raw" "$work/rec.wav"
+}
 no_temp_files() { [ -z "$(ls -A "$work/tmp")" ]; }
 # No sound here: the sound server's client library would start a server of its own.
 export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/run"
@@ -264,12 +274,7 @@ sound)
   # Track 0 again plays from about 7.2 s after the first sound, which comes within
   # a second after the window, for 3 s.
   sleep 9
-  key_at=$(recorded_seconds "$work/rec.raw")
-  xdotool key space
-  ends_with "$pid" 0
-  check "a key ends the run with exit code 0" $?
-  sleep 1
-  record_stop "$work/rec.raw" "$work/rec.wav"
+  key_ends_recorded_run
 
   echo "key at $key_at s"
   # Without Wine between them the key stops the sound within half a second.
@@ -337,12 +342,7 @@ video)
   key_target=$(awk -v s="${last_start:-0}" -v now="$(recorded_seconds "$work/rec.raw")" \
     'BEGIN { t = s + 0.5; while (t < now + 0.3) t += 2; print t }')
   until in_range "$(recorded_seconds "$work/rec.raw")" "$key_target" 1e9; do sleep 0.01; done
-  key_at=$(recorded_seconds "$work/rec.raw")
-  xdotool key space
-  ends_with "$pid" 0
-  check "a key ends the run with exit code 0" $?
-  sleep 1
-  record_stop "$work/rec.raw" "$work/rec.wav"
+  key_ends_recorded_run
   no_temp_files
   check "the run leaves no temporary file" $?
 
