@@ -35,6 +35,11 @@ protected:
         }
     }
 
+    Millis RestAfterHandOver() const override {
+        // The next tick comes Interval after this one began, which is after the hand-over.
+        return owner_.tickNow_ ? 0 : std::max<std::int32_t>(owner_.interval_, 1);
+    }
+
 private:
     TScrTimer& owner_;
 };

@@ -11,6 +11,16 @@ TTimerThread::~TTimerThread() {
     Stop();
 }
 
+void TTimerThread::AtTickEnd() {
+    // The next wait begins now, with the Interval of this moment.
+    nextInterval_ = OwnerTimer->interval_;
+}
+
+Millis TTimerThread::RestAfterHandOver() const {
+    // The next wait begins at the tick's end and lasts Interval at least.
+    return OwnerTimer->interval_;
+}
+
 void TTimerThread::Execute(Lock& lock) {
     TThreadedTimer& timer = *OwnerTimer;
     const TThreadPriority priority = timer.threadPriority_;
@@ -19,24 +29,33 @@ void TTimerThread::Execute(Lock& lock) {
     lock.lock();
 
     std::uint64_t enabling = 0;
+    bool ticked = false;  // the last hand-over ran: the wait counts from its end
     while (!Terminated()) {
         if (!timer.mayTick_) {
+            ticked = false;
             WaitUntil(lock, kNever);
             continue;
         }
-        // A fresh wait counts from the moment the timer became able to tick.
         Millis start = Now();
+        Millis interval = timer.interval_;
         if (timer.enabling_ != enabling) {
+            // A fresh wait counts from the moment the timer became able to tick.
             enabling = timer.enabling_;
             start = timer.enabledAt_;
+        } else if (ticked) {
+            start = TickEnded();
+            interval = nextInterval_;
         }
-        const Millis deadline = start + timer.interval_;
+        ticked = false;
+        const Millis deadline = start + interval;
         while (!Terminated() && timer.mayTick_ && timer.enabling_ == enabling && Now() < deadline)
             WaitUntil(lock, deadline);
         if (Terminated()) break;
         if (!timer.mayTick_ || timer.enabling_ != enabling) continue;
 
-        if (HandOver(lock) == Handed::Failed) {
+        const Handed handed = HandOver(lock);
+        ticked = handed == Handed::Ran;
+        if (handed == Handed::Failed) {
             // Nothing catches it: the end of the program.
             const std::exception_ptr error = TickError();
             lock.unlock();
@@ -73,6 +92,8 @@ void TThreadedTimer::SetInterval(std::uint16_t value) {
     auto lock = thread_->Acquire();
     interval_ = value;
     UpdateTimer();
+    // A worker resting through a tick rests by the Interval: a shorter one ends its rest.
+    thread_->Wake();
 }
 
 void TThreadedTimer::SetOnTimer(TNotifyEvent handler) {

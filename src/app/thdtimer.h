@@ -23,6 +23,11 @@ public:
 
 protected:
     void Execute(Lock& lock) override;
+    void AtTickEnd() override;
+    Millis RestAfterHandOver() const override;
+
+private:
+    std::uint16_t nextInterval_ = 0;  // the Interval at the end of the last tick
 };
 
 class TThreadedTimer {

@@ -9,8 +9,8 @@ namespace saver {
 struct WorkerThread::Shared final : PostedWork {
     enum class Phase { Idle, Queued, Running, Resolved };
 
-    Shared(EventLoop& l, std::function<void()> t, TickErrors e)
-        : loop(l), waiter(l.Time().NewWaiter()), tick(std::move(t)), errors(e) {}
+    Shared(WorkerThread& w, EventLoop& l, std::function<void()> t, TickErrors e)
+        : worker(&w), loop(l), waiter(l.Time().NewWaiter()), tick(std::move(t)), errors(e) {}
 
     // One turn of the main loop for this worker's tick. Every post of it is run in
     // order, so the runs match the posts one to one.
@@ -32,17 +32,24 @@ struct WorkerThread::Shared final : PostedWork {
 
         lock.lock();
         phase = Phase::Resolved;
+        ended = loop.Time().Now();
+        if (worker) worker->AtTickEnd();  // cleared by Stop, before the worker goes
         if (raised && errors == TickErrors::ToWorker) {
             outcome = Handed::Failed;
             error = raised;
         } else {
             outcome = Handed::Ran;
         }
-        waiter->Wake();
+        // A failure is the worker's to report at once.
+        const bool wake = wakeAtEnd || outcome == Handed::Failed;
+        // Woken with the lock free: a worker that woke into a held lock would block
+        // on it, and under Wine that costs the worker and this thread a server call each.
         lock.unlock();
+        if (wake) waiter->Wake();
         if (raised && errors == TickErrors::ToErrorBox) std::rethrow_exception(raised);
     }
 
+    WorkerThread* worker;
     EventLoop& loop;
     std::mutex mutex;
     std::unique_ptr<Clock::Waiter> waiter;
@@ -54,12 +61,15 @@ struct WorkerThread::Shared final : PostedWork {
     Handed outcome = Handed::Dropped;
     std::uint64_t posts = 0;
     std::uint64_t runs = 0;
+    Millis posted = 0;
+    bool wakeAtEnd = false;  // the worker waits for the tick's end
     Millis began = 0;
+    Millis ended = 0;
     std::exception_ptr error;
 };
 
 WorkerThread::WorkerThread(EventLoop& loop, std::function<void()> tick, TickErrors errors)
-    : shared_(std::make_shared<Shared>(loop, std::move(tick), errors)) {}
+    : shared_(std::make_shared<Shared>(*this, loop, std::move(tick), errors)) {}
 
 WorkerThread::~WorkerThread() {
     Stop();
@@ -79,6 +89,7 @@ void WorkerThread::Stop() {
         if (!shared_->terminated) {
             shared_->terminated = true;
             shared_->tick = nullptr;
+            shared_->worker = nullptr;
             DropQueuedTick();
             shared_->waiter->Wake();
         }
@@ -115,8 +126,18 @@ WorkerThread::Handed WorkerThread::HandOver(Lock& lock) {
     s.phase = Shared::Phase::Queued;
     s.error = nullptr;
     ++s.posts;
+    s.posted = s.loop.Time().Now();
+    s.wakeAtEnd = false;
+    // Posted with the lock free, so that the main thread never waits for it.
+    lock.unlock();
     s.loop.Post(shared_);
-    while (!s.terminated && s.phase != Shared::Phase::Resolved) s.waiter->Wait(lock, kNever);
+    lock.lock();
+    while (!s.terminated && s.phase != Shared::Phase::Resolved) {
+        const Millis restUntil = s.posted + RestAfterHandOver();
+        s.wakeAtEnd = s.loop.Time().Now() >= restUntil;
+        s.waiter->Wait(lock, s.wakeAtEnd ? kNever : restUntil);
+    }
+    s.wakeAtEnd = false;
     // Stopped while the tick waited or ran: the tick is no concern of this worker now.
     if (s.phase != Shared::Phase::Resolved) return Handed::Terminated;
     s.phase = Shared::Phase::Idle;
@@ -125,6 +146,10 @@ WorkerThread::Handed WorkerThread::HandOver(Lock& lock) {
 
 Millis WorkerThread::TickBegan() const {
     return shared_->began;
+}
+
+Millis WorkerThread::TickEnded() const {
+    return shared_->ended;
 }
 
 std::exception_ptr WorkerThread::TickError() const {

@@ -50,10 +50,24 @@ protected:
 
     // Worker, lock held.
     void WaitUntil(Lock& lock, Millis deadline);
+    // Hands a tick to the main thread and returns once it has been run to its end,
+    // dropped, or the worker was stopped. Until RestAfterHandOver() ms after the
+    // hand-over the worker sleeps whatever the tick does; it is woken at the tick's
+    // end only when the tick outlasts that.
     Handed HandOver(Lock& lock);
-    // When the main thread began the last tick that ran, and the error of a Failed one.
+    // When the main thread began and ended the last tick that ran, and the error of
+    // a Failed one.
     Millis TickBegan() const;
+    Millis TickEnded() const;
     std::exception_ptr TickError() const;
+
+    // Worker, lock held: how long after a hand-over the worker has nothing to do
+    // however soon the tick ends; asked again after every Wake. A worker that waits
+    // that long anyway costs itself and the main thread a wake-up less a tick.
+    virtual Millis RestAfterHandOver() const { return 0; }
+    // Main thread, lock held, at the end of a tick that ran while the worker was not
+    // stopped: a derived worker notes what its next wait starts from.
+    virtual void AtTickEnd() {}
 
     EventLoop& Loop() const;
     Millis Now() const;

@@ -25,7 +25,8 @@ public:
         // (kNever: until Wake only), then takes lock again. Returns at once when the
         // deadline has come. May return early: callers check their condition again.
         virtual void Wait(std::unique_lock<std::mutex>& lock, Millis deadline) = 0;
-        // Call with the waiting thread's lock held, after changing what it checks.
+        // Call after changing, under the waiting thread's lock, what it checks; with
+        // that lock still held or already released.
         virtual void Wake() = 0;
     };
 

@@ -16,10 +16,13 @@ public:
     // loop chooses) is called for the first work since the last RunAll began.
     template <class Wake>
     void Push(std::shared_ptr<PostedWork> work, Wake&& wake) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(work));
-        if (wakePosted_) return;
-        wakePosted_ = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(work));
+            if (wakePosted_) return;
+            wakePosted_ = true;
+        }
+        // Outside the lock: the main thread may take it before the wake returns.
         wake();
     }
 

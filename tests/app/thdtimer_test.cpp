@@ -95,6 +95,33 @@ TEST_F(ThreadedTimerTest, HandlerMovesItsOwnIntervalFrom1000To3000) {
     EXPECT_EQ(ticks, (Times{1000, 4100, 7100}));
 }
 
+TEST_F(ThreadedTimerTest, HandlerShortensItsOwnIntervalFrom1000To200) {
+    TThreadedTimer timer(loop);
+    timer.SetOnTimer([this](TThreadedTimer& self) {
+        ticks.push_back(loop.Now());
+        if (ticks.size() == 1) {
+            self.SetInterval(200);
+            loop.Elapse(50);
+        }
+    });
+    loop.AdvanceTo(1700);
+    EXPECT_EQ(ticks, (Times{1000, 1250, 1450, 1650}));
+}
+
+TEST_F(ThreadedTimerTest, NewIntervalAfterATickLeavesTheWaitThatBeganAtItsEnd) {
+    for (const std::uint16_t interval : {300, 1500}) {
+        SCOPED_TRACE(interval);
+        HeadlessLoop local;
+        Times times;
+        TThreadedTimer timer(local);
+        timer.SetOnTimer([&](TThreadedTimer&) { times.push_back(local.Now()); });
+        local.AdvanceTo(1400);
+        timer.SetInterval(interval);
+        local.AdvanceTo(2000 + 2 * interval);
+        EXPECT_EQ(times, (Times{1000, 2000, 2000 + interval, 2000 + 2 * interval}));
+    }
+}
+
 TEST_F(ThreadedTimerTest, HandlerDisablesItsOwnTimerUntilEnabledAgain) {
     TThreadedTimer timer(loop);
     timer.SetOnTimer([this](TThreadedTimer& self) {
