@@ -22,6 +22,12 @@ bool ClipTo(const TBitmap& dst, const TRect& clip, int x, int y, int w, int h, l
     return left < right && top < bottom;
 }
 
+// One row: what the mask keeps of the destination, with the image over it. The
+// three rows never overlap (the bitmaps differ), which lets the compiler vectorise.
+void MaskRow(Pixel* __restrict d, const Pixel* __restrict m, const Pixel* __restrict s, int n) {
+    for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i];
+}
+
 }  // namespace
 
 void DrawMasked(TBitmap& dst, int x, int y, const TBitmap& mask, const TBitmap& image) {
@@ -47,10 +53,7 @@ void DrawMasked(TBitmap& dst, int x, int y, const TBitmap& mask, const TBitmap& 
     const int sx = static_cast<int>(left - x);
     for (long long row = top; row < bottom; ++row) {
         const int sy = static_cast<int>(row - y);
-        Pixel* d = dst.Row32(static_cast<int>(row)) + left;
-        const Pixel* m = mask.Row32(sy) + sx;
-        const Pixel* s = image.Row32(sy) + sx;
-        for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i];
+        MaskRow(dst.Row32(static_cast<int>(row)) + left, mask.Row32(sy) + sx, image.Row32(sy) + sx, n);
     }
 }
 
