@@ -29,9 +29,15 @@ protected:
                 WaitUntil(lock, t.nextDue_);
                 continue;
             }
+            if (t.skipWhenIdle_ && !t.tickNow_ && t.ticked_ && Loop().IdleSince(EventsAtTickBegin())) {
+                // Nothing has run that the last tick did not see: this one falls due
+                // as a tick that took no time, and the main thread sleeps on.
+                t.nextDue_ = Now() + std::max<std::int32_t>(t.interval_, 1);
+                continue;
+            }
             t.tickNow_ = false;
-            if (HandOver(lock) == Handed::Ran)
-                t.nextDue_ = TickBegan() + std::max<std::int32_t>(t.interval_, 1);
+            t.ticked_ = HandOver(lock) == Handed::Ran;
+            if (t.ticked_) t.nextDue_ = TickBegan() + std::max<std::int32_t>(t.interval_, 1);
         }
     }
 
@@ -79,6 +85,15 @@ void TScrTimer::SetInterval(std::int32_t value) {
     }
 }
 
+void TScrTimer::SetSkipWhenIdle(bool value) {
+    if (!worker_) {
+        skipWhenIdle_ = value;
+        return;
+    }
+    auto lock = worker_->Acquire();
+    skipWhenIdle_ = value;
+}
+
 void TScrTimer::SetOnTimer(TNotifyEvent handler) {
     onTimer_ = std::move(handler);
     UpdateTimer();
@@ -99,6 +114,7 @@ void TScrTimer::UpdateTimer() {
     auto lock = worker_->Acquire();
     if (running == running_) return;
     running_ = running;
+    ticked_ = false;  // the first tick after an enabling always comes
     if (running && startLater_) {
         tickNow_ = false;
         nextDue_ = startAt_;

@@ -34,6 +34,12 @@ public:
     void SetInterval(std::int32_t value);
     const TNotifyEvent& OnTimer() const { return onTimer_; }
     void SetOnTimer(TNotifyEvent handler);
+    // While set, a tick that falls due when the loop has begun no event and holds
+    // no posted work since the last tick began is not handed over (the first tick
+    // after an enabling, or after a new Interval, always is): for a handler that
+    // only shows what other events changed.
+    bool SkipWhenIdle() const { return skipWhenIdle_; }
+    void SetSkipWhenIdle(bool value);
 
 protected:
     // Runs on the main thread for every tick: calls OnTimer. An error that it raises
@@ -55,6 +61,8 @@ private:
     // Shared with the worker, under its lock.
     bool running_ = false;
     bool tickNow_ = false;  // the next tick is due at once
+    bool skipWhenIdle_ = false;
+    bool ticked_ = false;  // the last hand-over since the enabling ran
     Millis nextDue_ = 0;
     bool startLater_ = false;  // EnableFrom in progress: the first tick at startAt_
     Millis startAt_ = 0;

@@ -20,6 +20,7 @@ struct WorkerThread::Shared final : PostedWork {
         if (runs != posts || phase != Phase::Queued) return;
         phase = Phase::Running;
         began = loop.Time().Now();
+        eventsAtBegin = loop.EventsBegun();
         const std::function<void()> call = tick;  // survives a Stop from inside the tick
         lock.unlock();
 
@@ -65,6 +66,7 @@ struct WorkerThread::Shared final : PostedWork {
     bool wakeAtEnd = false;  // the worker waits for the tick's end
     Millis began = 0;
     Millis ended = 0;
+    std::uint64_t eventsAtBegin = 0;
     std::exception_ptr error;
 };
 
@@ -146,6 +148,10 @@ WorkerThread::Handed WorkerThread::HandOver(Lock& lock) {
 
 Millis WorkerThread::TickBegan() const {
     return shared_->began;
+}
+
+std::uint64_t WorkerThread::EventsAtTickBegin() const {
+    return shared_->eventsAtBegin;
 }
 
 Millis WorkerThread::TickEnded() const {

@@ -59,6 +59,8 @@ protected:
     // a Failed one.
     Millis TickBegan() const;
     Millis TickEnded() const;
+    // The loop's EventsBegun() when that tick began, itself included.
+    std::uint64_t EventsAtTickBegin() const;
     std::exception_ptr TickError() const;
 
     // Worker, lock held: how long after a hand-over the worker has nothing to do

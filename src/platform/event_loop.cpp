@@ -17,8 +17,19 @@ private:
 
 EventLoop::EventLoop(EndProgramAction platformAction) : endProgram_(std::move(platformAction)) {}
 
+void EventLoop::Post(std::shared_ptr<PostedWork> work) {
+    ++posted_;
+    Enqueue(std::move(work));
+}
+
 void EventLoop::Post(Work work) {
     Post(std::make_shared<FunctionWork>(std::move(work)));
+}
+
+bool EventLoop::IdleSince(std::uint64_t begun) const {
+    // Taken before posted: work posted meanwhile makes the answer false, not wrong.
+    const std::uint64_t taken = taken_.load();
+    return begun_.load() == begun && posted_.load() == taken;
 }
 
 void EventLoop::EndProgram(const std::string& report) {
@@ -49,11 +60,17 @@ void EventLoop::SetEndProgramAction(EndProgramAction action) {
 }
 
 void RunHandled(EventLoop& loop, const std::function<void()>& work) {
+    ++loop.begun_;
     try {
         work();
     } catch (...) {
         loop.ShowError(MessageOf(std::current_exception()));
     }
+}
+
+void RunPosted(EventLoop& loop, PostedWork& work) {
+    ++loop.taken_;
+    RunHandled(loop, [&work] { work.Run(); });
 }
 
 std::string MessageOf(const std::exception_ptr& error) {

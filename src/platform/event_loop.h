@@ -2,6 +2,7 @@
 // The application's main loop as the core sees it: work posted to the main thread,
 // window-message timers, quit, the standard error box, worker priorities and the
 // end of the program after an unhandled error. The platform implements it.
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,8 +37,15 @@ public:
 
     // Any thread: work runs on the main thread after all work posted before it.
     // An error that it raises goes to the error box and the loop goes on.
-    virtual void Post(std::shared_ptr<PostedWork> work) = 0;
+    void Post(std::shared_ptr<PostedWork> work);
     void Post(Work work);
+
+    // Any thread: the number of events the loop has begun to run (posted work,
+    // timer ticks: all that runs through RunHandled), and whether it has begun none
+    // since that number was `begun` and holds no posted work that has not begun.
+    // May say false when it is idle, never true when it is not.
+    std::uint64_t EventsBegun() const { return begun_.load(); }
+    bool IdleSince(std::uint64_t begun) const;
 
     // Main thread: a window-message timer whose tick runs on the main loop every
     // period ms, within the system's bounds (10 to 0x7FFFFFFF). Errors go to the
@@ -68,9 +76,18 @@ public:
 protected:
     explicit EventLoop(EndProgramAction platformAction);
 
+    // Any thread: queues work for the main thread, as Post says.
+    virtual void Enqueue(std::shared_ptr<PostedWork> work) = 0;
+
 private:
+    friend void RunHandled(EventLoop& loop, const std::function<void()>& work);
+    friend void RunPosted(EventLoop& loop, PostedWork& work);
+
     mutable std::mutex actionMutex_;
     EndProgramAction endProgram_;
+    std::atomic<std::uint64_t> begun_{0};
+    std::atomic<std::uint64_t> posted_{0};
+    std::atomic<std::uint64_t> taken_{0};  // posted work that has begun
 };
 
 // The period of a message timer within the system's bounds.
@@ -82,6 +99,8 @@ inline std::uint32_t MessageTimerPeriod(std::uint32_t interval) {
 
 // Runs work as the loop runs every event: an error goes to the error box.
 void RunHandled(EventLoop& loop, const std::function<void()>& work);
+// Runs work that was posted, the same way.
+void RunPosted(EventLoop& loop, PostedWork& work);
 
 // The message text of an error object, or of any other exception.
 std::string MessageOf(const std::exception_ptr& error);

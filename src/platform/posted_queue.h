@@ -42,7 +42,7 @@ public:
                 work = std::move(queue_.front());
                 queue_.pop_front();
             }
-            RunHandled(loop, [&work] { work->Run(); });
+            RunPosted(loop, *work);
             if (stop()) return;
         }
     }

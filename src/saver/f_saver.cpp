@@ -166,6 +166,9 @@ void TSaverForm::StartupTimerTimer() {
     if (r.ImageScr) InitializeLogo();
     if (r.VideoScr) InitializeVideo();
     r.FrameStart = loop_.Time().Now();
+    // With logos the frame loop never rests, but only ticks and posted work change
+    // what a frame shows: a moment after none of them is left out.
+    FrameTimer.SetSkipWhenIdle(r.ImageScr && r.Logos.NumberOfLogos > 0);
     FrameTimer.SetEnabled(true);
 }
 

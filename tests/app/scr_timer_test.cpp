@@ -98,6 +98,75 @@ TEST_F(ScrTimerTest, PeriodCountsFromTheStartOfEachTick) {
     }
 }
 
+// A timer that skips idle moments ticks exactly where the same timer without it
+// would have found that something ran since its last tick: a threaded timer, a
+// message timer or work posted from a handler, before or after it at a tie, and
+// while the tick itself keeps the main thread busy.
+TEST_F(ScrTimerTest, SkippingIdleMomentsLeavesOutOnlyTicksThatCameAfterNothing) {
+    struct Case {
+        const char* name;
+        std::uint16_t threaded;  // 0: none
+        std::uint32_t message;   // 0: none
+        bool sourceFirst;        // the source's worker is older: it runs first at a tie
+        Millis busy;             // the time of a tick that finds something new
+    };
+    const Case cases[] = {
+        {"threaded 30 ms, first at ties", 30, 0, true, 0},
+        {"threaded 30 ms, second at ties", 30, 0, false, 0},
+        {"threaded 100 ms, busy tick", 100, 0, true, 30},
+        {"message timer 70 ms", 0, 70, true, 0},
+        {"both", 45, 110, false, 5},
+    };
+    struct Tick {
+        Millis at;
+        int seen;  // source events so far
+        bool operator==(const Tick& o) const { return at == o.at && seen == o.seen; }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Tick> runs[2];
+        for (const bool skip : {false, true}) {
+            HeadlessLoop own;
+            int events = 0;
+            auto source = [&] {
+                ++events;
+                // Every other event leaves its work to a post.
+                if (events % 2 == 0) own.Post([&events] { ++events; });
+            };
+            std::unique_ptr<TThreadedTimer> early, late;
+            (c.sourceFirst ? early : late) = std::make_unique<TThreadedTimer>(own);
+            TScrTimer timer(own);
+            timer.SetEnabled(false);
+            timer.SetInterval(25);
+            timer.SetSkipWhenIdle(skip);
+            timer.SetOnTimer([&](TScrTimer&) {
+                // A tick that finds nothing new returns at once, as a frame does.
+                const bool found = runs[skip].empty() || runs[skip].back().seen != events;
+                runs[skip].push_back({own.Now(), events});
+                if (found) own.Elapse(c.busy);
+            });
+            if (!c.sourceFirst) late = std::make_unique<TThreadedTimer>(own);
+            TThreadedTimer& threaded = c.sourceFirst ? *early : *late;
+            threaded.SetEnabled(false);
+            if (c.threaded) {
+                threaded.SetInterval(c.threaded);
+                threaded.SetOnTimer([&](TThreadedTimer&) { source(); });
+                threaded.SetEnabled(true);
+            }
+            if (c.message) own.StartTimer(c.message, source);
+            timer.SetEnabled(true);
+            own.AdvanceTo(1000);
+            timer.SetEnabled(false);
+            threaded.SetEnabled(false);
+        }
+        std::vector<Tick> expected;
+        for (std::size_t i = 0; i < runs[0].size(); ++i)
+            if (i == 0 || runs[0][i].seen != runs[0][i - 1].seen) expected.push_back(runs[0][i]);
+        EXPECT_LT(expected.size(), runs[0].size());  // some moments were idle
+        EXPECT_EQ(runs[1], expected);
+    }
+}
+
 TEST_F(ScrTimerTest, NewIntervalWhileRunningTicksOnceAtOnce) {
     TScrTimer timer(loop);
     timer.SetInterval(100);

@@ -98,12 +98,13 @@ public:
     ProbeLoop() : Win32Loop("timers_e2e"), posted_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
     ~ProbeLoop() override { CloseHandle(posted_); }
 
-    using Win32Loop::Post;
-    void Post(std::shared_ptr<PostedWork> work) override {
-        Win32Loop::Post(std::move(work));
+    bool WaitForAPost() { return WaitForSingleObject(posted_, 20000) == WAIT_OBJECT_0; }
+
+protected:
+    void Enqueue(std::shared_ptr<PostedWork> work) override {
+        Win32Loop::Enqueue(std::move(work));
         SetEvent(posted_);
     }
-    bool WaitForAPost() { return WaitForSingleObject(posted_, 20000) == WAIT_OBJECT_0; }
 
 private:
     HANDLE posted_;

@@ -101,7 +101,7 @@ void HeadlessLoop::Elapse(Millis ms) {
 void HeadlessLoop::RunWork(Lock& lock, std::shared_ptr<PostedWork> work) {
     ++depth_;
     lock.unlock();
-    RunHandled(*this, [&work] { work->Run(); });
+    RunPosted(*this, *work);
     work.reset();  // its last owner may need the loop's lock
     lock.lock();
     --depth_;
@@ -249,7 +249,7 @@ void HeadlessLoop::JoinWorker(std::thread& worker) {
 
 // ---- EventLoop ----
 
-void HeadlessLoop::Post(std::shared_ptr<PostedWork> work) {
+void HeadlessLoop::Enqueue(std::shared_ptr<PostedWork> work) {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(work));
 }

@@ -55,8 +55,6 @@ public:
     void SetMainThreadPriority(TThreadPriority priority);
 
     Clock& Time() override { return *this; }
-    using EventLoop::Post;
-    void Post(std::shared_ptr<PostedWork> work) override;
     unsigned StartTimer(std::uint32_t period, Work tick) override;
     void StopTimer(unsigned id) override;
     void Quit() override;
@@ -68,6 +66,9 @@ public:
     std::unique_ptr<Waiter> NewWaiter() override;
     std::thread StartWorker(std::function<void()> body) override;
     void JoinWorker(std::thread& worker) override;
+
+protected:
+    void Enqueue(std::shared_ptr<PostedWork> work) override;
 
 private:
     using Lock = std::unique_lock<std::mutex>;

@@ -27,7 +27,7 @@ SdlLoop::SdlLoop(std::string title)
 
 SdlLoop::~SdlLoop() = default;
 
-void SdlLoop::Post(std::shared_ptr<PostedWork> work) {
+void SdlLoop::Enqueue(std::shared_ptr<PostedWork> work) {
     posted_.Push(std::move(work), [this] { PushWake(wakeEvent_); });
 }
 

@@ -30,8 +30,6 @@ public:
     void Run(const EventHandler& onEvent);
 
     Clock& Time() override { return clock_; }
-    using EventLoop::Post;
-    void Post(std::shared_ptr<PostedWork> work) override;
     unsigned StartTimer(std::uint32_t period, Work tick) override;
     void StopTimer(unsigned id) override;
     void Quit() override;
@@ -41,6 +39,9 @@ public:
 
     // Messages shown so far (the player's exit code tells of them).
     int ErrorCount() const { return errors_; }
+
+protected:
+    void Enqueue(std::shared_ptr<PostedWork> work) override;
 
 private:
     struct MessageTimer {

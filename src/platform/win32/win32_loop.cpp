@@ -134,7 +134,7 @@ Clock& Win32Loop::Time() {
     return state_->clock;
 }
 
-void Win32Loop::Post(std::shared_ptr<PostedWork> work) {
+void Win32Loop::Enqueue(std::shared_ptr<PostedWork> work) {
     State* state = state_.get();
     state->posted.Push(std::move(work), [state] { PostMessageA(state->window, kRunPosted, 0, 0); });
 }

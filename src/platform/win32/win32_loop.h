@@ -20,8 +20,6 @@ public:
     int Run();
 
     Clock& Time() override;
-    using EventLoop::Post;
-    void Post(std::shared_ptr<PostedWork> work) override;
     unsigned StartTimer(std::uint32_t period, Work tick) override;
     void StopTimer(unsigned id) override;
     void Quit() override;
@@ -30,6 +28,9 @@ public:
     TThreadPriority MainThreadPriority() override;
 
     struct State;
+
+protected:
+    void Enqueue(std::shared_ptr<PostedWork> work) override;
 
 private:
     std::unique_ptr<State> state_;

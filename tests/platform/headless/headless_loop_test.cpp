@@ -37,6 +37,25 @@ TEST(HeadlessLoopTest, PostedWorkRunsInOrderAndErrorsGoToTheErrorBox) {
     EXPECT_EQ(loop.Now(), 500);
 }
 
+// Idle since a count: no event begun since, and no posted work waiting.
+TEST(HeadlessLoopTest, IdleSinceSeesWaitingWorkAndEveryEventBegun) {
+    HeadlessLoop loop;
+    const std::uint64_t start = loop.EventsBegun();
+    EXPECT_TRUE(loop.IdleSince(start));
+    loop.Post([] {});
+    EXPECT_FALSE(loop.IdleSince(start));  // waiting, not begun
+    EXPECT_EQ(loop.EventsBegun(), start);
+    loop.AdvanceBy(0);
+    EXPECT_FALSE(loop.IdleSince(start));
+    const std::uint64_t afterWork = loop.EventsBegun();
+    EXPECT_EQ(afterWork, start + 1);
+    EXPECT_TRUE(loop.IdleSince(afterWork));
+    loop.StartTimer(100, [] {});
+    loop.AdvanceBy(100);
+    EXPECT_FALSE(loop.IdleSince(afterWork));  // a message timer's tick
+    EXPECT_TRUE(loop.IdleSince(loop.EventsBegun()));
+}
+
 TEST(HeadlessLoopTest, QuitEndsTheRunAfterTheWorkInHand) {
     HeadlessLoop loop;
     Strings ran;
