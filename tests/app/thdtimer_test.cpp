@@ -82,30 +82,32 @@ TEST_F(ThreadedTimerTest, HeldUntilIntervalHandlerAndEnabledAllAllowIt) {
     }
 }
 
-TEST_F(ThreadedTimerTest, HandlerMovesItsOwnIntervalFrom1000To3000) {
-    TThreadedTimer timer(loop);
-    timer.SetOnTimer([this](TThreadedTimer& self) {
-        ticks.push_back(loop.Now());
-        if (ticks.size() == 1) {
-            self.SetInterval(3000);
-            loop.Elapse(100);  // the next wait starts when the handler returns
-        }
-    });
-    loop.AdvanceTo(7200);
-    EXPECT_EQ(ticks, (Times{1000, 4100, 7100}));
-}
-
-TEST_F(ThreadedTimerTest, HandlerShortensItsOwnIntervalFrom1000To200) {
-    TThreadedTimer timer(loop);
-    timer.SetOnTimer([this](TThreadedTimer& self) {
-        ticks.push_back(loop.Now());
-        if (ticks.size() == 1) {
-            self.SetInterval(200);
-            loop.Elapse(50);
-        }
-    });
-    loop.AdvanceTo(1700);
-    EXPECT_EQ(ticks, (Times{1000, 1250, 1450, 1650}));
+// The next wait starts when the handler returns, with the new Interval, longer or
+// shorter than the wait that brought the tick.
+TEST_F(ThreadedTimerTest, HandlerMovesItsOwnIntervalFrom1000) {
+    const struct {
+        std::uint16_t interval;
+        Millis busy, until;
+        Times ticks;
+    } cases[] = {
+        {3000, 100, 7200, {1000, 4100, 7100}},
+        {200, 50, 1700, {1000, 1250, 1450, 1650}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interval);
+        HeadlessLoop own;
+        Times times;
+        TThreadedTimer timer(own);
+        timer.SetOnTimer([&](TThreadedTimer& self) {
+            times.push_back(own.Now());
+            if (times.size() == 1) {
+                self.SetInterval(c.interval);
+                own.Elapse(c.busy);
+            }
+        });
+        own.AdvanceTo(c.until);
+        EXPECT_EQ(times, c.ticks);
+    }
 }
 
 TEST_F(ThreadedTimerTest, NewIntervalAfterATickLeavesTheWaitThatBeganAtItsEnd) {
