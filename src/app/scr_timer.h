@@ -38,7 +38,6 @@ public:
     // no posted work since the last tick began is not handed over (the first tick
     // after an enabling, or after a new Interval, always is): for a handler that
     // only shows what other events changed.
-    bool SkipWhenIdle() const { return skipWhenIdle_; }
     void SetSkipWhenIdle(bool value);
 
 protected:
