@@ -122,6 +122,11 @@ TEST(PreparePicture, TurnsConvertsAndScales) {
          "400x300 to 200x150"},
         {"fill crops the middle", EncodeJpeg(Halves(400, 300)), {200, 200, true}, {200, 200, 3, 8, false},
          "400x300 to 200x200"},
+        {"bytes after its end, fitted", [] {
+             std::vector<uint8_t> trailed = EncodeJpeg(Halves(400, 300));
+             for (const char c : std::string("camera trailer")) trailed.push_back(uint8_t(c));
+             return trailed;
+         }(), {200, 200, false}, {200, 150, 3, 8, false}, "400x300 to 200x150"},
         {"turned, then fitted", test::WithOrientation(EncodeJpeg(Halves(400, 300)), 8), {300, 300, false},
          {225, 300, 3, 8, false}, "300x400 to 225x300"},
     };
@@ -163,17 +168,23 @@ TEST(PreparePicture, TheColoursStayWhereTheyBelong) {
 
 TEST(PreparePicture, RefusesWhatTheEngineCannotShow) {
     const std::vector<uint8_t> jpeg = EncodeJpeg(test::PhotoPattern(64, 48));
+    // Larger than the fit below, so that libvips scales them.
+    const std::vector<uint8_t> big = EncodeJpeg(test::PhotoPattern(400, 300));
+    const std::vector<uint8_t> progressive = EncodeJpeg(test::PhotoPattern(400, 300), JpegOptions().Progressive());
+    const auto first = [](const std::vector<uint8_t>& bytes, size_t n) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n));
+    };
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
         const char* says;
     } cases[] = {
-        {"a JPEG cut short", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2)),
-         "the JPEG is cut short or damaged"},
-        {"a large JPEG cut short", [] {
-             const std::vector<uint8_t> big = EncodeJpeg(test::PhotoPattern(400, 300));
-             return std::vector<uint8_t>(big.begin(), big.begin() + long(big.size() / 2));
-         }(), "the JPEG does not decode"},
+        {"a JPEG cut short", first(jpeg, jpeg.size() / 2), "the JPEG is cut short or damaged"},
+        {"a large JPEG cut short", first(big, big.size() / 2), "the JPEG is cut short"},
+        {"a large JPEG without its end marker", first(big, big.size() - 2), "the JPEG is cut short"},
+        {"a progressive JPEG cut after some of its scans", first(progressive, progressive.size() * 3 / 4),
+         "the JPEG is cut short"},
+        {"a JPEG cut before its scan", first(big, 200), "the JPEG is cut short"},
         {"text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}, "not a picture that mksaver can read"},
         {"empty", std::vector<uint8_t>{}, "not a picture that mksaver can read"},
     };

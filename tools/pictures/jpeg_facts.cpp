@@ -34,6 +34,20 @@ int ExifOrientation(const uint8_t* body, size_t size) {
     return 1;
 }
 
+// Entropy-coded data never holds FF D9 (an FF there is followed by 00 or a restart
+// marker), so the first FF D9 after the scan's start is the end of the image.
+bool EndFollows(const std::vector<uint8_t>& b, size_t at) {
+    const uint8_t* p = b.data() + at;
+    const uint8_t* const end = b.data() + b.size();
+    while (p + 1 < end) {
+        p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, size_t(end - p - 1)));
+        if (!p) return false;
+        if (p[1] == 0xD9) return true;
+        ++p;
+    }
+    return false;
+}
+
 }  // namespace
 
 JpegFacts ReadJpegFacts(const std::vector<uint8_t>& b) {
@@ -52,6 +66,7 @@ JpegFacts ReadJpegFacts(const std::vector<uint8_t>& b) {
             at += 2;
             continue;
         }
+        if (marker == 0xDA) facts.ends = EndFollows(b, at + 2);
         if (marker == 0xD9 || marker == 0xDA) return facts;
         const size_t length = size_t(Be16(&b[at + 2]));
         if (length < 2 || at + 2 + length > b.size()) return facts;

@@ -163,6 +163,10 @@ Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit) {
         return Prepared{};
     }
 
+    // libvips's own check for this is not to be relied on: now and then its threads
+    // let a cut-short file through.
+    if (facts.jpeg && !facts.ends) throw EPictureError("the JPEG is cut short: it has no end-of-image marker");
+
     StartVips();
     Prepared prepared;
     prepared.changed = true;
