@@ -27,7 +27,9 @@ public:
     }
 
     // Main thread: runs the queued work and what it posts meanwhile, one at a time
-    // through the loop's error handling, until none is left or stop() says so.
+    // through the loop's error handling, until none is left or stop() says so. Work
+    // posted meanwhile wakes the main thread again: a piece of work may run a loop of
+    // its own (a dialog's), which must see it.
     template <class Stop>
     void RunAll(EventLoop& loop, Stop&& stop) {
         {

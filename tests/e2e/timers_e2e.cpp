@@ -1,15 +1,19 @@
 // The timers on the Win32 event loop, with real threads and the real clock.
 //   timers_e2e ticks    several timers tick on the main thread only, one at a time
+//   timers_e2e modal    ticks go on in a loop of a handler's own (a dialog's), and in
+//                       the event loop's wait after it
 //   timers_e2e destroy  destroying a timer whose worker waits in the hand-over returns
 //   timers_e2e fatal    a threaded timer's handler error ends the program with exit
 //                       code 1 after the report; prints the report's text
 //   timers_e2e idle     held and waiting workers use no processor time over a second
 //   timers_e2e spin     the same measure with a spinning thread beside: must fail
 // Exit code 0 when the mode's checks hold.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -89,6 +93,54 @@ int Ticks() {
     Check(enough(), "every timer ticked");
     Check(probe.wrongThread == 0, "every tick ran on the main thread");
     Check(probe.overlaps == 0, "no two ticks ran at once");
+    return failures == 0 ? 0 : 1;
+}
+
+int Modal() {
+    Win32Loop loop("timers_e2e");
+    Probe probe;
+    constexpr int kEnough = 10;
+    int counts[3] = {0, 0, 0};
+    auto atLeast = [&](const int (&from)[3]) {
+        for (int i = 0; i < 3; ++i)
+            if (counts[i] < from[i] + kEnough) return false;
+        return true;
+    };
+    TThreadedTimer threaded(loop);
+    threaded.SetInterval(7);
+    threaded.SetOnTimer([&](TThreadedTimer&) { probe.Tick(counts[0]); });
+    TScrTimer scr(loop);
+    scr.SetInterval(5);
+    scr.SetOnTimer([&](TScrTimer&) { probe.Tick(counts[1]); });
+    TTimer message(loop);
+    message.SetInterval(10);
+    int before[3] = {}, inside[3] = {};
+    bool modalDone = false;
+    message.SetOnTimer([&](TTimer&) {
+        probe.Tick(counts[2]);
+        if (counts[2] != 3) return;
+        // As a dialog shown from a handler: a message loop of its own until it has
+        // seen every timer tick often enough.
+        std::copy(std::begin(counts), std::end(counts), before);
+        MSG msg;
+        while (!atLeast(before) && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        std::copy(std::begin(counts), std::end(counts), inside);
+        modalDone = true;
+    });
+    TTimer after(loop);
+    after.SetInterval(10);
+    after.SetOnTimer([&](TTimer&) {
+        if (modalDone && atLeast(inside)) loop.Quit();
+    });
+    loop.Run();
+    std::printf("ticks before the dialog's loop: %d %d %d, at its end: %d %d %d, at the end: %d %d %d\n", before[0],
+                before[1], before[2], inside[0], inside[1], inside[2], counts[0], counts[1], counts[2]);
+    Check(modalDone && atLeast(before), "every timer ticked in the dialog's loop");
+    Check(atLeast(inside), "every timer ticked after it");
+    Check(probe.wrongThread == 0, "every tick ran on the main thread");
     return failures == 0 ? 0 : 1;
 }
 
@@ -259,10 +311,11 @@ int Idle(bool spin) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "ticks") return Ticks();
+    if (mode == "modal") return Modal();
     if (mode == "destroy") return Destroy();
     if (mode == "fatal") return Fatal();
     if (mode == "idle") return Idle(false);
     if (mode == "spin") return Idle(true);
-    std::fprintf(stderr, "usage: timers_e2e ticks|destroy|fatal|idle|spin\n");
+    std::fprintf(stderr, "usage: timers_e2e ticks|modal|destroy|fatal|idle|spin\n");
     return 2;
 }

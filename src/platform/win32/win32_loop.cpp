@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <map>
 #include <utility>
 
@@ -63,6 +64,12 @@ struct Win32Loop::State {
     TThreadPriority mainPriority = tpNormal;
 
     PostedQueue posted;
+    // Posted work wakes the loop's own wait through this event, and runs without a
+    // message to read and another to look for: under Wine, two calls to its server
+    // instead of three for every tick. Anywhere else (a dialog's or a message box's
+    // loop, a handler) it comes as a message, which any loop delivers.
+    HANDLE wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<bool> waiting{false};
 
     std::map<UINT_PTR, std::shared_ptr<Work>> timers;  // main thread only
     UINT_PTR nextTimerId = 1;
@@ -117,16 +124,31 @@ Win32Loop::~Win32Loop() {
     for (const auto& entry : state_->timers) KillTimer(state_->window, entry.first);
     SetWindowLongPtrA(state_->window, GWLP_USERDATA, 0);
     DestroyWindow(state_->window);
+    if (state_->wake) CloseHandle(state_->wake);
 }
 
 int Win32Loop::Run() {
+    State& state = *state_;
     MSG msg;
     for (;;) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) return static_cast<int>(msg.wParam);
-        if (got < 0) return 1;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        // Work posted from now on sets the event; work posted before came as a
+        // message, and any message in the queue ends the wait, not only one that
+        // came after the last look. Without the event, messages alone.
+        state.waiting.store(true);
+        const DWORD handles = state.wake ? 1 : 0;
+        const DWORD woke = MsgWaitForMultipleObjectsEx(handles, &state.wake, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        state.waiting.store(false);
+        if (woke == WAIT_FAILED) return 1;
+        if (handles && woke == WAIT_OBJECT_0) {
+            if (!ending) state.RunPosted();
+            continue;
+        }
+        // Messages: all there are now, then the wait again.
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
     }
 }
 
@@ -136,7 +158,10 @@ Clock& Win32Loop::Time() {
 
 void Win32Loop::Enqueue(std::shared_ptr<PostedWork> work) {
     State* state = state_.get();
-    state->posted.Push(std::move(work), [state] { PostMessageA(state->window, kRunPosted, 0, 0); });
+    state->posted.Push(std::move(work), [state] {
+        if (state->waiting.load() && SetEvent(state->wake)) return;
+        PostMessageA(state->window, kRunPosted, 0, 0);
+    });
 }
 
 unsigned Win32Loop::StartTimer(std::uint32_t period, Work tick) {

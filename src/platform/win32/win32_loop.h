@@ -1,8 +1,9 @@
 #pragma once
-// The Win32 event loop: the main thread's message loop with a hidden message-only
-// window that posted work wakes with a message of its own, SetTimer for the message
-// timers, MessageBox for the error box and the report of an unhandled error, and the
-// steady clock for the workers.
+// The Win32 event loop: the main thread's message loop, which posted work wakes
+// through an event while it waits and, while another loop runs (a dialog's), with a
+// message of its own to a hidden message-only window; SetTimer for the message timers,
+// MessageBox for the error box and the report of an unhandled error, and the steady
+// clock for the workers.
 #include <memory>
 #include <string>
 
