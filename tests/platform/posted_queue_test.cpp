@@ -26,61 +26,61 @@ private:
     std::function<void()> run_;
 };
 
-std::shared_ptr<PostedWork> Noting(std::vector<std::string>& ran, std::string name,
-                                   std::function<void()> then = {}) {
-    return std::make_shared<Note>([&ran, name, then] {
-        ran.push_back(name);
-        if (then) then();
-    });
-}
+// The main thread's side, one thread alone: what ran, and how often the queue woke it.
+class PostedQueueTest : public testing::Test {
+protected:
+    void Post(const std::string& name, std::function<void()> then = {}) {
+        queue.Push(std::make_shared<Note>([this, name, then] {
+                       ran.push_back(name);
+                       if (then) then();
+                   }),
+                   [this] { ++wakes; });
+    }
+    void RunAll(bool stop = false) {
+        queue.RunAll(loop, [stop] { return stop; });
+    }
 
-TEST(PostedQueueTest, WakesOnceForWhatIsPostedTogetherAndAgainForWhatComesDuringARun) {
     HeadlessLoop loop;
     PostedQueue queue;
     std::vector<std::string> ran;
     int wakes = 0;
-    const auto wake = [&] { ++wakes; };
+};
 
-    queue.Push(Noting(ran, "a"), wake);
-    queue.Push(Noting(ran, "b", [&] {
+TEST_F(PostedQueueTest, WakesOnceForWhatIsPostedTogetherAndAgainForWhatComesDuringARun) {
+    Post("a");
+    Post("b", [&] {
         // Posted while a piece of work runs: that work may be inside a loop of its
         // own, which only a wake reaches. The run goes on to take it too.
-        queue.Push(Noting(ran, "c"), wake);
+        Post("c");
         EXPECT_EQ(wakes, 2);
-    }), wake);
+    });
     EXPECT_EQ(wakes, 1);
-    queue.RunAll(loop, [] { return false; });
+    RunAll();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(wakes, 2);
 
     // The wake that finds nothing left costs nothing and keeps the next one.
-    queue.RunAll(loop, [] { return false; });
-    queue.Push(Noting(ran, "d"), wake);
+    RunAll();
+    Post("d");
     EXPECT_EQ(wakes, 3);
-    queue.RunAll(loop, [] { return false; });
+    RunAll();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
-TEST(PostedQueueTest, AStoppedRunLeavesTheRestToTheNextWake) {
-    HeadlessLoop loop;
-    PostedQueue queue;
-    std::vector<std::string> ran;
-    int wakes = 0;
-    const auto wake = [&] { ++wakes; };
-    for (const char* name : {"a", "b", "c"}) queue.Push(Noting(ran, name), wake);
-
-    queue.RunAll(loop, [] { return true; });
+TEST_F(PostedQueueTest, AStoppedRunLeavesTheRestToTheNextWake) {
+    for (const char* name : {"a", "b", "c"}) Post(name);
+    RunAll(true);
     EXPECT_EQ(ran, std::vector<std::string>{"a"});
-    queue.Push(Noting(ran, "d"), wake);
+    Post("d");
     EXPECT_EQ(wakes, 2);
-    queue.RunAll(loop, [] { return false; });
+    RunAll();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 // Workers post while the main thread runs the queue at each wake: every piece of work
 // runs once, and the last is not left waiting for a wake that never comes (the test
 // would hang).
-TEST(PostedQueueTest, WorkersPostingAtOnceLoseNothing) {
+TEST(PostedQueueStress, WorkersPostingAtOnceLoseNothing) {
     HeadlessLoop loop;
     PostedQueue queue;
     constexpr int kWorkers = 4, kEach = 2000;
