@@ -11,27 +11,11 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "imaging/jpeg_error.h"
+
 namespace saver {
 
 namespace {
-
-// libjpeg is C, and in the Windows build it has no unwind tables: no C++ exception
-// may pass through its frames. A fatal error therefore leaves by longjmp to
-// RunSession, and the error object is raised only after libjpeg's object is gone.
-struct ErrorManager {
-    jpeg_error_mgr pub;  // first, so that cinfo->err leads back here
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void ErrorExit(j_common_ptr cinfo) {
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-// Nothing is logged; warnings are only counted.
-void OutputMessage(j_common_ptr) {}
 
 // The data in memory, handed to libjpeg in one piece without copying: libjpeg-turbo
 // takes its fast Huffman path only while at least 512 bytes for each block of an MCU
@@ -98,26 +82,38 @@ boolean SkipComment(j_decompress_ptr cinfo) {
 void ApplySettings(jpeg_decompress_struct& cinfo, const TJPEGSettings& s) {
     cinfo.err->trace_level = 0;
     switch (s.NumOfColors) {
-        case TNumOfColors::_16:
-            cinfo.quantize_colors = TRUE;
-            cinfo.desired_number_of_colors = 16;
-            break;
-        case TNumOfColors::_256:
-            cinfo.quantize_colors = TRUE;
-            cinfo.desired_number_of_colors = 256;
-            break;
-        case TNumOfColors::TrueColor:
-            break;
+    case TNumOfColors::_16:
+        cinfo.quantize_colors = TRUE;
+        cinfo.desired_number_of_colors = 16;
+        break;
+    case TNumOfColors::_256:
+        cinfo.quantize_colors = TRUE;
+        cinfo.desired_number_of_colors = 256;
+        break;
+    case TNumOfColors::TrueColor:
+        break;
     }
     switch (s.DCTMethod) {
-        case TDCTMethod::Integ: cinfo.dct_method = JDCT_ISLOW; break;
-        case TDCTMethod::FastInteg: cinfo.dct_method = JDCT_IFAST; break;
-        case TDCTMethod::FloatingPoint: cinfo.dct_method = JDCT_FLOAT; break;
+    case TDCTMethod::Integ:
+        cinfo.dct_method = JDCT_ISLOW;
+        break;
+    case TDCTMethod::FastInteg:
+        cinfo.dct_method = JDCT_IFAST;
+        break;
+    case TDCTMethod::FloatingPoint:
+        cinfo.dct_method = JDCT_FLOAT;
+        break;
     }
     switch (s.Dither) {
-        case TDither::None: cinfo.dither_mode = JDITHER_NONE; break;
-        case TDither::FS: cinfo.dither_mode = JDITHER_FS; break;
-        case TDither::Ordered: cinfo.dither_mode = JDITHER_ORDERED; break;
+    case TDither::None:
+        cinfo.dither_mode = JDITHER_NONE;
+        break;
+    case TDither::FS:
+        cinfo.dither_mode = JDITHER_FS;
+        break;
+    case TDither::Ordered:
+        cinfo.dither_mode = JDITHER_ORDERED;
+        break;
     }
     if (s.FastProcessing) {
         cinfo.two_pass_quantize = FALSE;
@@ -133,17 +129,23 @@ void ApplySettings(jpeg_decompress_struct& cinfo, const TJPEGSettings& s) {
 
 TDither DitherOf(J_DITHER_MODE mode) {
     switch (mode) {
-        case JDITHER_ORDERED: return TDither::Ordered;
-        case JDITHER_FS: return TDither::FS;
-        default: return TDither::None;
+    case JDITHER_ORDERED:
+        return TDither::Ordered;
+    case JDITHER_FS:
+        return TDither::FS;
+    default:
+        return TDither::None;
     }
 }
 
 TDCTMethod DCTMethodOf(J_DCT_METHOD method) {
     switch (method) {
-        case JDCT_IFAST: return TDCTMethod::FastInteg;
-        case JDCT_FLOAT: return TDCTMethod::FloatingPoint;
-        default: return TDCTMethod::Integ;
+    case JDCT_IFAST:
+        return TDCTMethod::FastInteg;
+    case JDCT_FLOAT:
+        return TDCTMethod::FloatingPoint;
+    default:
+        return TDCTMethod::Integ;
     }
 }
 
@@ -181,7 +183,7 @@ void FillPalette(const jpeg_decompress_struct& cinfo, std::vector<Pixel>& palett
 
 struct Session {
     jpeg_decompress_struct cinfo;
-    ErrorManager err;
+    JpegErrorManager err;
     MemorySource source;
 };
 
@@ -197,6 +199,7 @@ struct Job {
     TJPEGDecoderState& state;
 };
 
+// A fatal error of libjpeg jumps back here; DecodeJpeg raises it once the object is gone.
 Outcome RunSession(Session& s, const Job& job) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     if (setjmp(s.err.jump)) return Outcome::LibraryError;
@@ -254,9 +257,7 @@ Outcome RunSession(Session& s, const Job& job) {
 int DecodeJpeg(const uint8_t* data, size_t size, const TJPEGSettings& settings, const TRowsDecoded& rowsDecoded,
                TBitmap& out, TJPEGDecoderState& state) {
     Session s{};
-    s.cinfo.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = ErrorExit;
-    s.err.pub.output_message = OutputMessage;
+    s.cinfo.err = UseJpegErrorManager(s.err);
     s.source.pub.init_source = InitSource;
     s.source.pub.fill_input_buffer = FillInputBuffer;
     s.source.pub.skip_input_data = SkipInputData;
@@ -281,12 +282,15 @@ int DecodeJpeg(const uint8_t* data, size_t size, const TJPEGSettings& settings, 
     jpeg_destroy_decompress(&s.cinfo);
 
     switch (outcome) {
-        case Outcome::Decoded: break;
-        case Outcome::LibraryError: throw EJPEGException(s.err.message);
-        case Outcome::TooLarge:
-            throw EJPEGException("JPEG image too large to decode: " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " pixels");
-        case Outcome::NotGreyOrRgb: throw EJPEGException("JPEG output must be grayscale or RGB");
+    case Outcome::Decoded:
+        break;
+    case Outcome::LibraryError:
+        throw EJPEGException(s.err.message);
+    case Outcome::TooLarge:
+        throw EJPEGException("JPEG image too large to decode: " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels");
+    case Outcome::NotGreyOrRgb:
+        throw EJPEGException("JPEG output must be grayscale or RGB");
     }
     return static_cast<int>(std::min<long>(warnings, 0x7FFFFFFF));
 }

@@ -11,24 +11,11 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "imaging/jpeg_error.h"
+
 namespace saver::test {
 
 namespace {
-
-// libjpeg's fatal errors return by longjmp: no C++ exception may cross its frames.
-struct ErrorJump {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void ErrorExit(j_common_ptr cinfo) {
-    auto* err = reinterpret_cast<ErrorJump*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-void Quiet(j_common_ptr) {}
 
 uint8_t Clamp(float v) { return static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v)))); }
 
@@ -70,7 +57,7 @@ struct EncodeJob {
     unsigned long* size;
 };
 
-bool RunEncoder(jpeg_compress_struct& cinfo, ErrorJump& err, const EncodeJob& job) {
+bool RunEncoder(jpeg_compress_struct& cinfo, JpegErrorManager& err, const EncodeJob& job) {
     if (setjmp(err.jump)) return false;
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, job.buffer, job.size);
@@ -109,7 +96,7 @@ J_DCT_METHOD DctMethod(TDCTMethod m) {
     return m == TDCTMethod::Integ ? JDCT_ISLOW : m == TDCTMethod::FastInteg ? JDCT_IFAST : JDCT_FLOAT;
 }
 
-bool RunDirect(jpeg_decompress_struct& cinfo, ErrorJump& err, const std::vector<uint8_t>& jpeg,
+bool RunDirect(jpeg_decompress_struct& cinfo, JpegErrorManager& err, const std::vector<uint8_t>& jpeg,
                const DirectParams& p, DirectResult& out) {
     if (setjmp(err.jump)) return false;
     jpeg_create_decompress(&cinfo);
@@ -165,12 +152,42 @@ size_t FindMarker(const std::vector<uint8_t>& jpeg, std::initializer_list<uint8_
 // An APP1 segment with an EXIF block that holds one tag, Orientation, right after
 // the JFIF segment (or the start-of-image marker).
 std::vector<uint8_t> WithOrientation(std::vector<uint8_t> jpeg, uint16_t orientation) {
-    const uint8_t exif[] = {0xFF, 0xE1, 0x00, 34,  'E', 'x', 'i', 'f', 0, 0,   // marker, length, id
-                            'I',  'I',  42,   0,   8,   0,   0,   0,          // little-endian TIFF, IFD at 8
-                            1,    0,                                          // one entry
-                            0x12, 0x01, 3,    0,   1,   0,   0,   0,          // Orientation, SHORT, count 1
-                            uint8_t(orientation), 0, 0, 0,                    // its value
-                            0,    0,    0,    0};                             // no next IFD
+    const uint8_t exif[] = {0xFF,
+                            0xE1,
+                            0x00,
+                            34,
+                            'E',
+                            'x',
+                            'i',
+                            'f',
+                            0,
+                            0,  // marker, length, id
+                            'I',
+                            'I',
+                            42,
+                            0,
+                            8,
+                            0,
+                            0,
+                            0,  // little-endian TIFF, IFD at 8
+                            1,
+                            0,  // one entry
+                            0x12,
+                            0x01,
+                            3,
+                            0,
+                            1,
+                            0,
+                            0,
+                            0,  // Orientation, SHORT, count 1
+                            uint8_t(orientation),
+                            0,
+                            0,
+                            0,  // its value
+                            0,
+                            0,
+                            0,
+                            0};  // no next IFD
     size_t at = 2;
     if (jpeg.size() > 6 && jpeg[2] == 0xFF && jpeg[3] == 0xE0) at = 4 + (size_t(jpeg[4]) << 8 | jpeg[5]);
     jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), std::begin(exif), std::end(exif));
@@ -236,13 +253,14 @@ std::vector<uint8_t> TwelveBitGrey(const TBitmap& picture) {
             const int x = std::min(bx * 8 + 4, w - 1), y = std::min(by * 8 + 4, h - 1);
             const uint8_t* p = picture.Row(y) + 3 * x;
             const int grey8 = (p[2] * 77 + p[1] * 150 + p[0] * 29) >> 8;
-            const int sample = grey8 * 16 + 8;             // 12-bit sample
-            const int dc = 8 * (sample - 2048);            // the DC coefficient of a flat block
+            const int sample = grey8 * 16 + 8;   // 12-bit sample
+            const int dc = 8 * (sample - 2048);  // the DC coefficient of a flat block
             int diff = dc - previous;
             previous = dc;
             int size = 0;
             for (int a = diff < 0 ? -diff : diff; a; a >>= 1) ++size;
-            if (size < 15) bits.Put(uint32_t(size), 4); else bits.Put(0x1E, 5);
+            if (size < 15) bits.Put(uint32_t(size), 4);
+            else bits.Put(0x1E, 5);
             if (size) bits.Put(uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << size) - 1), size);
             bits.Put(0, 1);  // end of block
         }
@@ -256,7 +274,9 @@ TBitmap PhotoPattern(int width, int height, uint32_t seed) {
     TBitmap out(width, height, PixelFormat::pf24bit);
     uint32_t state = seed * 2654435761u + 1;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    struct Blob { float x, y, r, cr, cg, cb; };
+    struct Blob {
+        float x, y, r, cr, cg, cb;
+    };
     Blob blobs[3];
     for (Blob& b : blobs) {
         state = state * 1664525u + 1013904223u;
@@ -299,12 +319,10 @@ std::vector<uint8_t> EncodeJpeg(const TBitmap& picture, const JpegOptions& optio
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_compress_struct cinfo{};
-    ErrorJump err{};
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = ErrorExit;
-    err.pub.output_message = Quiet;
-    const bool ok = RunEncoder(cinfo, err, EncodeJob{options, input.data(), picture.Width(), picture.Height(),
-                                                     components, &buffer, &size});
+    JpegErrorManager err;
+    cinfo.err = UseJpegErrorManager(err);
+    const bool ok = RunEncoder(
+        cinfo, err, EncodeJob{options, input.data(), picture.Width(), picture.Height(), components, &buffer, &size});
     jpeg_destroy_compress(&cinfo);
     std::vector<uint8_t> out;
     if (ok) out.assign(buffer, buffer + size);
@@ -335,10 +353,8 @@ std::vector<uint8_t> WithWrongRestartMarker(std::vector<uint8_t> jpeg) {
 
 void DecodeDirect(const std::vector<uint8_t>& jpeg, const DirectParams& params, DirectResult& out) {
     jpeg_decompress_struct cinfo{};
-    ErrorJump err{};
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = ErrorExit;
-    err.pub.output_message = Quiet;
+    JpegErrorManager err;
+    cinfo.err = UseJpegErrorManager(err);
     out.error.clear();
     const bool ok = RunDirect(cinfo, err, jpeg, params, out);
     out.warnings = err.pub.num_warnings;

@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "graphics/blit.h"
+#include "imaging/jpeg_error.h"
 #include "logo/logo_draw.h"
 #include "packaging/layout.h"
 #include "platform/headless/bitmap_screen.h"
@@ -40,20 +41,12 @@ struct Decoded {
     bool ok = false;
 };
 
-struct ErrorExit {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-
-void Fail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorExit*>(cinfo->err)->jump, 1); }
-
 // Kept apart from DecodeJpeg so that the error exit's jump leaves no local of ours
 // in doubt.
 bool DecodeInto(const std::vector<uint8_t>& bytes, Decoded& out) {
     jpeg_decompress_struct cinfo;
-    ErrorExit err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = Fail;
+    JpegErrorManager err;
+    cinfo.err = UseJpegErrorManager(err);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -71,7 +64,7 @@ bool DecodeInto(const std::vector<uint8_t>& bytes, Decoded& out) {
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
-    const bool clean = err.mgr.num_warnings == 0;
+    const bool clean = err.pub.num_warnings == 0;
     jpeg_destroy_decompress(&cinfo);
     return clean;
 }
@@ -188,7 +181,8 @@ TEST_F(DemoSaverTest, ShowsPlacementTilingFullScreenAndEveryTransitionFamily) {
     EXPECT_TRUE(rows);
     EXPECT_TRUE(columns);
     EXPECT_TRUE(fullScreen);
-    EXPECT_EQ(families, (std::set<std::string>{"masked", "wipes and block fills", "slides, stretches, pushes and zoom"}));
+    EXPECT_EQ(families,
+              (std::set<std::string>{"masked", "wipes and block fills", "slides, stretches, pushes and zoom"}));
 }
 
 TEST_F(DemoSaverTest, MakesACleanSaver) {
