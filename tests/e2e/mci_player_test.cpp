@@ -19,6 +19,7 @@
 #include "platform/win32/mci_player.h"
 #include "platform/win32/win32_loop.h"
 #include "platform/win32/window_class.h"
+#include "support/media_player_contract.h"
 #include "support/temp_dir.h"
 
 namespace saver {
@@ -31,22 +32,9 @@ struct Heard {
     DWORD thread;
 };
 
-std::vector<uint8_t> Tone(uint32_t ms, double hz) {
-    const uint32_t rate = 22050;
-    const uint32_t count = rate * ms / 1000;
-    std::vector<uint8_t> samples;
-    samples.reserve(count * 2);
-    for (uint32_t i = 0; i < count; ++i) {
-        const auto v = static_cast<int16_t>(8000 * std::sin(6.283185307 * hz * i / rate));
-        samples.push_back(static_cast<uint8_t>(v));
-        samples.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    return PcmWavFile(1, rate, 16, samples);
-}
-
 // One middle C of half a second: 96 ticks at 96 per quarter note and 120 beats a minute.
-const std::vector<uint8_t> kMidi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0,
-                                    0,   12,  0,   0x90, 60, 100, 0x60, 0x80, 60, 0, 0, 0xFF, 0x2F, 0};
+const std::vector<uint8_t> kMidi = {'M', 'T', 'h', 'd', 0,  0, 0,    6,  0,   0,    0,    1,  0, 96, 'M',  'T',  'r',
+                                    'k', 0,   0,   0,   12, 0, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0,  0xFF, 0x2F, 0};
 
 std::string DeviceMessage(MCIERROR error) {
     char text[MAXERRORLENGTH] = "";
@@ -73,6 +61,50 @@ void ExpectWavEnd(MediaNotify n) {
     }
 }
 
+// Runs this thread's message loop until done() holds or boundMs have passed.
+bool PumpUntil(const std::function<bool()>& done, DWORD boundMs = kBoundMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        if (done()) return true;
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= boundMs) return false;
+        // Wakes now and then too: a video draws without a message to this thread.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(boundMs - spent, 10), QS_ALLINPUT);
+    }
+}
+
+// The players report through this thread's messages; handler errors come to the
+// factory's handler. Every case of the contract leaves no device open.
+struct MciPlayersEnv {
+    MciPlayersEnv() : openBefore(OpenDevices()) {}
+    ~MciPlayersEnv() { EXPECT_EQ(OpenDevices(), openBefore); }
+
+    MediaPlayerFactory& Players() { return players; }
+    bool RunUntil(const std::function<bool()>& done) { return PumpUntil(done); }
+    void Pass(Millis ms) {
+        PumpUntil([] { return false; }, static_cast<DWORD>(ms));
+    }
+    std::size_t ErrorsShown() { return errors.size(); }
+    bool WavPlaysToItsEnd() { return AudioExpected(); }
+
+    const int openBefore;
+    std::vector<std::string> errors;
+    MciPlayerFactory players{[this](const std::exception& e) { errors.push_back(e.what()); }};
+};
+
+}  // namespace
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(Mci, MediaPlayerContract, ::testing::Types<MciPlayersEnv>);
+}
+
+namespace {
+
 class MciPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override { openBefore = OpenDevices(); }
@@ -90,56 +122,38 @@ protected:
         return p;
     }
 
-    // Runs this thread's message loop until done() holds or the bound has passed.
-    bool PumpUntil(const std::function<bool()>& done, DWORD boundMs = kBoundMs) {
-        const DWORD start = GetTickCount();
-        for (;;) {
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-            if (done()) return true;
-            const DWORD spent = GetTickCount() - start;
-            if (spent >= boundMs) return false;
-            // Wakes now and then too: a video draws without a message to this thread.
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(boundMs - spent, 10), QS_ALLINPUT);
-        }
-    }
     bool PumpUntilHeard(size_t count) {
         return PumpUntil([&] { return heard.size() >= count; });
     }
     // Lets whatever is already on its way arrive.
-    void Drain() { PumpUntil([] { return false; }, 700); }
+    void Drain() {
+        PumpUntil([] { return false; }, 700);
+    }
 
     test::TempDir dir;
-    std::vector<std::string> errors;
-    MciPlayerFactory players{[this](const std::exception& e) { errors.push_back(e.what()); }};
+    MciPlayerFactory players{[](const std::exception& e) { ADD_FAILURE() << "handler error: " << e.what(); }};
     std::vector<Heard> heard;
     const DWORD mainThread = GetCurrentThreadId();
     int openBefore = 0;
 };
 
-TEST_F(MciPlayerTest, WavPlayReportsItsEndOnTheMainThread) {
-    MediaPlayerPtr p = Player(Write("tone.wav", Tone(300, 440)));
+// The device is freed by the close, before the player is released.
+TEST_F(MciPlayerTest, CloseFreesTheDevice) {
+    MediaPlayerPtr p = Player(Write("tone.wav", test::ToneWav(2000)));
     p->Open();
-    EXPECT_TRUE(p->IsOpen());
     EXPECT_EQ(OpenDevices(), openBefore + 1);
     p->Play();
+    p->Close();
+    EXPECT_EQ(OpenDevices(), openBefore);
     ASSERT_TRUE(PumpUntilHeard(1));
     Drain();
-    ASSERT_EQ(heard.size(), 1u);
-    ExpectWavEnd(heard[0].outcome);
-    EXPECT_EQ(heard[0].thread, mainThread);
-    p.reset();
-    EXPECT_EQ(OpenDevices(), openBefore);
 }
 
 // Closing the last device must not unload the wave driver: its playback thread may
 // still be on its way out of it (under Wine the process died at a return into the
 // unloaded driver, now and then, in long runs).
 TEST_F(MciPlayerTest, WaveDriverStaysLoadedAfterTheLastClose) {
-    MediaPlayerPtr p = Player(Write("tone.wav", Tone(100, 440)));
+    MediaPlayerPtr p = Player(Write("tone.wav", test::ToneWav(100)));
     p->Open();
     p->Play();
     ASSERT_TRUE(PumpUntilHeard(1));
@@ -149,52 +163,10 @@ TEST_F(MciPlayerTest, WaveDriverStaysLoadedAfterTheLastClose) {
     EXPECT_NE(GetModuleHandleA("mciwave.dll"), nullptr);
 }
 
-TEST_F(MciPlayerTest, PlayAgainFromTheHandlerReportsAgain) {
-    MediaPlayerPtr p = Player(Write("tone.wav", Tone(200, 440)));
-    p->SetOnNotify([&](TMediaPlayer& sender, MediaNotify n) {
-        heard.push_back({n, GetCurrentThreadId()});
-        if (heard.size() < 3) sender.Play();  // as a looping video does
-    });
-    p->Open();
-    p->Play();
-    ASSERT_TRUE(PumpUntilHeard(3));
-    for (const Heard& h : heard) {
-        ExpectWavEnd(h.outcome);
-        EXPECT_EQ(h.outcome, heard[0].outcome);
-        EXPECT_EQ(h.thread, mainThread);
-    }
-}
-
-TEST_F(MciPlayerTest, SecondPlaySupersedesTheFirst) {
-    MediaPlayerPtr p = Player(Write("tone.wav", Tone(300, 440)));
-    p->Open();
-    p->Play();
-    p->Play();
-    ASSERT_TRUE(PumpUntilHeard(2));
-    Drain();
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[0].outcome, MediaNotify::Superseded);
-    ExpectWavEnd(heard[1].outcome);
-}
-
-TEST_F(MciPlayerTest, CloseWhilePlayingAborts) {
-    MediaPlayerPtr p = Player(Write("tone.wav", Tone(2000, 440)));
-    p->Open();
-    p->Play();
-    p->Close();
-    EXPECT_FALSE(p->IsOpen());
-    EXPECT_EQ(OpenDevices(), openBefore);
-    ASSERT_TRUE(PumpUntilHeard(1));
-    Drain();
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].outcome, MediaNotify::Aborted);
-    EXPECT_EQ(heard[0].thread, mainThread);
-}
-
 // A run that is ending has asked its loop to quit; a play started on the way,
 // as a looping video's, must leave that request for the loop.
 TEST_F(MciPlayerTest, PlayLeavesAPendingQuitForTheLoop) {
-    MediaPlayerPtr p = Player(Write("tone.wav", Tone(300, 440)));
+    MediaPlayerPtr p = Player(Write("tone.wav", test::ToneWav(300)));
     p->Open();
     PostQuitMessage(7);
     p->Play();
@@ -225,13 +197,6 @@ TEST_F(MciPlayerTest, OpenRaisesTheDevicesMessage) {
             EXPECT_EQ(e.Message(), DeviceMessage(c.error)) << c.file;
             EXPECT_EQ(e.Message(), c.headless);
         }
-        EXPECT_FALSE(p->IsOpen());
-        try {
-            p->Play();
-            ADD_FAILURE() << "played unopened";
-        } catch (const EMCIDeviceError& e) {
-            EXPECT_EQ(e.Message(), msg::MciNotOpen);
-        }
     }
     EXPECT_EQ(OpenDevices(), openBefore);
 }
@@ -252,65 +217,13 @@ TEST_F(MciPlayerTest, MidiNeverHangs) {
     EXPECT_EQ(heard[0].thread, mainThread);
 }
 
-TEST_F(MciPlayerTest, ReleaseInsideItsOwnNotification) {
-    MediaPlayerPtr p = Player(Write("tone.wav", Tone(200, 440)));
-    std::vector<std::string> seen;
-    p->SetOnNotify([&](TMediaPlayer& sender, MediaNotify n) {
-        heard.push_back({n, GetCurrentThreadId()});
-        p.reset();
-        seen.push_back(sender.IsOpen() ? "open" : "closed");
-        seen.push_back(sender.FileName());
-    });
-    p->Open();
-    p->Play();
-    ASSERT_TRUE(PumpUntilHeard(1));
-    Drain();
-    EXPECT_EQ(heard.size(), 1u);
-    EXPECT_FALSE(p);
-    EXPECT_EQ(seen, (std::vector<std::string>{"closed", dir.File("tone.wav")}));
-    EXPECT_EQ(OpenDevices(), openBefore);
-}
-
-TEST_F(MciPlayerTest, ReleaseWhilePlayingReportsNothing) {
-    MediaPlayerPtr p = Player(Write("tone.wav", Tone(500, 440)));
-    p->Open();
-    p->Play();
-    p.reset();
-    EXPECT_EQ(OpenDevices(), openBefore);
-    PumpUntil([] { return false; }, 1500);
-    EXPECT_TRUE(heard.empty());
-}
-
-TEST_F(MciPlayerTest, HandlerErrorsGoToTheErrorHandler) {
-    MediaPlayerPtr p = Player(Write("tone.wav", Tone(100, 440)));
-    p->SetOnNotify([&](TMediaPlayer&, MediaNotify n) {
-        heard.push_back({n, GetCurrentThreadId()});
-        throw EMCIDeviceError("from the handler");
-    });
-    p->Open();
-    p->Play();
-    ASSERT_TRUE(PumpUntilHeard(1));
-    EXPECT_EQ(errors, std::vector<std::string>{"from the handler"});
-    // Released by the handler that then fails: the error still arrives.
-    p->SetOnNotify([&](TMediaPlayer&, MediaNotify n) {
-        heard.push_back({n, GetCurrentThreadId()});
-        p.reset();
-        throw EMCIDeviceError("after the release");
-    });
-    p->Play();
-    ASSERT_TRUE(PumpUntilHeard(2));
-    EXPECT_FALSE(p);
-    EXPECT_EQ(errors, (std::vector<std::string>{"from the handler", "after the release"}));
-    EXPECT_EQ(OpenDevices(), openBefore);
-}
-
 // The engine's own message loop dispatches the notifications: a handler that plays
 // again, three times, then ends the loop.
 TEST_F(MciPlayerTest, NotificationsArriveInsideTheEventLoop) {
     Win32Loop loop("media test");
     MciPlayerFactory loopPlayers(loop);
     MediaPlayerPtr p = loopPlayers.CreatePlayer();
-    p->SetFileName(Write("tone.wav", Tone(150, 440)));
+    p->SetFileName(Write("tone.wav", test::ToneWav(150)));
     p->SetOnNotify([&](TMediaPlayer& sender, MediaNotify n) {
         heard.push_back({n, GetCurrentThreadId()});
         if (heard.size() < 3) {

@@ -1,11 +1,15 @@
 // The SDL loop and media player on SDL's dummy video and audio drivers: the order
-// of posted work and timers, the end of the loop, and how plays end. Nothing here
-// waits for a span of time: each case runs until what it waits for has happened.
+// of posted work and timers, the end of the loop, and how plays end. Each case runs
+// until what it waits for has happened; only the players' contract lets a little
+// time pass, to see that nothing more comes.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,9 +18,46 @@
 #include "platform/sdl/sdl_loop.h"
 #include "platform/sdl/sdl_media_player.h"
 #include "dummy_sdl.h"
+#include "support/media_player_contract.h"
 #include "support/temp_dir.h"
 
 namespace saver {
+namespace {
+
+// Sound goes to SDL's dummy driver, which takes it in real time.
+struct SdlPlayersEnv {
+    MediaPlayerFactory& Players() { return players; }
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto check = [&] {
+            if (done()) loop.Quit();
+        };
+        loop.Post(check);
+        const unsigned poll = loop.StartTimer(10, check);
+        const unsigned bound = loop.StartTimer(20000, [&] { loop.Quit(); });
+        loop.Run([](const SDL_Event&) {});
+        loop.StopTimer(poll);
+        loop.StopTimer(bound);
+        return done();
+    }
+    void Pass(Millis ms) {
+        const unsigned id = loop.StartTimer(static_cast<std::uint32_t>(ms), [&] { loop.Quit(); });
+        loop.Run([](const SDL_Event&) {});
+        loop.StopTimer(id);
+    }
+    std::size_t ErrorsShown() { return static_cast<std::size_t>(loop.ErrorCount()); }
+    bool WavPlaysToItsEnd() { return true; }
+
+    test::DummySdl sdl;  // first: SDL is there before the loop and after it
+    SdlLoop loop{"sdl_tests"};
+    SdlMediaPlayers players{loop};
+};
+
+}  // namespace
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(Sdl, MediaPlayerContract, ::testing::Types<SdlPlayersEnv>);
+}
+
 namespace {
 
 class SdlPlatform : public test::DummySdlTest {
@@ -79,8 +120,8 @@ protected:
         const std::vector<uint8_t> samples(size_t{frames} * channels * bits / 8, 0x40);
         const std::vector<uint8_t> file = PcmWavFile(channels, rate, bits, samples);
         const std::string path = dir.File(name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                    static_cast<std::streamsize>(file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
         return path;
     }
     // Plays until the player reports an end; the outcomes reported.
@@ -116,51 +157,16 @@ TEST_F(SdlPlayer, WavFilesOfEveryPcmLayoutPlayToTheirEnd) {
     }
 }
 
-TEST_F(SdlPlayer, APlayGivesWayToTheNextAndACloseAbortsIt) {
-    MediaPlayerPtr player = media.CreatePlayer();
-    player->SetFileName(Wav("long.wav", 8000, 1, 8, 8000 * 60));
-    player->Open();
-    std::vector<MediaNotify> outcomes;
-    player->SetOnNotify([&](TMediaPlayer&, MediaNotify outcome) { outcomes.push_back(outcome); });
-    player->Play();
-    player->Play();
-    player->Close();
-    EXPECT_EQ(outcomes, (std::vector<MediaNotify>{MediaNotify::Superseded, MediaNotify::Aborted}));
-    EXPECT_FALSE(player->IsOpen());
-    try {
-        player->Play();
-        FAIL() << "a closed player played";
-    } catch (const EMCIDeviceError& e) {
-        EXPECT_EQ(e.Message(), msg::MciNotOpen);
-    }
-}
-
 TEST_F(SdlPlayer, WhatNoDevicePlaysFailsToOpen) {
     std::ofstream(dir.File("broken.wav")) << "RIFF, but not really";
     std::ofstream(dir.File("tune.mid")) << "MThd";
     std::ofstream(dir.File("clip.avi")) << "RIFF";
-    for (const char* name : {"broken.wav", "tune.mid", "clip.avi", "missing.wav"}) {
+    for (const char* name : {"broken.wav", "tune.mid", "clip.avi"}) {
         MediaPlayerPtr player = media.CreatePlayer();
         player->SetFileName(dir.File(name));
         EXPECT_THROW(player->Open(), EMCIDeviceError) << name;
         EXPECT_FALSE(player->IsOpen()) << name;
     }
-}
-
-TEST_F(SdlPlayer, AReleaseInsideTheNotificationIsSafe) {
-    MediaPlayerPtr player = media.CreatePlayer();
-    player->SetFileName(Wav("short.wav", 8000, 1, 8, 400));
-    player->Open();
-    int notified = 0;
-    player->SetOnNotify([&](TMediaPlayer&, MediaNotify) {
-        ++notified;
-        player.reset();
-        loop.Post([&] { loop.Quit(); });
-    });
-    player->Play();
-    Run();
-    EXPECT_EQ(notified, 1);
-    EXPECT_EQ(player, nullptr);
 }
 
 }  // namespace

@@ -2,15 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/streams.h"
 #include "base/wav_header.h"
 #include "platform/headless/headless_loop.h"
+#include "support/media_player_contract.h"
 #include "support/temp_dir.h"
 
 namespace saver {
+namespace {
+
+// Virtual time: a WAV plays for its length at once, a wait costs nothing.
+struct HeadlessPlayersEnv {
+    MediaPlayerFactory& Players() { return players; }
+    bool RunUntil(const std::function<bool()>& done) {
+        for (const Millis bound = loop.Now() + 60000; !done(); loop.AdvanceBy(1))
+            if (loop.Now() >= bound) return false;
+        return true;
+    }
+    void Pass(Millis ms) { loop.AdvanceBy(ms); }
+    std::size_t ErrorsShown() { return loop.ErrorsShown().size(); }
+    bool WavPlaysToItsEnd() { return true; }
+
+    HeadlessLoop loop;
+    HeadlessMediaPlayers players{loop};
+};
+
+}  // namespace
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(Headless, MediaPlayerContract, ::testing::Types<HeadlessPlayersEnv>);
+}
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -52,8 +79,8 @@ TEST_F(HeadlessPlayer, WavEndsAfterItsLength) {
     loop.AdvanceTo(1700);
     EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Successful});
     p.reset();
-    EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + path, "200 #1 play", "1700 #1 notify successful",
-                                      "1700 #1 close", "1700 #1 release"}));
+    EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + path, "200 #1 play", "1700 #1 notify successful", "1700 #1 close",
+                                      "1700 #1 release"}));
 }
 
 TEST_F(HeadlessPlayer, OtherFilesLastTheFixedLength) {
@@ -70,7 +97,8 @@ TEST_F(HeadlessPlayer, OtherFilesLastTheFixedLength) {
     }
 }
 
-TEST_F(HeadlessPlayer, OpenAndPlayRaiseTheDeviceMessages) {
+// The texts are the system's own, as the media control interface words them.
+TEST_F(HeadlessPlayer, OpenRaisesTheDeviceMessages) {
     MediaPlayerPtr p = players.CreatePlayer();
     const struct {
         std::string file;
@@ -88,13 +116,6 @@ TEST_F(HeadlessPlayer, OpenAndPlayRaiseTheDeviceMessages) {
         } catch (const EMCIDeviceError& e) {
             EXPECT_EQ(e.Message(), c.message) << c.file;
         }
-        EXPECT_FALSE(p->IsOpen());
-        try {
-            p->Play();
-            ADD_FAILURE() << "played unopened";
-        } catch (const EMCIDeviceError& e) {
-            EXPECT_EQ(e.Message(), msg::MciNotOpen);
-        }
     }
 }
 
@@ -107,9 +128,9 @@ TEST_F(HeadlessPlayer, PlayAtTheEndRewinds) {
     p->Play();
     loop.AdvanceTo(10000);
     EXPECT_EQ(heard.size(), 3u);
-    EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + dir.File("a.wav"), "0 #1 play", "1000 #1 notify successful",
-                                      "1000 #1 play", "2000 #1 notify successful", "2000 #1 play",
-                                      "3000 #1 notify successful"}));
+    EXPECT_EQ(players.Lines(),
+              (Lines{"0 #1 open " + dir.File("a.wav"), "0 #1 play", "1000 #1 notify successful", "1000 #1 play",
+                     "2000 #1 notify successful", "2000 #1 play", "3000 #1 notify successful"}));
 }
 
 TEST_F(HeadlessPlayer, PlayWhilePlayingSupersedesAndGoesOn) {
@@ -125,16 +146,13 @@ TEST_F(HeadlessPlayer, PlayWhilePlayingSupersedesAndGoesOn) {
     EXPECT_EQ(heard, (std::vector<MediaNotify>{MediaNotify::Superseded, MediaNotify::Successful}));
 }
 
-TEST_F(HeadlessPlayer, CloseWhilePlayingAborts) {
+TEST_F(HeadlessPlayer, ReopenedAfterACloseTheTrackStartsOver) {
     MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 1500));
     p->Play();
     loop.AdvanceTo(500);
     p->Close();
-    EXPECT_FALSE(p->IsOpen());
     loop.AdvanceTo(5000);
     EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Aborted});
-    // Closed devices do not play; reopened, the track starts over.
-    EXPECT_THROW(p->Play(), EMCIDeviceError);
     p->Open();
     p->Play();
     loop.AdvanceTo(6499);
@@ -143,35 +161,32 @@ TEST_F(HeadlessPlayer, CloseWhilePlayingAborts) {
     EXPECT_EQ(heard.back(), MediaNotify::Successful);
 }
 
-TEST_F(HeadlessPlayer, ReleaseWhilePlayingReportsNothing) {
+TEST_F(HeadlessPlayer, ReleaseWhilePlayingRecordsTheCloseAndTheRelease) {
     MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 1500));
     p->Play();
     loop.AdvanceTo(700);
     p.reset();
     loop.AdvanceTo(5000);
-    EXPECT_TRUE(heard.empty());
     const Lines lines = players.Lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "700 #1 close");
     EXPECT_EQ(lines[3], "700 #1 release");
 }
 
-TEST_F(HeadlessPlayer, ReleaseInsideItsOwnNotificationWaitsForTheHandler) {
+// A release inside the notification, then the next track's player, as the playlist
+// makes it: the close is recorded at once, the release after the handler's calls.
+TEST_F(HeadlessPlayer, ReleaseInsideItsOwnNotificationIsRecordedWhenTheHandlerReturns) {
     MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 300));
     std::vector<std::string> seen;
-    p->SetOnNotify([&](TMediaPlayer& sender, MediaNotify) {
+    p->SetOnNotify([&](TMediaPlayer&, MediaNotify) {
         p.reset();  // StopAudio's release
-        // The sender is closed but still there until the handler returns.
-        seen.push_back(sender.FileName());
-        seen.push_back(sender.IsOpen() ? "open" : "closed");
         seen.push_back(players.Lines().back());
-        // Then the next track's player, as the playlist makes it later.
         p = OpenedPlayer(Wav("b.wav", 200));
         p->Play();
     });
     p->Play();
     loop.AdvanceTo(300);
-    EXPECT_EQ(seen, (std::vector<std::string>{dir.File("a.wav"), "closed", "300 #1 close"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"300 #1 close"}));
     // Freed once the handler had returned.
     const Lines lines = players.Lines();
     ASSERT_GE(lines.size(), 3u);
@@ -181,7 +196,7 @@ TEST_F(HeadlessPlayer, ReleaseInsideItsOwnNotificationWaitsForTheHandler) {
     EXPECT_EQ(heard, std::vector<MediaNotify>{MediaNotify::Successful});
 }
 
-TEST_F(HeadlessPlayer, HandlerErrorGoesToTheErrorBoxAfterTheRelease) {
+TEST_F(HeadlessPlayer, HandlerErrorGoesToTheErrorBoxWithItsTextAfterTheRelease) {
     MediaPlayerPtr p = OpenedPlayer(Wav("a.wav", 100));
     p->SetOnNotify([&](TMediaPlayer&, MediaNotify) {
         p.reset();
@@ -190,7 +205,6 @@ TEST_F(HeadlessPlayer, HandlerErrorGoesToTheErrorBoxAfterTheRelease) {
     p->Play();
     loop.AdvanceTo(100);
     EXPECT_EQ(loop.ErrorsShown(), std::vector<std::string>{"from the handler"});
-    EXPECT_FALSE(p);
     EXPECT_EQ(players.Lines().back(), "100 #1 release");
 }
 
@@ -230,8 +244,8 @@ TEST_F(HeadlessPlayer, PlayersAreNumberedAndOpenReplacesTheFile) {
     MediaPlayerPtr b = OpenedPlayer(Wav("b.wav", 100));
     b->SetFileName(dir.File("a.wav"));
     b->Open();
-    EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + dir.File("a.wav"), "0 #2 open " + dir.File("b.wav"),
-                                      "0 #2 close", "0 #2 open " + dir.File("a.wav")}));
+    EXPECT_EQ(players.Lines(), (Lines{"0 #1 open " + dir.File("a.wav"), "0 #2 open " + dir.File("b.wav"), "0 #2 close",
+                                      "0 #2 open " + dir.File("a.wav")}));
 }
 
 }  // namespace
