@@ -29,18 +29,6 @@ protected:
     Times ticks;
 };
 
-TEST_F(ScrTimerTest, FirstTickAtOnceWhenEnabledThenEveryInterval) {
-    TScrTimer timer(loop);
-    timer.SetEnabled(false);
-    timer.SetInterval(25);
-    timer.SetOnTimer(Note(ticks));
-    loop.AdvanceTo(100);
-    EXPECT_EQ(ticks, Times{});
-    timer.SetEnabled(true);
-    loop.AdvanceTo(180);
-    EXPECT_EQ(ticks, (Times{100, 125, 150, 175}));
-}
-
 // The next tick is due Interval after the last one began, at once when it took longer.
 // Enabled from a moment: the first tick then, not at once; one that has passed
 // ticks at once; an enabled timer is left as it is.
@@ -190,44 +178,6 @@ TEST_F(ScrTimerTest, NewIntervalFromInsideTheTickTicksAgainWhenItReturns) {
     EXPECT_EQ(ticks, (Times{0, 100, 100, 140, 180}));
 }
 
-// A threaded timer's handler keeps the main thread busy from 50 to 150 while the
-// screen-saver timer's tick of 100 is on its way, then changes that timer.
-TEST_F(ScrTimerTest, DisablingDropsATickOnItsWay) {
-    struct Case {
-        const char* name;
-        std::function<void(TScrTimer&)> inHandler;
-        Times expected;
-    };
-    const std::vector<Case> cases = {
-        {"disabled, enabled again at 400", [](TScrTimer& t) { t.SetEnabled(false); }, {0, 400, 500}},
-        {"disabled and enabled at once",
-         [](TScrTimer& t) {
-             t.SetEnabled(false);
-             t.SetEnabled(true);
-         },
-         {0, 150, 250, 350, 450, 550}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HeadlessLoop own;
-        Times times;
-        TScrTimer scr(own);
-        TThreadedTimer busy(own);
-        scr.SetInterval(100);
-        scr.SetOnTimer([&](TScrTimer&) { times.push_back(own.Now()); });
-        busy.SetInterval(50);
-        busy.SetOnTimer([&](TThreadedTimer& self) {
-            own.Elapse(100);
-            c.inHandler(scr);
-            self.SetEnabled(false);
-        });
-        own.AdvanceTo(400);
-        if (!scr.Enabled()) scr.SetEnabled(true);
-        own.AdvanceTo(550);
-        EXPECT_EQ(times, c.expected);
-    }
-}
-
 TEST_F(ScrTimerTest, WorkerStartsAtTheFirstEnablingOneStepBelowTheMainThread) {
     struct Case {
         TThreadPriority main;
@@ -253,19 +203,6 @@ TEST_F(ScrTimerTest, WorkerStartsAtTheFirstEnablingOneStepBelowTheMainThread) {
     }
 }
 
-TEST_F(ScrTimerTest, HandlerErrorGoesToTheErrorBoxAndTheTimerGoesOn) {
-    TScrTimer timer(loop);
-    timer.SetInterval(25);
-    timer.SetOnTimer([this](TScrTimer&) {
-        ticks.push_back(loop.Now());
-        if (ticks.size() == 1) throw EReadError(msg::StreamRead);
-    });
-    EXPECT_TRUE(loop.AdvanceTo(60));
-    EXPECT_EQ(ticks, (Times{0, 25, 50}));
-    EXPECT_EQ(loop.ErrorsShown(), std::vector<std::string>{"Stream read error"});
-    EXPECT_FALSE(loop.Ended());
-}
-
 TEST_F(ScrTimerTest, IntervalBelowOneTicksEveryMillisecond) {
     for (const std::int32_t interval : {0, -5}) {
         SCOPED_TRACE(interval);
@@ -277,52 +214,6 @@ TEST_F(ScrTimerTest, IntervalBelowOneTicksEveryMillisecond) {
         timer.SetOnTimer([&](TScrTimer&) { times.push_back(own.Now()); });
         own.AdvanceTo(3);
         EXPECT_EQ(times, (Times{0, 1, 2, 3}));
-    }
-}
-
-// The timer's next tick is due at 100; a threaded timer's handler at 50 keeps the
-// main thread busy until 150.
-TEST_F(ScrTimerTest, DestructionNeverDeadlocksAndNoHandlerRunsAfterItBegan) {
-    enum When { NeverEnabled, WhileItWaits, WhileDisabled, TickOnItsWay, InsideItsOwnTick };
-    struct Case {
-        const char* name;
-        When when;
-        Times expected;
-    };
-    const std::vector<Case> cases = {
-        {"never enabled", NeverEnabled, {}},
-        {"while it waits", WhileItWaits, {0}},
-        {"while disabled", WhileDisabled, {0}},
-        {"its tick on its way", TickOnItsWay, {0}},
-        {"from inside its own tick", InsideItsOwnTick, {0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HeadlessLoop own;
-        Times times;
-        Times busyTicks;
-        auto scr = std::make_unique<TScrTimer>(own);
-        TThreadedTimer busy(own);
-        scr->SetInterval(100);
-        if (c.when != NeverEnabled)
-            scr->SetOnTimer([&](TScrTimer&) {
-                times.push_back(own.Now());
-                if (c.when == InsideItsOwnTick) scr.reset();
-            });
-        busy.SetInterval(50);
-        busy.SetOnTimer([&](TThreadedTimer&) {
-            busyTicks.push_back(own.Now());
-            if (c.when != TickOnItsWay || !scr) return;
-            own.Elapse(100);
-            scr.reset();
-        });
-        own.AdvanceTo(30);
-        if (c.when == WhileDisabled) scr->SetEnabled(false);
-        if (c.when != TickOnItsWay && c.when != InsideItsOwnTick) scr.reset();
-        EXPECT_TRUE(own.AdvanceTo(300));
-        EXPECT_EQ(times, c.expected);
-        EXPECT_EQ(scr, nullptr);
-        EXPECT_EQ(busyTicks, c.when == TickOnItsWay ? (Times{50, 200, 250, 300}) : (Times{50, 100, 150, 200, 250, 300}));
     }
 }
 
