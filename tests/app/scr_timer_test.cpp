@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/thdtimer.h"
-#include "base/errors.h"
 #include "platform/headless/headless_loop.h"
 
 namespace saver {
