@@ -12,6 +12,7 @@
 #include "base/errors.h"
 #include "base/integer.h"
 #include "base/streams.h"
+#include "cli/tool_help.h"
 #include "from_folder.h"
 #include "packaging/layout.h"
 #include "packaging/manifest.h"
@@ -21,6 +22,40 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kHelp =
+    "usage: mksaver MANIFEST OUT [--engine PATH]\n"
+    "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--print-manifest]\n"
+    "               [OUT] [--engine PATH]\n"
+    "\n"
+    "Writes a Windows screen-saver file OUT: the engine, followed by the package that the\n"
+    "JSON file MANIFEST describes (see saver-manifest(5)), or by one made from a folder of\n"
+    "photos. Every picture is made ready for the engine as it is packed.\n"
+    "\n"
+    "Options:\n"
+    "  --from PHOTOS_DIR  Make the saver of every picture in PHOTOS_DIR (JPEG, PNG, WebP, TIFF,\n"
+    "                     HEIC; at most 100, in name order), each held 8 seconds.\n"
+    "                     Example: mksaver --from ~/Pictures/Holiday Holiday.scr\n"
+    "  --music DIR        With --from, add every WAV and MIDI file in DIR as the sound tracks.\n"
+    "                     Example: mksaver --from ~/Pictures/Holiday --music ~/Music/Calm Holiday.scr\n"
+    "  --fit WxH          With --from, scale every picture larger than W x H down to fit inside\n"
+    "                     it (\"WxH fill\": down to cover it, cut to it).\n"
+    "                     Example: mksaver --from ~/Pictures/Holiday --fit 1920x1080 Holiday.scr\n"
+    "  --seconds N        With --from, hold each picture N seconds (0 to 86400) instead of 8.\n"
+    "                     Example: mksaver --from ~/Pictures/Holiday --seconds 20 Holiday.scr\n"
+    "  --print-manifest   With --from, print the manifest made from the folder; without OUT,\n"
+    "                     print it and stop.\n"
+    "                     Example: mksaver --from ~/Pictures/Holiday --print-manifest > holiday.json\n"
+    "  --engine PATH      Take the engine from PATH, instead of the manifest's \"engine\" or the\n"
+    "                     saver.scr installed with mksaver.\n"
+    "                     Example: mksaver holiday.json Holiday.scr --engine ~/saver.scr\n"
+    "  -h, --help         Print this help and exit.\n"
+    "                     Example: mksaver --help\n"
+    "  --version          Print mksaver's version and exit.\n"
+    "                     Example: mksaver --version\n"
+    "\n"
+    "Exit status: 0 when OUT is written, 1 when an input is refused (the message names it),\n"
+    "2 for a wrong command line. See mksaver(1).\n";
 
 int Usage() {
     std::fprintf(stderr,
@@ -59,6 +94,7 @@ const std::string* InputAt(const std::string& out, const std::vector<std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int status = saver::cli::AnswerHelpOrVersion(argc, argv, "mksaver", kHelp); status >= 0) return status;
     std::string manifest, out, engine;
     saver::packaging::FolderOptions folder;
     bool fromFolder = false, printManifest = false;

@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/integer.h"
+#include "cli/tool_help.h"
 #include "platform/std/std_files.h"
 #include "saver-check/package_check.h"
 #include "package/package.h"
@@ -18,6 +19,44 @@ namespace {
 
 namespace fs = std::filesystem;
 using saver::PackageReader;
+
+// The examples name keys through the key table, as every tool does.
+std::string Help() {
+    namespace k = saver::keys;
+    return "usage: saver-inspect SAVER [--get KEY | --index KEY | --int KEY | --true KEY]\n"
+           "\n"
+           "Lists what the saver file SAVER holds (its index and settings lines, then its blobs\n"
+           "and what each one is) and checks it as the engine will read it: one \"problem:\" line\n"
+           "per problem on standard error, and a \"warning:\" line for what plays but may not\n"
+           "play as meant. With one of the options it prints one lookup instead, for scripts.\n"
+           "\n"
+           "Options:\n"
+           "  --get KEY          Print the settings value of KEY, empty when the saver has none.\n"
+           "                     Example: saver-inspect Holiday.scr --get " +
+           k::Version.Name() +
+           "\n"
+           "  --index KEY        Print the index value of KEY (where a blob starts, or its size).\n"
+           "                     Example: saver-inspect Holiday.scr --index " +
+           k::DataPointer.Name() +
+           "\n"
+           "  --int KEY          Print the settings value of KEY as the engine reads an integer;\n"
+           "                     exit status 1 when it is none.\n"
+           "                     Example: saver-inspect Holiday.scr --int " +
+           k::BgImgCount.Name() +
+           "\n"
+           "  --true KEY         Print \"true\" when the engine takes KEY for true, else \"false\".\n"
+           "                     Example: saver-inspect Holiday.scr --true " +
+           k::AudioEnabled.Name() +
+           "\n"
+           "  -h, --help         Print this help and exit.\n"
+           "                     Example: saver-inspect --help\n"
+           "  --version          Print saver-inspect's version and exit.\n"
+           "                     Example: saver-inspect --version\n"
+           "\n"
+           "Exit status: 0 for a clean saver (warnings allowed) or a lookup done, 1 for a saver\n"
+           "with problems or one that cannot be read, 2 for a wrong command line.\n"
+           "See saver-inspect(1).\n";
+}
 
 int Usage() {
     std::fprintf(stderr, "usage: saver-inspect SAVER [--get KEY | --index KEY | --int KEY | --true KEY]\n");
@@ -71,6 +110,8 @@ int Lookup(PackageReader& reader, const std::string& flag, const std::string& ke
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int status = saver::cli::AnswerHelpOrVersion(argc, argv, "saver-inspect", Help()); status >= 0)
+        return status;
     std::string path, flag, key;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

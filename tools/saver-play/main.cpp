@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/integer.h"
+#include "cli/tool_help.h"
 #include "package/package.h"
 #include "platform/sdl/file_registry.h"
 #include "platform/sdl/sdl_loop.h"
@@ -40,6 +41,41 @@ constexpr const char* kUsage =
     "usage: saver-play SAVER [--window WxH | --fullscreen | --window-id ID | -root]\n"
     "       saver-play --install-xscreensaver SAVER\n"
     "       saver-play --config SAVER [logo=N] [speed=V] [hstep=V] [vstep=V] [fullscreen=0|1] [mute=0|1]...\n";
+
+constexpr const char* kHelp =
+    "usage: saver-play SAVER [--window WxH | --fullscreen | --window-id ID | -root]\n"
+    "       saver-play --install-xscreensaver SAVER\n"
+    "       saver-play --config SAVER [logo=N] [speed=V] [hstep=V] [vstep=V] [fullscreen=0|1] [mute=0|1]...\n"
+    "\n"
+    "Plays the saver file SAVER natively through SDL2 on X11, without Wine: in a window of\n"
+    "its own (800x600, resizable) unless an option says where. The user's choices live in\n"
+    "$XDG_CONFIG_HOME/saver-play/registry (else ~/.config/saver-play/registry).\n"
+    "\n"
+    "Options:\n"
+    "  --window WxH       Play in a window of its own of W x H pixels.\n"
+    "                     Example: saver-play Holiday.scr --window 1280x720\n"
+    "  --fullscreen       Play on the primary monitor, the others black; a key, a click or a\n"
+    "                     movement beyond the mouse threshold ends it.\n"
+    "                     Example: saver-play Holiday.scr --fullscreen\n"
+    "  --window-id ID     Play inside the X window ID of another program (decimal or 0x hex),\n"
+    "                     until SIGTERM.\n"
+    "                     Example: saver-play Holiday.scr --window-id 0x3a00007\n"
+    "  -root, --root      Play in the window that XSCREENSAVER_WINDOW names, else in the root\n"
+    "                     window, until SIGTERM: how XScreenSaver runs a hack.\n"
+    "                     Example: saver-play Holiday.scr -root\n"
+    "  --install-xscreensaver SAVER  Add SAVER first to the programs of ~/.xscreensaver (once).\n"
+    "                     Example: saver-play --install-xscreensaver ~/Holiday.scr\n"
+    "  --config           List the choices that SAVER's dialog offers, or set the NAME=VALUE\n"
+    "                     choices given after it as the dialog's OK does.\n"
+    "                     Example: saver-play --config Holiday.scr logo=1 speed=50 mute=1\n"
+    "  -h, --help         Print this help and exit.\n"
+    "                     Example: saver-play --help\n"
+    "  --version          Print saver-play's version and exit.\n"
+    "                     Example: saver-play --version\n"
+    "\n"
+    "Exit status: 0 when the show ran and ended, or the choices were listed or saved; 1 when\n"
+    "it cannot play (no display) or a choice is refused (nothing is saved then); 2 for a\n"
+    "wrong command line. See saver-play(1).\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "saver-play: %s\n%s", problem.c_str(), kUsage);
@@ -96,6 +132,7 @@ int InstallXScreenSaver(const std::string& saver) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int status = cli::AnswerHelpOrVersion(argc, argv, "saver-play", kHelp); status >= 0) return status;
     std::string saverFile;
     PlayOptions options;
     bool placeGiven = false;
@@ -128,9 +165,6 @@ int main(int argc, char** argv) {
             install = argv[++i];
         } else if (a == "--config") {
             config = true;
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
         } else if (!a.empty() && a[0] == '-') {
             return Usage("unknown option " + a);
         } else if (saverFile.empty()) {

@@ -16,6 +16,8 @@
 #include "base/errors.h"
 #include "base/integer.h"
 #include "base/streams.h"
+#include "cli/tool_help.h"
+#include "config/user_overrides.h"
 #include "graphics/blit.h"
 #include "package/package.h"
 #include "package/package_keys.h"
@@ -45,6 +47,60 @@ struct Options {
     int fps = 25;
     bool lossless = false;
 };
+
+// The logos' override names come from the overrides' own table.
+std::string Help() {
+    return "usage: saver-render SAVER --size WxH --at MS[,MS...] --out DIR [--colors 256]\n"
+           "                    [--override NAME=INT]... [--name NAME]\n"
+           "       saver-render SAVER --video OUT.mp4 --size WxH [--from MS] [--to MS] [--fps N]\n"
+           "                    [--lossless] [--colors 256] [--override NAME=INT]... [--name NAME]\n"
+           "\n"
+           "Plays the saver file SAVER headless, in virtual time from its start, and writes what\n"
+           "its screen shows: PNG pictures of given moments, or an H.264 video with the show's\n"
+           "sound. A video inside the saver is shown as its black window.\n"
+           "\n"
+           "Options:\n"
+           "  --size WxH         Play on a screen of W x H pixels (each 1 to 16384).\n"
+           "                     Example: saver-render Holiday.scr --size 1920x1080 --at 5000 --out shots\n"
+           "  --at MS[,MS...]    Write the screen at these moments, in milliseconds from the start, as\n"
+           "                     DIR/at-MS.png.\n"
+           "                     Example: saver-render Holiday.scr --size 800x600 --at 0,2500,10000 --out shots\n"
+           "  --out DIR          Write the pictures into DIR, made when missing.\n"
+           "                     Example: saver-render Holiday.scr --size 800x600 --at 4000 --out /tmp/holiday\n"
+           "  --video OUT.mp4    Write the frames as a video with the show's sound tracks (AAC) instead;\n"
+           "                     width and height must be even.\n"
+           "                     Example: saver-render Holiday.scr --video holiday.mp4 --size 1280x720\n"
+           "  --from MS          With --video, start the video at MS milliseconds into the show (0).\n"
+           "                     Example: saver-render Holiday.scr --video part.mp4 --size 640x480 --from 8000\n"
+           "  --to MS            With --video, end it at MS milliseconds into the show (20000).\n"
+           "                     Example: saver-render Holiday.scr --video long.mp4 --size 640x480 --to 60000\n"
+           "  --fps N            With --video, write N frames a second (1 to 100; 25).\n"
+           "                     Example: saver-render Holiday.scr --video smooth.mp4 --size 640x480 --fps 50\n"
+           "  --lossless         With --video, code the frames exactly (RGB, quantiser 0), for comparing.\n"
+           "                     Example: saver-render Holiday.scr --video exact.mp4 --size 640x480 --lossless\n"
+           "  --colors 256       Play as on a screen of 256 colours.\n"
+           "                     Example: saver-render Holiday.scr --size 640x480 --at 5000 --out shots --colors 256\n"
+           "  --override NAME=INT  Play with a user's choice as the saver's dialog saves it (BgFullScreen,\n"
+           "                     AudioMute, and the first logo's speed and steps: " +
+           overrides::Option8Logo(0) + ", " + overrides::Option3Logo(0) +
+           ",\n"
+           "                     " +
+           overrides::Option4Logo(0) +
+           "; the second logo's end in 1, ...); repeatable.\n"
+           "                     Example: saver-render Holiday.scr --size 640x480 --at 5000 --out shots \\\n"
+           "                              --override BgFullScreen=1\n"
+           "  --name NAME        Play as the saver named NAME (the name that keys the user's choices)\n"
+           "                     instead of SAVER's file name without \".scr\".\n"
+           "                     Example: saver-render copy.scr --size 640x480 --at 5000 --out shots --name Holiday\n"
+           "  -h, --help         Print this help and exit.\n"
+           "                     Example: saver-render --help\n"
+           "  --version          Print saver-render's version and exit.\n"
+           "                     Example: saver-render --version\n"
+           "\n"
+           "Exit status: 0 when everything was written, 1 for a wrong command line or a file that\n"
+           "cannot be written, 2 when the show raised errors (each printed as an \"error:\" line).\n"
+           "See saver-render(1).\n";
+}
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr,
@@ -211,6 +267,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int status = cli::AnswerHelpOrVersion(argc, argv, "saver-render", Help()); status >= 0) return status;
     Options o;
     if (const std::string problem = Parse(argc, argv, o); !problem.empty()) return Usage(problem);
     if (!fs::is_regular_file(o.saver)) return Usage("no saver file " + o.saver);
