@@ -65,12 +65,16 @@ int Usage() {
     return 2;
 }
 
-// Without --engine or an engine in the manifest: the saver.scr beside this program.
+// Without --engine or an engine in the manifest: the saver.scr beside this program
+// (a build's bin folder), else the one installed with it.
 std::string DefaultEngine(const char* argv0) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) self = fs::u8path(argv0);
-    return (self.parent_path() / "saver.scr").u8string();
+    const fs::path beside = self.parent_path() / "saver.scr";
+    const fs::path installed = (self.parent_path() / SAVER_ENGINE_FROM_BIN).lexically_normal();
+    const bool useInstalled = !fs::is_regular_file(beside, ec) && fs::is_regular_file(installed, ec);
+    return (useInstalled ? installed : beside).u8string();
 }
 
 // A bar on a terminal while the pictures are prepared; nothing in a pipe or a log.
