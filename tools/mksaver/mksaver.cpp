@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
         }
     }
     const bool folderOnly = !folder.music.empty() || !folder.fit.empty() || folder.seconds != 8;
-    if (fromFolder ? !manifest.empty() || (out.empty() && !printManifest) : manifest.empty() || out.empty() ||
-                                                                                printManifest || folderOnly)
+    if (fromFolder ? !manifest.empty() || (out.empty() && !printManifest)
+                   : manifest.empty() || out.empty() || printManifest || folderOnly)
         return Usage();
 
     try {
@@ -167,14 +167,16 @@ int main(int argc, char** argv) {
         }
         saver::packaging::Preparation prepared;
         try {
-            prepared = saver::packaging::Prepare(saver, isatty(STDERR_FILENO) ? ShowProgress : saver::packaging::Progress());
+            prepared =
+                saver::packaging::Prepare(saver, isatty(STDERR_FILENO) ? ShowProgress : saver::packaging::Progress());
         } catch (const saver::packaging::EManifestError& e) {
             // Relative paths are the manifest's: name it.
             if (fromFolder) throw;
             throw saver::packaging::EManifestError(manifest + ": " + e.Message());
         }
         for (const std::string& change : prepared.changes) std::printf("mksaver: prepared %s\n", change.c_str());
-        for (const std::string& warning : prepared.warnings) std::fprintf(stderr, "mksaver: warning: %s\n", warning.c_str());
+        for (const std::string& warning : prepared.warnings)
+            std::fprintf(stderr, "mksaver: warning: %s\n", warning.c_str());
         saver::PackageWriter writer(saver::ReadWholeFile(engine));
         saver::packaging::LayOut(std::move(saver), writer);
         writer.WriteFile(out);

@@ -84,8 +84,8 @@ int Usage(const std::string& problem) {
 
 bool ParseSize(const std::string& text, int& w, int& h) {
     const size_t x = text.find('x');
-    return x != std::string::npos && TryStrToInt(text.substr(0, x), w) && TryStrToInt(text.substr(x + 1), h) &&
-           w > 0 && h > 0 && w <= 16384 && h <= 16384;
+    return x != std::string::npos && TryStrToInt(text.substr(0, x), w) && TryStrToInt(text.substr(x + 1), h) && w > 0 &&
+           h > 0 && w <= 16384 && h <= 16384;
 }
 
 // A window id as XScreenSaver and xwininfo write it: decimal or 0x hexadecimal.
@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
             if (!hasNext || !ParseSize(argv[++i], options.Width, options.Height)) return Usage("--window needs WxH");
             if (!place(PlayPlace::Window)) return Usage("one place only");
         } else if (a == "--window-id") {
-            if (!hasNext || !ParseWindowId(argv[++i], options.HostWindow)) return Usage("--window-id needs an X window id");
+            if (!hasNext || !ParseWindowId(argv[++i], options.HostWindow))
+                return Usage("--window-id needs an X window id");
             if (!place(PlayPlace::HostWindow)) return Usage("one place only");
         } else if (a == "-root" || a == "--root") {
             root = true;

@@ -115,8 +115,8 @@ int Usage(const std::string& problem) {
 
 bool ParseSize(const std::string& text, int& w, int& h) {
     const size_t x = text.find('x');
-    return x != std::string::npos && TryStrToInt(text.substr(0, x), w) && TryStrToInt(text.substr(x + 1), h) &&
-           w > 0 && h > 0 && w <= 16384 && h <= 16384;
+    return x != std::string::npos && TryStrToInt(text.substr(0, x), w) && TryStrToInt(text.substr(x + 1), h) && w > 0 &&
+           h > 0 && w <= 16384 && h <= 16384;
 }
 
 bool ParseMoments(const std::string& text, std::vector<Millis>& out) {
