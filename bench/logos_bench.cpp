@@ -15,7 +15,7 @@
 #include "graphics/blit.h"
 #include "logo/logo_draw.h"
 #include "logo/logo_table.h"
-#include "platform/headless/headless_loop.h"
+#include "ports/headless/headless_loop.h"
 #include "transitions/bgeffect.h"
 
 namespace saver {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "package/package_writer.h"
-#include "platform/headless/headless_saver_run.h"
-#include "platform/std/std_files.h"
+#include "ports/headless/headless_saver_run.h"
+#include "runtime/std_files.h"
 #include "support/jpeg_fixture.h"
 #include "support/logo_package.h"
 

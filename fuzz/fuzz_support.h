@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/errors.h"
-#include "platform/std/std_files.h"
+#include "runtime/std_files.h"
 
 namespace saver::fuzz {
 

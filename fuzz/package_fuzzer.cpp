@@ -19,7 +19,7 @@
 #include "base/errors.h"
 #include "base/streams.h"
 #include "fuzz_support.h"
-#include "platform/std/std_files.h"
+#include "runtime/std_files.h"
 #include "package/package.h"
 #include "package/package_keys.h"
 

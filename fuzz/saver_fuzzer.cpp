@@ -22,7 +22,7 @@
 #include "jpeg_header.h"
 #include "package/package.h"
 #include "package/package_keys.h"
-#include "platform/headless/headless_saver_run.h"
+#include "ports/headless/headless_saver_run.h"
 #include "saver_script.h"
 
 using namespace saver;

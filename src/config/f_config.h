@@ -12,6 +12,7 @@
 #include "base/string_list.h"
 #include "config/config_layout.h"
 #include "platform/config_controls.h"
+#include "platform/config_services.h"
 #include "config/scr_general.h"
 #include "config/scr_settings.h"
 #include "imaging/jpg_img.h"
@@ -25,13 +26,6 @@ namespace saver {
 // The slots the dialog offers: logos with pictures, or the video. A package with
 // more logos offers and saves the first ten.
 constexpr int kConfigSlots = 10;
-
-struct ConfigServices {
-    Registry& registry;  // root: the current user's part
-    FileSystem& files;
-    ScreenSaverSystem& system;
-    std::string executablePath;  // the running saver file
-};
 
 class TConfigForm : public TScrForm, private ConfigEvents {
 public:

@@ -1,13 +1,12 @@
 #pragma once
 // The application's main loop as the core sees it: work posted to the main thread,
 // window-message timers, quit, the standard error box, worker priorities and the
-// end of the program after an unhandled error. The platform implements it.
-#include <atomic>
+// end of the program after an unhandled error. A port implements it, on the common
+// part in runtime/event_loop_base.h.
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "platform/clock.h"
@@ -29,6 +28,7 @@ public:
     using Work = std::function<void()>;
     using EndProgramAction = std::function<void(const std::string& report)>;
 
+    EventLoop() = default;
     virtual ~EventLoop() = default;
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
@@ -37,15 +37,15 @@ public:
 
     // Any thread: work runs on the main thread after all work posted before it.
     // An error that it raises goes to the error box and the loop goes on.
-    void Post(std::shared_ptr<PostedWork> work);
-    void Post(Work work);
+    virtual void Post(std::shared_ptr<PostedWork> work) = 0;
+    virtual void Post(Work work) = 0;
 
     // Any thread: the number of events the loop has begun to run (posted work,
     // timer ticks: all that runs through RunHandled), and whether it has begun none
     // since that number was `begun` and holds no posted work that has not begun.
     // May say false when it is idle, never true when it is not.
-    std::uint64_t EventsBegun() const { return begun_.load(); }
-    bool IdleSince(std::uint64_t begun) const;
+    virtual std::uint64_t EventsBegun() const = 0;
+    virtual bool IdleSince(std::uint64_t begun) const = 0;
 
     // Main thread: a window-message timer whose tick runs on the main loop every
     // period ms, within the system's bounds (10 to 0x7FFFFFFF). Errors go to the
@@ -64,30 +64,14 @@ public:
     virtual TThreadPriority MainThreadPriority() = 0;
 
     // Any thread: an error that nothing handled. Shows the standard report and ends
-    // the program with exit code 1, through the action in force (a platform's own
-    // never returns; one set by a test may).
-    void EndProgram(const std::string& report);
+    // the program with exit code 1, through the action in force (a port's own never
+    // returns; one set by a test may).
+    virtual void EndProgram(const std::string& report) = 0;
     // The same for an error object: the report is its message, and the action runs
     // with the error in flight (std::current_exception), as inside a handler.
-    void EndProgram(const std::exception_ptr& error);
-    EndProgramAction EndProgramActionInForce() const;
-    void SetEndProgramAction(EndProgramAction action);
-
-protected:
-    explicit EventLoop(EndProgramAction platformAction);
-
-    // Any thread: queues work for the main thread, as Post says.
-    virtual void Enqueue(std::shared_ptr<PostedWork> work) = 0;
-
-private:
-    friend void RunHandled(EventLoop& loop, const std::function<void()>& work);
-    friend void RunPosted(EventLoop& loop, PostedWork& work);
-
-    mutable std::mutex actionMutex_;
-    EndProgramAction endProgram_;
-    std::atomic<std::uint64_t> begun_{0};
-    std::atomic<std::uint64_t> posted_{0};
-    std::atomic<std::uint64_t> taken_{0};  // posted work that has begun
+    virtual void EndProgram(const std::exception_ptr& error) = 0;
+    virtual EndProgramAction EndProgramActionInForce() const = 0;
+    virtual void SetEndProgramAction(EndProgramAction action) = 0;
 };
 
 // The period of a message timer within the system's bounds.
@@ -96,13 +80,5 @@ inline std::uint32_t MessageTimerPeriod(std::uint32_t interval) {
     constexpr std::uint32_t kMaximum = 0x7FFFFFFF;
     return interval < kMinimum ? kMinimum : interval > kMaximum ? kMaximum : interval;
 }
-
-// Runs work as the loop runs every event: an error goes to the error box.
-void RunHandled(EventLoop& loop, const std::function<void()>& work);
-// Runs work that was posted, the same way.
-void RunPosted(EventLoop& loop, PostedWork& work);
-
-// The message text of an error object, or of any other exception.
-std::string MessageOf(const std::exception_ptr& error);
 
 }  // namespace saver

@@ -20,6 +20,7 @@ TSaverForm::TSaverForm(const SaverServices& services)
       FrameTimer(loop_),
       BgDisplayTimer(loop_),
       VideoRetryTimer(loop_) {
+    Purpose = smSaver;
     // The picture decoder's layout settings: fast, for a true-colour screen these
     // are replaced at the show.
     UseLayoutPictureSettings(JPEGImage);

@@ -44,7 +44,9 @@
 #include "saver/bg_decoder.h"
 #include "saver/bg_slots.h"
 #include "package/package.h"
-#include "framework/saver_form_host.h"
+#include "platform/saver_form_host.h"
+#include "platform/saver_services.h"
+#include "framework/scr_form.h"
 #include "transitions/bgeffect.h"
 
 namespace saver {
@@ -107,7 +109,7 @@ struct SaverRun {
     std::vector<std::string> MediaFiles;
 };
 
-class TSaverForm : public SaverFormHost {
+class TSaverForm : public TScrForm, public SaverFormHost {
     // Declared before the components, so that the timers go first.
     SaverServices services_;
     EventLoop& loop_;
@@ -181,5 +183,9 @@ private:
     void RemoveMediaFiles();
     MediaPlayerPtr NewPlayer();
 };
+
+// The saver form of this engine, made by the entry point when the run creates it; it
+// keeps a copy of services.
+std::unique_ptr<SaverFormHost> CreateSaverForm(SaverServices& services);
 
 }  // namespace saver

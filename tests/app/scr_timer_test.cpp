@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/thdtimer.h"
-#include "platform/headless/headless_loop.h"
+#include "ports/headless/headless_loop.h"
 
 namespace saver {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/headless/headless_loop.h"
+#include "ports/headless/headless_loop.h"
 
 namespace saver {
 namespace {

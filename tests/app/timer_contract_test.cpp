@@ -15,7 +15,7 @@
 #include "app/thdtimer.h"
 #include "app/timer.h"
 #include "base/errors.h"
-#include "platform/headless/headless_loop.h"
+#include "ports/headless/headless_loop.h"
 
 namespace saver {
 namespace {

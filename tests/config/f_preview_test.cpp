@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/headless/bitmap_screen.h"
+#include "ports/headless/bitmap_screen.h"
 #include "resources/monitor_icon.h"
 
 namespace saver {

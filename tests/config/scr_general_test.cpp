@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "config/scr_settings.h"
-#include "platform/headless/memory_config_controls.h"
-#include "platform/headless/memory_registry.h"
-#include "platform/headless/memory_screen_saver_system.h"
+#include "ports/headless/memory_config_controls.h"
+#include "runtime/memory_registry.h"
+#include "ports/headless/memory_screen_saver_system.h"
 
 namespace saver {
 namespace {

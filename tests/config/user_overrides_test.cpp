@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/memory_registry.h"
+#include "runtime/memory_registry.h"
 #include "package/package.h"
 
 namespace saver {

@@ -28,7 +28,7 @@
 #include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 
-#include "platform/win32/config_window.h"
+#include "ports/win32/config_window.h"
 #include <windows.h>
 #include <shellapi.h>
 #undef FormatMessage

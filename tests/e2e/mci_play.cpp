@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/win32/mci_player.h"
+#include "ports/win32/mci_player.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

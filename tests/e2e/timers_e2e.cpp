@@ -23,7 +23,7 @@
 #include "app/thdtimer.h"
 #include "app/timer.h"
 #include "base/errors.h"
-#include "platform/win32/win32_loop.h"
+#include "ports/win32/win32_loop.h"
 
 // After our headers: the system's FormatMessage macro would rename our function.
 #include <windows.h>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/headless/memory_mutex.h"
+#include "ports/headless/memory_mutex.h"
 
 namespace saver {
 namespace {

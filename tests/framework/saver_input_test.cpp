@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "platform/headless/memory_registry.h"
+#include "runtime/memory_registry.h"
 
 namespace saver {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphics/blit.h"
-#include "platform/headless/headless_loop.h"
+#include "ports/headless/headless_loop.h"
 #include "support/pictures.h"
 
 namespace saver {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/headless/headless_loop.h"
+#include "ports/headless/headless_loop.h"
 #include "support/pictures.h"
 
 namespace saver {

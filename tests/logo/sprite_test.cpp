@@ -9,7 +9,7 @@
 
 #include "graphics/blit.h"
 #include "logo/logo.h"
-#include "platform/headless/headless_loop.h"
+#include "ports/headless/headless_loop.h"
 #include "support/pictures.h"
 
 namespace saver {

@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "package/package_writer.h"
-#include "platform/std/std_files.h"
+#include "runtime/std_files.h"
 #include "support/temp_dir.h"
 
 namespace saver {

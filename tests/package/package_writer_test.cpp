@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/std/std_files.h"
+#include "runtime/std_files.h"
 #include "package/package.h"
 #include "support/temp_dir.h"
 

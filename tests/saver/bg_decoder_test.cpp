@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/headless/headless_loop.h"
-#include "platform/std/std_clock.h"
+#include "ports/headless/headless_loop.h"
+#include "runtime/std_clock.h"
 #include "support/jpeg_fixture.h"
 
 namespace saver {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/headless/headless_saver_run.h"
+#include "ports/headless/headless_saver_run.h"
 #include "saver/show_fixture.h"
 #include "support/broken_savers.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "package/package_writer.h"
-#include "platform/headless/headless_saver_run.h"
+#include "ports/headless/headless_saver_run.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
 

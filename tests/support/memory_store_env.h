@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/memory_registry.h"
+#include "runtime/memory_registry.h"
 
 namespace saver::test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/unicode.h"
-#include "platform/std/std_files.h"
+#include "runtime/std_files.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/std/std_files.h"
+#include "runtime/std_files.h"
 
 namespace saver::test {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "packaging/layout.h"
-#include "platform/std/std_files.h"
+#include "runtime/std_files.h"
 #include "package/package.h"
 #include "package/package_keys.h"
 #include "package/package_writer.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/std/std_files.h"
+#include "runtime/std_files.h"
 #include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include "base/errors.h"
 #include "base/integer.h"
 #include "cli/tool_help.h"
-#include "platform/std/std_files.h"
+#include "runtime/std_files.h"
 #include "saver-check/package_check.h"
 #include "package/package.h"
 #include "package/package_keys.h"

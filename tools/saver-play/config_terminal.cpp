@@ -4,9 +4,9 @@
 
 #include "base/integer.h"
 #include "config/f_config.h"
-#include "platform/headless/memory_config_controls.h"
-#include "platform/headless/memory_screen_saver_system.h"
-#include "platform/std/std_files.h"
+#include "ports/headless/memory_config_controls.h"
+#include "ports/headless/memory_screen_saver_system.h"
+#include "runtime/std_files.h"
 
 namespace saver {
 

@@ -21,8 +21,8 @@
 #include "graphics/blit.h"
 #include "package/package.h"
 #include "package/package_keys.h"
-#include "platform/headless/headless_saver_run.h"
-#include "platform/std/std_files.h"
+#include "ports/headless/headless_saver_run.h"
+#include "runtime/std_files.h"
 #include "png_file.h"
 #include "video_writer.h"
 

@@ -18,8 +18,8 @@
 
 #include "base/errors.h"
 #include "base/integer.h"
-#include "platform/headless/headless_saver_run.h"
-#include "platform/std/std_files.h"
+#include "ports/headless/headless_saver_run.h"
+#include "runtime/std_files.h"
 #include "process_figures.h"
 #include "soak_saver.h"
 

@@ -1,0 +1,228 @@
+#include "ports/sdl/sdl_player.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "framework/monitor_cover.h"
+#include "framework/saver_input.h"
+#include "ports/sdl/sdl_screen.h"
+#include "ports/sdl/x11_window.h"
+
+namespace saver {
+
+bool StartSdl(PlayPlace place, std::string& error) {
+    // Only a full-screen run stands for the screen saver; a window or a hack of
+    // XScreenSaver leaves the system's blanking to the system.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, place == PlayPlace::FullScreen ? "0" : "1");
+    // A full-screen run stays when another window takes the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Without sound the show still plays: its tracks count as ended.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    return true;
+}
+
+namespace {
+
+class PlayerWindow {
+public:
+    PlayerWindow(SaverFormHost& form, SdlLoop& loop, const PlayOptions& options, int threshold)
+        : form_(form), loop_(loop), options_(options), threshold_(threshold) {}
+    ~PlayerWindow() {
+        screen_.reset();
+        others_.clear();
+        if (waker_) SDL_DestroyWindow(waker_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    bool Make() {
+        switch (options_.Place) {
+        case PlayPlace::Window:
+            window_ = SDL_CreateWindow(options_.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options_.Width, options_.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+            break;
+        case PlayPlace::FullScreen:
+            MakeFullScreen();
+            break;
+        case PlayPlace::HostWindow:
+            window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(options_.HostWindow)));
+            // SDL wakes its wait for events with a message to its newest window, and
+            // a message to a window of another program goes to that program: the
+            // newest window must be one of ours.
+            if (window_)
+                waker_ = SDL_CreateWindow(options_.Title.c_str(), 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+            if (window_) SelectExposures(window_);
+            break;
+        }
+        if (!window_) return false;
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w <= 0 || h <= 0) {
+            SDL_SetError("the window has no size");
+            return false;
+        }
+        screen_ = std::make_unique<SdlScreen>(window_, w, h, options_.Place == PlayPlace::Window);
+        if (!screen_->Ok()) return false;
+        if (options_.Place == PlayPlace::FullScreen) MakeCovers();
+        return true;
+    }
+
+    void Play() {
+        running_ = true;
+        try {
+            form_.FormShow(*screen_);
+        } catch (const std::exception& error) {
+            loop_.ShowError(error.what());
+        }
+        loop_.Run([this](const SDL_Event& event) { OnEvent(event); });
+        Close();
+    }
+
+private:
+    // The show on the primary monitor, sized to it; black windows over what the
+    // other monitors show beside it.
+    void MakeFullScreen() {
+        const FullScreenLayout layout = LayOutFullScreen(Monitors());
+        if (layout.Show.Empty()) {
+            SDL_SetError("no monitor");
+            return;
+        }
+        // On a display of SDL's a window manager keeps the window full screen; a
+        // monitor that SDL does not know gets a plain window of its size on top.
+        const TRect& show = layout.Show;
+        const Uint32 kind =
+            IsSdlDisplay(show) ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        // The monitor's size too: without a window manager that is what the window gets.
+        window_ = SDL_CreateWindow(options_.Title.c_str(), show.Left, show.Top, show.Width(), show.Height(),
+                                   kind | SDL_WINDOW_SHOWN);
+        covers_ = layout.Covers;
+    }
+
+    // Black windows above the show, as on Windows (they never overlap it). After the
+    // show's renderer, which may make its window anew, on top of whatever came before.
+    void MakeCovers() {
+        for (const TRect& r : covers_) {
+            SDL_Window* black = SDL_CreateWindow(options_.Title.c_str(), r.Left, r.Top, r.Width(), r.Height(),
+                                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN);
+            if (black) others_.push_back(std::make_unique<BlackWindow>(black));
+        }
+        SDL_ShowCursor(SDL_DISABLE);
+        // Movement counts from where the pointer is now.
+        int x = 0;
+        int y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        pointer_ = std::make_unique<PointerWatch>(threshold_, x, y);
+    }
+
+    // On X the server's RandR monitors, which SDL lists only where they are whole
+    // outputs; else, or when the server has none, SDL's displays.
+    static std::vector<MonitorArea> Monitors() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) {
+            std::vector<MonitorArea> monitors = X11Monitors();
+            if (!monitors.empty()) return monitors;
+        }
+        return SdlDisplays();
+    }
+
+    static std::vector<MonitorArea> SdlDisplays() {
+        std::vector<MonitorArea> displays;
+        const int count = SDL_GetNumVideoDisplays();
+        for (int d = 0; d < count; ++d) {
+            SDL_Rect r{};
+            if (SDL_GetDisplayBounds(d, &r) == 0) displays.push_back({Rect(r.x, r.y, r.x + r.w, r.y + r.h), false});
+        }
+        return displays;
+    }
+
+    static bool IsSdlDisplay(const TRect& area) {
+        const std::vector<MonitorArea> displays = SdlDisplays();
+        return std::any_of(displays.begin(), displays.end(), [&](const MonitorArea& d) { return d.Bounds == area; });
+    }
+
+    void OnEvent(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_QUIT:
+            Close();
+            return;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Repaint(event.window.windowID);
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
+            return;
+        default:
+            break;
+        }
+        if (options_.Place != PlayPlace::FullScreen) return;
+        switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+            Close();
+            break;
+        case SDL_MOUSEMOTION: {
+            // The pointer's place on the screen. SDL's global pointer state is not
+            // kept up to date without raw input events, so it is not asked again.
+            int x = 0;
+            int y = 0;
+            SDL_GetWindowPosition(SDL_GetWindowFromID(event.motion.windowID), &x, &y);
+            if (pointer_->MovedBeyond(x + event.motion.x, y + event.motion.y)) Close();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void Repaint(Uint32 windowId) {
+        if (window_ && SDL_GetWindowID(window_) == windowId) {
+            screen_->Repaint();
+            return;
+        }
+        for (const auto& other : others_)
+            if (SDL_GetWindowID(other->Window()) == windowId) other->Repaint();
+    }
+
+    // The form's FormDestroy once, and the loop's end.
+    void Close() {
+        if (!running_) return;
+        running_ = false;
+        try {
+            form_.FormDestroy();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s: %s\n", options_.Title.c_str(), error.what());
+        }
+        loop_.Quit();
+    }
+
+    SaverFormHost& form_;
+    SdlLoop& loop_;
+    const PlayOptions& options_;
+    int threshold_;
+    SDL_Window* window_ = nullptr;
+    SDL_Window* waker_ = nullptr;
+    std::unique_ptr<SdlScreen> screen_;
+    std::vector<TRect> covers_;
+    std::vector<std::unique_ptr<BlackWindow>> others_;
+    std::unique_ptr<PointerWatch> pointer_;
+    bool running_ = false;
+};
+
+}  // namespace
+
+int PlaySaverForm(SaverFormHost& form, SdlLoop& loop, Registry& registry, const PlayOptions& options) {
+    PlayerWindow window(form, loop, options, ReadMouseThreshold(registry));
+    if (!window.Make()) {
+        std::fprintf(stderr, "%s: no window: %s\n", options.Title.c_str(), SDL_GetError());
+        return 1;
+    }
+    window.Play();
+    return 0;
+}
+
+}  // namespace saver

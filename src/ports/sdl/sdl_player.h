@@ -1,0 +1,33 @@
+#pragma once
+// The saver form's window on SDL in the native player's three ways: a window of its
+// own, full screen over every monitor (ended by input, as on Windows), or inside a
+// window of another program (XScreenSaver's, which ends the player itself).
+#include <cstdint>
+#include <string>
+
+#include "platform/saver_form_host.h"
+#include "platform/registry.h"
+#include "ports/sdl/sdl_loop.h"
+
+namespace saver {
+
+enum class PlayPlace { Window, FullScreen, HostWindow };
+
+struct PlayOptions {
+    PlayPlace Place = PlayPlace::Window;
+    std::string Title;
+    int Width = 800;  // a window's size at the start
+    int Height = 600;
+    std::uint64_t HostWindow = 0;  // the X window to draw into
+};
+
+// Initialises SDL's video and audio for the place (call before anything else of SDL).
+// False, with the reason in error, when there is no display.
+bool StartSdl(PlayPlace place, std::string& error);
+
+// Makes the window, shows the form in it and runs the loop until the run ends; the
+// form's FormDestroy has run when it returns. registry gives the mouse threshold.
+// Returns 0, or 1 (with the reason on standard error) when no window could be made.
+int PlaySaverForm(SaverFormHost& form, SdlLoop& loop, Registry& registry, const PlayOptions& options);
+
+}  // namespace saver

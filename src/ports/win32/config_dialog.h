@@ -1,0 +1,50 @@
+#pragma once
+// ConfigForm: the configuration dialog's logic (TConfigForm) on its window, with the
+// registry, files and system services of Windows.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "config/f_config.h"
+#include "ports/win32/win32_files.h"
+#include "ports/win32/config_host.h"
+#include "ports/win32/config_window.h"
+#include "ports/win32/win32_registry.h"
+#include "ports/win32/win32_screen_saver_system.h"
+
+namespace saver {
+
+class ConfigDialog : public ConfigFormWindow {
+public:
+    using ErrorReport = std::function<void(const std::exception&)>;
+    // executablePath: the saver file whose package the dialog shows; report: the
+    // application's error box.
+    ConfigDialog(std::string executablePath, ErrorReport report);
+    // The form's destroy step, at the end of the run.
+    ~ConfigDialog() override;
+
+    // Builds the window and the form, runs the show step (its error, if any, goes
+    // to the report) and returns the window, not yet shown.
+    HWND Create(HWND owner) override;
+
+    ConfigWindow& Window() { return window_; }
+    TConfigForm* Form() { return form_.get(); }
+    // Whether OK ended the dialog.
+    bool Accepted() const { return accepted_; }
+
+private:
+    void Ok();
+    void Cancel();
+
+    ErrorReport report_;
+    Win32Registry registry_;
+    Win32FileSystem files_;
+    Win32ScreenSaverSystem system_;
+    ConfigServices services_;
+    ConfigWindow window_;
+    std::unique_ptr<TConfigForm> form_;
+    bool accepted_ = false;
+};
+
+}  // namespace saver

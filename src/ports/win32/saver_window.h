@@ -1,0 +1,64 @@
+#pragma once
+// The saver form's window: borderless and topmost over the primary screen, black,
+// the pointer hidden over it; every other monitor gets a black cover. Any key, any
+// mouse button, a pointer movement beyond the system's mouse threshold, over the
+// form or a cover, or the loss of activation to another program closes it, and the
+// run ends. A change of the monitors covers them again; a change of the primary one
+// ends the run, since the show was sized for it. While it is shown the system knows
+// that a saver runs and its own command to start a screen saver is ignored.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/registry.h"
+#include "ports/win32/cover_windows.h"
+#include "ports/win32/win32_screen.h"
+#include "platform/saver_form_host.h"
+#include "framework/saver_input.h"
+
+namespace saver {
+
+class SaverWindow {
+public:
+    using ErrorReport = std::function<void(const std::exception&)>;
+
+    // mouseThreshold as ReadMouseThreshold gives it; monitors tells where to cover.
+    SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report,
+                MonitorSource monitors = &SystemMonitors);
+    ~SaverWindow();
+    SaverWindow(const SaverWindow&) = delete;
+    SaverWindow& operator=(const SaverWindow&) = delete;
+
+    // Makes and shows the window, then runs the form's FormShow (its errors go to
+    // the report). False when the window cannot be made.
+    bool Show(const std::string& title);
+    // The form's FormDestroy unless the close ran it, then the window goes.
+    void Destroy();
+
+    HWND Handle() const { return window_; }
+
+private:
+    template <class T>
+    friend LRESULT CALLBACK ObjectWindowProcedure(HWND, UINT, WPARAM, LPARAM);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Ends the run: the system told that no saver runs, the form's FormDestroy,
+    // the window hidden, the message loop asked to end.
+    void Close();
+    void ReleaseForm();  // FormDestroy, once
+
+    SaverFormHost& form_;
+    int threshold_;
+    ErrorReport report_;
+    MonitorSource monitors_;
+    HWND window_ = nullptr;
+    std::unique_ptr<CoverWindows> covers_;
+    std::unique_ptr<Win32Screen> screen_;
+    std::unique_ptr<PointerWatch> pointer_;
+    bool running_ = false;  // between the show and the close
+    bool destroyed_ = false;
+    bool formReleased_ = false;
+};
+
+}  // namespace saver
