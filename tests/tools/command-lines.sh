@@ -96,9 +96,10 @@ same "--true false" out "false"
 expect "--true absent" 0 "$inspect" out.scr --true Absent
 same "--true absent value" out "false"
 
-# saver-inspect on savers with problems.
-sed 's/"BgTranstype": 4/"BgTranstype": 40/' sub/saver.json >sub/bad.json
-expect "mksaver of a saver with problems" 0 "$mksaver" sub/bad.json bad.scr
+# saver-inspect on savers with problems: mksaver refuses to write them, so the
+# settings block at the end of a good one is changed.
+LC_ALL=C sed 's/^BgTranstype0=4\r$/BgTranstype0=40\r/' out.scr >bad.scr
+cmp -s out.scr bad.scr && { echo "FAIL: no BgTranstype0 to change"; failures=$((failures + 1)); }
 expect "saver-inspect with problems" 1 "$inspect" bad.scr
 same "the problem" err "problem: BgTranstype0 is 40: transition type 41 is not one of 1 to 39, so the show stops there"
 same "problem summary" <(tail -n 1 out) "checks: 1 problem"

@@ -15,6 +15,7 @@
 #include "package/package.h"
 #include "package/package_keys.h"
 #include "package/package_writer.h"
+#include "saver/key_limits.h"
 #include "support/temp_dir.h"
 
 namespace saver::packaging {
@@ -78,7 +79,8 @@ protected:
 };
 
 // Values unlike every fallback and derived value: integers counting up (some of them
-// negative), Booleans by turns, texts naming their key.
+// negative; within their bounds where they have some), Booleans by turns, texts
+// naming their key.
 json Unusual(Group group, const std::string& suffix, int& counter, std::map<std::string, std::string>& keys) {
     json values = json::object();
     for (const Key* field : saver::keys::SettingsOf(group)) {
@@ -87,7 +89,10 @@ json Unusual(Group group, const std::string& suffix, int& counter, std::map<std:
         ++counter;
         switch (field->kind) {
         case Kind::Integer: {
-            const int v = counter % 3 ? 1000 + counter : -counter;
+            const KeyRange range = RangeOf(field->limit);
+            const int v = field->limit != saver::keys::Limit::None ? range.low + 1 + counter % (range.high - range.low)
+                          : counter % 3                            ? 1000 + counter
+                                                                   : -counter;
             values[name] = v;
             keys[key] = std::to_string(v);
             break;
@@ -110,7 +115,7 @@ json Unusual(Group group, const std::string& suffix, int& counter, std::map<std:
 }
 
 TEST_F(ManifestTest, EveryKeyOfEveryGroupRoundTrips) {
-    std::map<std::string, std::string> keys;  // every settings key with its expected value
+    std::map<std::string, std::string> keys;            // every settings key with its expected value
     std::map<std::string, std::vector<uint8_t>> blobs;  // offset key -> bytes
     int counter = 0;
     json manifest;
@@ -201,9 +206,14 @@ std::vector<std::string> BackgroundLines(int n, int transtype, const std::string
 }
 
 TEST_F(ManifestTest, WritesGroupsAndIndexEntriesInTheAuthoringToolsOrder) {
-    for (const auto& [name, size] : std::vector<std::pair<std::string, size_t>>{
-             {"c.jpg", 5}, {"s.jpg", 7}, {"l.jpg", 11}, {"m.jpg", 13}, {"b0.jpg", 17}, {"b1.jpg", 19},
-             {"t.wav", 23}, {"v.avi", 29}})
+    for (const auto& [name, size] : std::vector<std::pair<std::string, size_t>>{{"c.jpg", 5},
+                                                                                {"s.jpg", 7},
+                                                                                {"l.jpg", 11},
+                                                                                {"m.jpg", 13},
+                                                                                {"b0.jpg", 17},
+                                                                                {"b1.jpg", 19},
+                                                                                {"t.wav", 23},
+                                                                                {"v.avi", 29}})
         AddFile(name, size);
     const PackageWriter writer = Lay(R"({
         "globals": {"Version": "7"},
@@ -221,8 +231,9 @@ TEST_F(ManifestTest, WritesGroupsAndIndexEntriesInTheAuthoringToolsOrder) {
                      "BgPointer0=630036", "BgSize0=17", "BgPointer1=630053", "BgSize1=19", "AudioPointer0=630072",
                      "AudioCount0=23", "VideoPointer=630095", "VideoCount=29", "DataPointer=630124"}));
 
-    std::vector<std::string> lines = {"Version=7", "*", "NoneScr=false", "VideoScr=true", "ImageScr=true", "*",
-                                      "NumberOfLogos=1", "*", "BigWidthLogo0=0", "BigHeightLogo0=0", "NumberLogo0=1"};
+    std::vector<std::string> lines = {
+        "Version=7",       "*", "NoneScr=false",   "VideoScr=true",    "ImageScr=true", "*",
+        "NumberOfLogos=1", "*", "BigWidthLogo0=0", "BigHeightLogo0=0", "NumberLogo0=1"};
     for (int k = 1; k <= 8; ++k) lines.push_back("Option" + std::to_string(k) + "Logo0=0");
     lines.push_back("EffectLogo0=1");
     for (int k = 10; k <= 13; ++k) lines.push_back("Option" + std::to_string(k) + "Logo0=false");
@@ -234,11 +245,26 @@ TEST_F(ManifestTest, WritesGroupsAndIndexEntriesInTheAuthoringToolsOrder) {
     for (const auto& line : BackgroundLines(0, 4, "b0.jpg")) lines.push_back(line);
     lines.push_back("*");
     for (const auto& line : BackgroundLines(1, 0, "b1.jpg")) lines.push_back(line);
-    for (const char* line :
-         {"*", "BgImgCount=2", "*", "StartUpFile=s.jpg", "StartUpDisplayTime=2500", "StartUpTransitionSpeed=0",
-          "StartUpTransitionType=-1", "ShowGeneral=false", "StartUpImage=true", "StartUpChange=false",
-          "AllowBgFullScreen=true", "Quality=false", "*", "AudioEnabled=true", "AudioNo=1", "*", "AudioFile0=t.wav",
-          "TimeBetweenTracks0=2", "*", "VidEffect=3"})
+    for (const char* line : {"*",
+                             "BgImgCount=2",
+                             "*",
+                             "StartUpFile=s.jpg",
+                             "StartUpDisplayTime=2500",
+                             "StartUpTransitionSpeed=0",
+                             "StartUpTransitionType=-1",
+                             "ShowGeneral=false",
+                             "StartUpImage=true",
+                             "StartUpChange=false",
+                             "AllowBgFullScreen=true",
+                             "Quality=false",
+                             "*",
+                             "AudioEnabled=true",
+                             "AudioNo=1",
+                             "*",
+                             "AudioFile0=t.wav",
+                             "TimeBetweenTracks0=2",
+                             "*",
+                             "VidEffect=3"})
         lines.push_back(line);
     for (int k = 1; k <= 8; ++k) lines.push_back("VidOption" + std::to_string(k) + "=0");
     for (int k = 10; k <= 13; ++k) lines.push_back("VidOption" + std::to_string(k) + "=false");
@@ -251,12 +277,38 @@ TEST_F(ManifestTest, WritesGroupsAndIndexEntriesInTheAuthoringToolsOrder) {
 TEST_F(ManifestTest, EmptyManifestGivesTheGroupsEveryRunReads) {
     const PackageWriter writer = Lay("{}");
     EXPECT_EQ(writer.IndexText(), Lines({"ConfigPointer=630000", "ConfigSize=0", "DataPointer=630000"}));
-    EXPECT_EQ(writer.SettingsText(),
-              Lines({"Version=", "*", "NoneScr=true", "VideoScr=false", "ImageScr=false", "*", "NumberOfLogos=0", "*",
-                     "*", "BgEnabled=false", "*", "BgImgCount=0", "*", "StartUpFile=", "StartUpDisplayTime=0",
-                     "StartUpTransitionSpeed=0", "StartUpTransitionType=-1", "ShowGeneral=false", "StartUpImage=false",
-                     "StartUpChange=false", "AllowBgFullScreen=true", "Quality=false", "*", "AudioEnabled=false",
-                     "AudioNo=0", "*", "ConfigBitmap=", "Text1=", "Text2=", "Text3=", "Text4=", "TextUnderBitmap="}));
+    EXPECT_EQ(writer.SettingsText(), Lines({"Version=",
+                                            "*",
+                                            "NoneScr=true",
+                                            "VideoScr=false",
+                                            "ImageScr=false",
+                                            "*",
+                                            "NumberOfLogos=0",
+                                            "*",
+                                            "*",
+                                            "BgEnabled=false",
+                                            "*",
+                                            "BgImgCount=0",
+                                            "*",
+                                            "StartUpFile=",
+                                            "StartUpDisplayTime=0",
+                                            "StartUpTransitionSpeed=0",
+                                            "StartUpTransitionType=-1",
+                                            "ShowGeneral=false",
+                                            "StartUpImage=false",
+                                            "StartUpChange=false",
+                                            "AllowBgFullScreen=true",
+                                            "Quality=false",
+                                            "*",
+                                            "AudioEnabled=false",
+                                            "AudioNo=0",
+                                            "*",
+                                            "ConfigBitmap=",
+                                            "Text1=",
+                                            "Text2=",
+                                            "Text3=",
+                                            "Text4=",
+                                            "TextUnderBitmap="}));
 }
 
 TEST_F(ManifestTest, DerivedValuesGiveWayToTheManifest) {
@@ -274,11 +326,19 @@ TEST_F(ManifestTest, DerivedValuesGiveWayToTheManifest) {
     })"),
          reader);
     const TStringList& s = reader.PackageSettings;
-    for (const auto& [key, value] : std::map<std::string, std::string>{
-             {"ImageScr", "false"}, {"NoneScr", "false"}, {"VideoScr", "true"}, {"BgEnabled", "false"},
-             {"AudioEnabled", "true"}, {"AudioNo", "0"}, {"StartUpImage", "false"},
-             {"StartUpFile", "C:\\Pictures\\start.jpg"}, {"BgFileName0", "other.jpg"}, {"LogoMaskEnabled0", "false"},
-             {"MaskEnabled0Logo0", "false"}, {"MaskFile0Logo0", ""}, {"ImageVideoFile0Logo0", "a.jpg"}})
+    for (const auto& [key, value] : std::map<std::string, std::string>{{"ImageScr", "false"},
+                                                                       {"NoneScr", "false"},
+                                                                       {"VideoScr", "true"},
+                                                                       {"BgEnabled", "false"},
+                                                                       {"AudioEnabled", "true"},
+                                                                       {"AudioNo", "0"},
+                                                                       {"StartUpImage", "false"},
+                                                                       {"StartUpFile", "C:\\Pictures\\start.jpg"},
+                                                                       {"BgFileName0", "other.jpg"},
+                                                                       {"LogoMaskEnabled0", "false"},
+                                                                       {"MaskEnabled0Logo0", "false"},
+                                                                       {"MaskFile0Logo0", ""},
+                                                                       {"ImageVideoFile0Logo0", "a.jpg"}})
         EXPECT_EQ(Value(s, key), value) << key;
     // The pictures are carried all the same.
     EXPECT_EQ(IntegerOf(reader.PackageIndex, "SizeMask0Logo0"), 10);
@@ -308,7 +368,7 @@ TEST_F(ManifestTest, RefusesWhatItCannotUse) {
         {R"({"logos": [{"pictures": [{"picture": "a.jpg", "Mask": "a.jpg"}]}]})",
          "unknown field 'logos[0].pictures[0].Mask'"},
         {R"({"backgrounds": [{"picture": "gone.jpg"}]})", "missing input file 'gone.jpg' (backgrounds[0].picture)"},
-        {R"({"video": {"file": "folder"}})", "missing input file 'folder' (video.file)"},
+        {R"({"video": {"file": "folder"}})", "'folder' (video.file) is a folder, not a file"},
         {R"({"audio": [{"TimeBetweenTracks": 1}]})", "'audio[0].file' is missing"},
         {R"({"startup": {"StartUpDisplayTime": "3000"}})", "'startup.StartUpDisplayTime' must be a 32-bit integer"},
         {R"({"startup": {"StartUpDisplayTime": 1.5}})", "'startup.StartUpDisplayTime' must be a 32-bit integer"},

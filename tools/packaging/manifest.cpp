@@ -1,17 +1,24 @@
 #include "packaging/manifest.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "package/package.h"
 #include "package/package_keys.h"
 #include "saver/key_limits.h"
+#include "transitions/effect_routines.h"
 
 namespace saver::packaging {
 
@@ -35,6 +42,149 @@ std::string Member(const std::string& where, const std::string& name) {
     return where.empty() ? name : where + "." + name;
 }
 
+// The most bytes one file may bring: a blob's offset and its end are 32-bit integers
+// in the package.
+constexpr int64_t kMostFileBytes = std::numeric_limits<int32_t>::max() - layout::kBlobOffset;
+
+// What a path that is no regular file is, in the words of a file manager.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Reads fd to its end into bytes, sized hint at first; false when it holds more than
+// most bytes (it stops reading there), with errno set when a read fails.
+bool ReadUpTo(int fd, size_t hint, int64_t most, std::vector<uint8_t>& bytes) {
+    bytes.resize(hint);
+    size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            errno = 0;
+            if (int64_t(done) > most) return false;
+            bytes.resize(std::min(done + (size_t{1} << 16), size_t(most) + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+// The whole of a regular file, refused by what it is otherwise: opened without
+// waiting (a named pipe would block the open until a writer came) and read no
+// further than a saver can carry, also when it grows while it is read.
+std::vector<uint8_t> ReadInput(const fs::path& path, const std::string& given, const std::string& field) {
+    const std::string named = "'" + given + "' (" + field + ")";
+    struct stat facts {};
+    // A device is not even opened (a tape rewinds on it); the open's own facts decide.
+    if (::stat(path.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode))
+        throw EManifestError(named + " is " + KindOf(facts.st_mode) + ", not a file");
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0 && errno == ENOENT) throw EManifestError("missing input file " + named);
+    if (file.fd < 0) throw EManifestError("cannot open " + named + ": " + std::strerror(errno));
+    if (::fstat(file.fd, &facts) != 0) throw EManifestError("cannot read " + named + ": " + std::strerror(errno));
+    if (!S_ISREG(facts.st_mode)) throw EManifestError(named + " is " + KindOf(facts.st_mode) + ", not a file");
+    const std::string tooLarge =
+        named + " is larger than the " + std::to_string(kMostFileBytes) + " bytes that a saver carries of one file";
+    if (facts.st_size > kMostFileBytes) throw EManifestError(tooLarge);
+    std::vector<uint8_t> bytes;
+    if (!ReadUpTo(file.fd, size_t(facts.st_size), kMostFileBytes, bytes))
+        throw EManifestError(errno ? "cannot read " + named + ": " + std::strerror(errno) : tooLarge);
+    return bytes;
+}
+
+// A manifest is settings and file names: a few kilobytes, and its settings block
+// lands in the saver whole.
+constexpr int64_t kMostManifestBytes = int64_t{16} << 20;
+
+// nlohmann's own tree builder, which also keeps the path to the value being read, so
+// that a number beyond a double ("1e400") is refused naming its field.
+class PathTrackingParser : public nlohmann::detail::json_sax_dom_parser<json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<json>;
+
+public:
+    explicit PathTrackingParser(json& root) : Base(root, /*allow_exceptions=*/false) {}
+
+    bool null() { return Value(Base::null()); }
+    bool boolean(bool v) { return Value(Base::boolean(v)); }
+    bool number_integer(number_integer_t v) { return Value(Base::number_integer(v)); }
+    bool number_unsigned(number_unsigned_t v) { return Value(Base::number_unsigned(v)); }
+    bool number_float(number_float_t v, const string_t& s) { return Value(Base::number_float(v, s)); }
+    bool string(string_t& v) { return Value(Base::string(v)); }
+    bool binary(binary_t& v) { return Value(Base::binary(v)); }
+    bool start_object(std::size_t n) {
+        path_.push_back(Step{false, 0, std::string()});
+        return Base::start_object(n);
+    }
+    bool key(string_t& k) {
+        path_.back().key = k;
+        return Base::key(k);
+    }
+    bool end_object() {
+        path_.pop_back();
+        return Value(Base::end_object());
+    }
+    bool start_array(std::size_t n) {
+        path_.push_back(Step{true, 0, std::string()});
+        return Base::start_array(n);
+    }
+    bool end_array() {
+        path_.pop_back();
+        return Value(Base::end_array());
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string& token, const Exception& e) {
+        if (e.id == 406) {
+            const std::string at = Path();
+            error_ = (at.empty() ? std::string("the manifest") : "'" + at + "'") + " holds the number " + token +
+                     ", beyond the range of any field";
+        } else {
+            error_ = std::string("not valid JSON: ") + e.what();
+        }
+        return false;
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    struct Step {
+        bool list;
+        size_t index;
+        std::string key;
+    };
+
+    // After a whole value: the next item of a list has the next number.
+    bool Value(bool ok) {
+        if (!path_.empty() && path_.back().list) ++path_.back().index;
+        return ok;
+    }
+
+    // "backgrounds[0].BgImgTrnTime": where the value being read stands.
+    std::string Path() const {
+        std::string at;
+        for (const Step& step : path_)
+            at += step.list ? "[" + std::to_string(step.index) + "]" : (at.empty() ? "" : ".") + step.key;
+        return at;
+    }
+
+    std::vector<Step> path_;
+    std::string error_;
+};
+
 class ManifestReader {
 public:
     explicit ManifestReader(fs::path folder) : folder_(std::move(folder)) {}
@@ -43,10 +193,9 @@ public:
         RequireObject(root, "the manifest");
         static const std::initializer_list<const char*> members = {
             "engine", "fit", "globals", "startup", "dialog", "backgrounds", "logos", "audio", "video"};
-        for (const auto& [name, value] : root.items()) {
-            (void)value;
-            if (std::find_if(members.begin(), members.end(), [&](const char* m) { return name == m; }) ==
-                members.end())
+        for (const auto& member : root.items()) {
+            const std::string& name = member.key();
+            if (std::find_if(members.begin(), members.end(), [&](const char* m) { return name == m; }) == members.end())
                 throw EManifestError("unknown field '" + name + "'");
         }
 
@@ -96,7 +245,7 @@ private:
             Background bg;
             bg.picture = File(item, where, "picture");
             bg.values = Fields(item, Group::Background, where, {"picture", "fit"},
-                               {{F(keys::BgFileName), bg.picture.name}});
+                               {{F(keys::BgFileName), bg.picture.name}}, bg.picture.name);
             bg.fit = FitOf(item, where, saver.fit);
             saver.backgrounds.push_back(std::move(bg));
         }
@@ -119,15 +268,16 @@ private:
                 picture.values = Fields(p, Group::Picture, at, {"picture", "mask", "fit"},
                                         {{F(keys::MaskEnabled), Bool(picture.mask.has_value())},
                                          {F(keys::ImageVideoFile), picture.picture.name},
-                                         {F(keys::MaskFile), picture.mask ? picture.mask->name : ""}});
+                                         {F(keys::MaskFile), picture.mask ? picture.mask->name : ""}},
+                                        picture.picture.name);
                 if (picture.values[F(keys::MaskEnabled)] == "true" && !picture.mask)
                     throw EManifestError(at + "." + F(keys::MaskEnabled) + " is true but " + at + " names no mask");
                 anyMask = anyMask || picture.mask.has_value();
                 logo.pictures.push_back(std::move(picture));
             }
-            logo.values = Fields(item, Group::Logo, where, {"pictures"},
-                                 {{F(keys::NumberLogo), std::to_string(pictures.size())},
-                                  {F(keys::LogoMaskEnabled), Bool(anyMask)}});
+            logo.values = Fields(
+                item, Group::Logo, where, {"pictures"},
+                {{F(keys::NumberLogo), std::to_string(pictures.size())}, {F(keys::LogoMaskEnabled), Bool(anyMask)}});
             saver.logos.push_back(std::move(logo));
         }
     }
@@ -154,18 +304,20 @@ private:
     // checked against its kind, else derived, else its fallback. Members other than
     // the group's fields and the named file members are refused; counts come from
     // the items, never from a field.
-    Values Fields(const json& object, Group group, const std::string& where,
-                  std::initializer_list<const char*> files, const Values& derived) {
+    // subject names the picture whose fields these are, for the messages.
+    Values Fields(const json& object, Group group, const std::string& where, std::initializer_list<const char*> files,
+                  const Values& derived, const std::string& subject = "") {
         const std::vector<const keys::Key*> table = keys::SettingsOf(group);
         Values values;
-        for (const auto& [name, value] : object.items()) {
+        for (const auto& member : object.items()) {
+            const std::string& name = member.key();
             if (std::find_if(files.begin(), files.end(), [&](const char* f) { return name == f; }) != files.end())
                 continue;
             const auto field = std::find_if(table.begin(), table.end(), [&](const keys::Key* key) {
                 return name == key->Field() && key->kind != Kind::Count;
             });
             if (field == table.end()) throw EManifestError("unknown field '" + Member(where, name) + "'");
-            values[name] = Convert(value, (*field)->kind, Member(where, name));
+            values[name] = Convert(member.value(), **field, Member(where, name), subject);
         }
         for (const keys::Key* key : table) {
             const std::string name = key->Field();
@@ -177,16 +329,19 @@ private:
         return values;
     }
 
-    static std::string Convert(const json& value, Kind kind, const std::string& where) {
-        switch (kind) {
+    static std::string Convert(const json& value, const keys::Key& key, const std::string& where,
+                               const std::string& subject) {
+        switch (key.kind) {
         case Kind::Integer: {
-            const bool fits =
-                (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) ||
-                (value.is_number_integer() && !value.is_number_unsigned() &&
-                 value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                 value.get<int64_t>() <= std::numeric_limits<int32_t>::max());
+            const bool fits = (value.is_number_unsigned() &&
+                               value.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) ||
+                              (value.is_number_integer() && !value.is_number_unsigned() &&
+                               value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                               value.get<int64_t>() <= std::numeric_limits<int32_t>::max());
             if (!fits) throw EManifestError("'" + where + "' must be a 32-bit integer");
-            return std::to_string(value.get<int64_t>());
+            const int number = static_cast<int>(value.get<int64_t>());
+            if (!RangeOf(key.limit).Holds(number)) throw EManifestError(OutOfRange(key, number, where, subject));
+            return std::to_string(number);
         }
         case Kind::Boolean:
             if (!value.is_boolean()) throw EManifestError("'" + where + "' must be true or false");
@@ -198,6 +353,19 @@ private:
             break;
         }
         return Text(value, where);
+    }
+
+    // What the engine would make of a value beyond its key's bounds.
+    static std::string OutOfRange(const keys::Key& key, int number, const std::string& where,
+                                  const std::string& subject) {
+        const KeyRange range = RangeOf(key.limit);
+        std::string text = "'" + where + "' is " + std::to_string(number) + ", not " + std::to_string(range.low) +
+                           " to " + std::to_string(range.high);
+        if (key.limit == keys::Limit::TransitionType)
+            text += " (a stored transition is its type " + std::to_string(kFirstEffectType) + " to " +
+                    std::to_string(kLastEffectType) + " less one): the transition" +
+                    (subject.empty() ? std::string() : " of " + subject) + " would never end";
+        return text;
     }
 
     static std::string Text(const json& value, const std::string& where) {
@@ -252,20 +420,16 @@ private:
     Blob File(const json& object, const std::string& where, const char* member) {
         if (!object.contains(member)) throw EManifestError("'" + Member(where, member) + "' is missing");
         const std::string given = Text(object[member], Member(where, member));
+        const std::string field = Member(where, member);
         const fs::path path = Resolve(given);
-        std::ifstream in(path, std::ios::binary);
-        std::error_code ec;
-        if (!in || fs::is_directory(path, ec))
-            throw EManifestError("missing input file '" + given + "' (" + Member(where, member) + ")");
         inputs_.push_back(path.u8string());
         Blob blob;
         blob.name = fs::u8path(given).filename().u8string();
-        blob.source = given + " (" + Member(where, member) + ")";
+        blob.source = given + " (" + field + ")";
         blob.path = path.lexically_normal().u8string();
-        blob.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        blob.bytes = ReadInput(path, given, field);
         return blob;
     }
-
     std::optional<Blob> OptionalFile(const json& object, const std::string& where, const char* member) {
         if (!object.contains(member)) return std::nullopt;
         return File(object, where, member);
@@ -279,20 +443,32 @@ private:
 
 SaverDescription ParseManifest(const std::string& text, const std::string& folder) {
     json root;
+    PathTrackingParser parser(root);
+    if (!json::sax_parse(text, &parser, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true))
+        throw EManifestError(parser.Error());
     try {
-        root = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        throw EManifestError(std::string("not valid JSON: ") + e.what());
+        return ManifestReader(fs::u8path(folder)).Read(root);
+    } catch (const json::exception& e) {
+        // Each value's type is checked before it is read: this is a fault of ours.
+        throw EManifestError(std::string("cannot be read: ") + e.what());
     }
-    return ManifestReader(fs::u8path(folder)).Read(root);
 }
 
 SaverDescription ReadManifest(const std::string& path) {
-    std::ifstream in(fs::u8path(path), std::ios::binary);
-    if (!in) throw EManifestError(path + ": cannot read the manifest");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A manifest may come through a pipe (a shell's process substitution), so any
+    // kind of file is read, but no further than a manifest can be long.
+    const Descriptor file{::open(fs::u8path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
+    struct stat facts {};
+    if (file.fd < 0 || ::fstat(file.fd, &facts) != 0) throw EManifestError(path + ": cannot read the manifest");
+    if (S_ISDIR(facts.st_mode)) throw EManifestError(path + ": a folder, not a manifest");
+    std::vector<uint8_t> bytes;
+    if (!ReadUpTo(file.fd, S_ISREG(facts.st_mode) ? size_t(std::min<int64_t>(facts.st_size, kMostManifestBytes)) : 0,
+                  kMostManifestBytes, bytes))
+        throw EManifestError(
+            path + (errno ? ": cannot read the manifest: " + std::string(std::strerror(errno))
+                          : ": longer than a manifest can be (" + std::to_string(kMostManifestBytes) + " bytes)"));
     try {
-        return ParseManifest(text, fs::u8path(path).parent_path().u8string());
+        return ParseManifest(std::string(bytes.begin(), bytes.end()), fs::u8path(path).parent_path().u8string());
     } catch (const EManifestError& e) {
         throw EManifestError(path + ": " + e.Message());
     }
