@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <vector>
@@ -27,17 +28,69 @@ std::string LowerExtension(const fs::path& p) {
     return ext;
 }
 
+// The length of the valid UTF-8 sequence at text[at], 0 when none starts there.
+size_t Utf8Length(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const unsigned lead = byte(at);
+    if (lead < 0x80) return 1;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (!length) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    const unsigned second = byte(at + 1);
+    // Overlong forms, the surrogates and what lies beyond U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+// The name as the terminal can show it: each byte that is not UTF-8 as \xNN.
+std::string Shown(const std::string& name, bool& valid) {
+    std::string shown;
+    valid = true;
+    for (size_t at = 0; at < name.size();) {
+        const size_t length = Utf8Length(name, at);
+        if (length) {
+            shown.append(name, at, length);
+            at += length;
+            continue;
+        }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(name[at++]));
+        shown += hex;
+        valid = false;
+    }
+    return shown;
+}
+
+// A manifest is JSON text, which holds UTF-8 only: a name of other bytes (from an
+// old camera, an archive made elsewhere) cannot be named in it.
+void RequireUtf8(const fs::path& path, const char* what) {
+    bool valid = true;
+    const std::string shown = Shown(path.u8string(), valid);
+    if (!valid)
+        throw EManifestError(std::string(what) + " '" + shown +
+                             "' is not named in UTF-8, which a manifest cannot hold; rename it "
+                             "(convmv converts such names)");
+}
+
 std::vector<fs::path> FilesIn(const std::string& folder, std::initializer_list<const char*> extensions,
                               const char* what) {
     std::error_code ec;
     std::vector<fs::path> files;
     fs::directory_iterator it(fs::u8path(folder), ec);
     if (ec) throw EManifestError("cannot read the " + std::string(what) + " folder '" + folder + "'");
+    RequireUtf8(fs::absolute(fs::u8path(folder)), (std::string("the ") + what + " folder").c_str());
     for (const fs::directory_entry& entry : it) {
         if (!entry.is_regular_file(ec)) continue;
         const std::string ext = LowerExtension(entry.path());
-        if (std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return ext == e; }))
-            files.push_back(fs::absolute(entry.path()));
+        if (!std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return ext == e; })) continue;
+        RequireUtf8(entry.path(), "the file");
+        files.push_back(fs::absolute(entry.path()));
     }
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename().u8string() < b.filename().u8string(); });
@@ -65,9 +118,9 @@ const Effect kEffects[] = {
 }  // namespace
 
 std::string FolderManifest(const FolderOptions& options) {
-    const std::vector<fs::path> photos = FilesIn(
-        options.photos, {".jpg", ".jpeg", ".jpe", ".png", ".webp", ".tif", ".tiff", ".heic", ".heif", ".avif"},
-        "photos");
+    const std::vector<fs::path> photos =
+        FilesIn(options.photos, {".jpg", ".jpeg", ".jpe", ".png", ".webp", ".tif", ".tiff", ".heic", ".heif", ".avif"},
+                "photos");
     if (photos.empty()) throw EManifestError("no pictures in '" + options.photos + "'");
     if (photos.size() > size_t(kMaxBackgrounds))
         throw EManifestError("'" + options.photos + "' holds " + std::to_string(photos.size()) +
@@ -76,10 +129,9 @@ std::string FolderManifest(const FolderOptions& options) {
     ordered_json manifest = ordered_json::object();
     if (!options.fit.empty()) manifest["fit"] = options.fit;
     manifest["globals"] = {{F(keys::Version), "1.0"}, {F(keys::Quality), true}, {F(keys::AllowBgFullScreen), true}};
-    manifest["startup"] = {
-        {"picture", photos.front().u8string()},
-        {F(keys::StartUpDisplayTime), 4000},
-        {F(keys::StartUpTransitionSpeed), 20}};
+    manifest["startup"] = {{"picture", photos.front().u8string()},
+                           {F(keys::StartUpDisplayTime), 4000},
+                           {F(keys::StartUpTransitionSpeed), 20}};
     fs::path folder = fs::absolute(fs::u8path(options.photos)).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
     const std::string title = folder.filename().u8string();
@@ -101,7 +153,12 @@ std::string FolderManifest(const FolderOptions& options) {
         if (audio.empty()) throw EManifestError("no WAV or MIDI files in '" + options.music + "'");
         manifest["audio"] = audio;
     }
-    return manifest.dump(2) + "\n";
+    try {
+        return manifest.dump(2) + "\n";
+    } catch (const nlohmann::json::exception& e) {
+        // Every name was checked above: this is a fault of ours.
+        throw EManifestError(std::string("the manifest cannot be written: ") + e.what());
+    }
 }
 
 }  // namespace saver::packaging
