@@ -14,6 +14,7 @@ namespace {
 struct PictureJob {
     Blob* blob;
     pictures::Fit fit;
+    bool fitted = true;  // a fit applies to it (the dialog's picture takes none)
 };
 
 void CheckMedium(const Blob& file, const media::Findings& findings, Preparation& out) {
@@ -30,12 +31,13 @@ Preparation Prepare(SaverDescription& saver, const Progress& progress) {
         const std::vector<uint8_t>& b = track.file.bytes;
         CheckMedium(track.file, media::CheckTrack(track.values.at(keys::AudioFile.Field()), b.data(), b.size()), out);
     }
-    if (saver.video) CheckMedium(saver.video->file, media::CheckVideo(saver.video->file.bytes.data(),
-                                                                       saver.video->file.bytes.size()), out);
+    if (saver.video)
+        CheckMedium(saver.video->file,
+                    media::CheckVideo(saver.video->file.bytes.data(), saver.video->file.bytes.size()), out);
 
     std::vector<PictureJob> jobs;
     // The dialog shows its picture at 311 x 69 whatever its size: no fit.
-    if (saver.configPicture) jobs.push_back({&*saver.configPicture, pictures::Fit{}});
+    if (saver.configPicture) jobs.push_back({&*saver.configPicture, pictures::Fit{}, false});
     if (saver.startupPicture) jobs.push_back({&*saver.startupPicture, saver.fit});
     for (Logo& logo : saver.logos) {
         for (LogoPicture& picture : logo.pictures) {
@@ -63,6 +65,11 @@ Preparation Prepare(SaverDescription& saver, const Progress& progress) {
         try {
             const pictures::Prepared prepared = pictures::PreparePicture(blob.bytes, fit);
             if (prepared.changed) out.changes.push_back(blob.source + ": " + prepared.what);
+        } catch (const pictures::EPictureTooLarge& e) {
+            throw EManifestError(blob.source + ": " + e.Message() +
+                                 (jobs[i].fitted
+                                      ? "; a fit scales it down (mksaver --fit WxH, or \"fit\" in the manifest)"
+                                      : "; scale it down"));
         } catch (const pictures::EPictureError& e) {
             throw EManifestError(blob.source + ": " + e.Message());
         }

@@ -1,4 +1,5 @@
 #include "pictures/picture_prep.h"
+#include "pictures/jpeg_check.h"
 #include "pictures/jpeg_facts.h"
 
 #include <vips/vips.h>
@@ -17,6 +18,7 @@ extern "C" {
 #include <mutex>
 
 #include "base/streams.h"
+#include "imaging/jpeg_decoder.h"
 #include "imaging/jpg_img.h"
 #include "imaging/picture_settings.h"
 
@@ -26,7 +28,9 @@ namespace {
 
 // Frames that the engine's libjpeg decodes at 8 bits: baseline, extended, progressive,
 // and the arithmetic-coded ones.
-bool EngineFrame(int frame) { return frame == 0xC0 || frame == 0xC1 || frame == 0xC2 || frame == 0xC9 || frame == 0xCA; }
+bool EngineFrame(int frame) {
+    return frame == 0xC0 || frame == 0xC1 || frame == 0xC2 || frame == 0xC9 || frame == 0xCA;
+}
 
 bool Fits(int width, int height, const Fit& fit) {
     return !fit.Given() || (width <= fit.width && height <= fit.height);
@@ -54,8 +58,8 @@ void StartVips() {
         if (VIPS_INIT("mksaver")) throw EPictureError("the imaging library does not start");
         vips_leak_set(FALSE);
         // Its warnings ("error in tile") come back as the error that the author sees.
-        g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {},
-                          nullptr);
+        g_log_set_handler(
+            "VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     });
 }
 
@@ -98,8 +102,8 @@ Image DecodeWithFfmpeg(const std::vector<uint8_t>& bytes) {
                 int strides[4] = {frame->width * bands, 0, 0, 0};
                 sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
                 sws_freeContext(sws);
-                image.reset(vips_image_new_from_memory_copy(pixels.data(), pixels.size(), frame->width,
-                                                            frame->height, bands, VIPS_FORMAT_UCHAR));
+                image.reset(vips_image_new_from_memory_copy(pixels.data(), pixels.size(), frame->width, frame->height,
+                                                            bands, VIPS_FORMAT_UCHAR));
                 if (image) image->Type = grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB;
             }
         }
@@ -114,7 +118,9 @@ std::string Size(int width, int height) { return std::to_string(width) + "x" + s
 
 void Also(std::string& what, const std::string& more) { what += (what.empty() ? "" : ", ") + more; }
 
-// The loader's format in capitals: "PNG", "WEBP", "HEIF" (from its nickname "pngload_buffer").
+// The loader's format in capitals: "PNG", "WEBP", "HEIF" (from its nickname
+// "pngload_buffer"); "" for none, and for libvips's catch-all loader, whose name says
+// nothing of the file.
 std::string LoaderName(const std::vector<uint8_t>& bytes) {
     const char* loader = vips_foreign_find_load_buffer(bytes.data(), bytes.size());
     vips_error_clear();
@@ -123,7 +129,41 @@ std::string LoaderName(const std::vector<uint8_t>& bytes) {
     std::string name = nickname;
     name = name.substr(0, name.find("load"));
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return name == "MAGICK" ? std::string() : name;
+}
+
+bool Starts(const std::vector<uint8_t>& b, const char* magic, size_t at = 0) {
+    const size_t n = std::strlen(magic);
+    return b.size() >= at + n && std::memcmp(b.data() + at, magic, n) == 0;
+}
+
+// The format that the first bytes name, so that a file too damaged for its own
+// loader is still called what it is; else the loader's name.
+std::string FormatName(const std::vector<uint8_t>& b) {
+    if (Starts(b, "\x89PNG")) return "PNG";
+    if (Starts(b, "GIF8")) return "GIF";
+    if (Starts(b, "II*") || (Starts(b, "MM") && b.size() > 3 && b[2] == 0 && b[3] == 0x2A)) return "TIFF";
+    if (Starts(b, "RIFF") && Starts(b, "WEBP", 8)) return "WEBP";
+    if (Starts(b, "ftypavif", 4)) return "AVIF";
+    if (Starts(b, "ftyp", 4)) return "HEIF";
+    if (Starts(b, "BM")) return "BMP";
+    return LoaderName(b);
+}
+
+// What is said of a picture that libvips does not read: ours first, then libvips's
+// own words, which are often empty or about something else ("libpng read error").
+std::string DoesNotLoad(const std::vector<uint8_t>& bytes, const std::string& error) {
+    const std::string format = FormatName(bytes);
+    return "the " + (format.empty() ? std::string("picture") : format + " picture") +
+           " does not load; it may be cut short or damaged" + (error.empty() ? "" : " (" + error + ")");
+}
+
+std::string PixelLimit() { return std::to_string(kMaxJpegPixels) + " pixels, such as 8192x8192"; }
+
+void RefuseTooLarge(int width, int height) {
+    if (uint64_t(width) * uint64_t(height) > kMaxJpegPixels)
+        throw EPictureTooLarge("the picture is " + Size(width, height) + ", more than the engine shows (" +
+                               PixelLimit() + ")");
 }
 
 }  // namespace
@@ -154,6 +194,9 @@ bool ParseFit(const std::string& text, Fit& fit) {
 
 Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit) {
     const JpegFacts facts = ReadJpegFacts(bytes);
+    // Without a fit the picture keeps its size: one larger than the engine decodes is
+    // refused from its header, before a pixel is decoded.
+    if (!fit.Given() && facts.frame) RefuseTooLarge(facts.width, facts.height);
     if (facts.jpeg && EngineFrame(facts.frame) && facts.precision == 8 &&
         (facts.components == 1 || facts.components == 3) && facts.orientation == 1 &&
         Fits(facts.width, facts.height, fit)) {
@@ -166,17 +209,32 @@ Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit) {
     // libvips's own check for this is not to be relied on: now and then its threads
     // let a cut-short file through.
     if (facts.jpeg && !facts.ends) throw EPictureError("the JPEG is cut short: it has no end-of-image marker");
+    // Damage that libjpeg repairs with a warning would vanish into the new encoding,
+    // grey where the picture was missing: refused as the engine refuses it.
+    if (facts.jpeg && facts.precision == 8) {
+        const JpegCheck check = CheckJpegData(bytes);
+        if (!check.decodes) throw EPictureError("the JPEG does not decode: libjpeg says \"" + check.message + "\"");
+        if (check.warnings)
+            throw EPictureError("the JPEG is cut short or damaged: libjpeg says \"" + check.message + "\"");
+    }
 
     StartVips();
+    if (!fit.Given() && !facts.jpeg) {
+        // The header alone; the pixels stay where they are.
+        Image header(
+            vips_image_new_from_buffer(bytes.data(), bytes.size(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+        vips_error_clear();
+        if (header) RefuseTooLarge(vips_image_get_width(header.get()), vips_image_get_height(header.get()));
+    }
     Prepared prepared;
     prepared.changed = true;
     const int boxW = fit.Given() ? fit.width : VIPS_MAX_COORD;
     const int boxH = fit.Given() ? fit.height : VIPS_MAX_COORD;
     const VipsInteresting crop = fit.fill ? VIPS_INTERESTING_CENTRE : VIPS_INTERESTING_NONE;
     VipsImage* raw = nullptr;
-    const int failed = vips_thumbnail_buffer(bytes.data(), bytes.size(), &raw, boxW, "height", boxH, "size",
-                                             VIPS_SIZE_DOWN, "crop", crop, "option_string", "fail_on=truncated",
-                                             nullptr);
+    const int failed =
+        vips_thumbnail_buffer(bytes.data(), bytes.size(), &raw, boxW, "height", boxH, "size", VIPS_SIZE_DOWN, "crop",
+                              crop, "option_string", facts.jpeg ? "fail_on=warning" : "fail_on=truncated", nullptr);
     Image thumb(raw);
     int inW = facts.width, inH = facts.height;
     if (failed) {
@@ -184,9 +242,8 @@ Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit) {
         Image decoded = facts.jpeg && facts.precision == 12 ? DecodeWithFfmpeg(bytes) : Image();
         if (!decoded) {
             if (facts.jpeg) throw EPictureError("the JPEG does not decode (" + error + ")");
-            const std::string loader = LoaderName(bytes);
-            throw EPictureError(loader.empty() ? "not a picture that mksaver can read"
-                                               : "the " + loader + " picture does not load (" + error + ")");
+            if (FormatName(bytes).empty()) throw EPictureError("not a picture that mksaver can read");
+            throw EPictureError(DoesNotLoad(bytes, error));
         }
         raw = nullptr;
         if (vips_thumbnail_image(decoded.get(), &raw, boxW, "height", boxH, "size", VIPS_SIZE_DOWN, "crop", crop,
@@ -201,8 +258,8 @@ Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit) {
             Also(prepared.what, "turned upright (orientation " + std::to_string(facts.orientation) + ")");
         if (!EngineFrame(facts.frame)) Also(prepared.what, "rewritten as a baseline JPEG");
     } else {
-        const std::string loader = LoaderName(bytes);
-        Also(prepared.what, (loader.empty() ? std::string("picture") : loader) + " to JPEG");
+        const std::string format = FormatName(bytes);
+        Also(prepared.what, (format.empty() ? std::string("picture") : format) + " to JPEG");
         inW = 0;
     }
 
@@ -231,19 +288,21 @@ Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit) {
         image = raw;
     }
     const int outW = vips_image_get_width(image), outH = vips_image_get_height(image);
+    if (uint64_t(outW) * uint64_t(outH) > kMaxJpegPixels)
+        throw EPictureError("scaled to its fit the picture is still " + Size(outW, outH) +
+                            ", more than the engine shows (" + PixelLimit() + ")");
     const bool turned = facts.orientation >= 5;
     if (inW && (outW != (turned ? inH : inW) || outH != (turned ? inW : inH)))
         Also(prepared.what, Size(turned ? inH : inW, turned ? inW : inH) + " to " + Size(outW, outH));
-    else if (!inW)
-        Also(prepared.what, Size(outW, outH));
+    else if (!inW) Also(prepared.what, Size(outW, outH));
 
     void* out = nullptr;
     size_t outSize = 0;
-    if (vips_jpegsave_buffer(image, &out, &outSize, "Q", 90, "interlace", FALSE, "strip", TRUE, "optimize_coding",
-                             TRUE, nullptr))
+    if (vips_jpegsave_buffer(image, &out, &outSize, "Q", 90, "interlace", FALSE, "strip", TRUE, "optimize_coding", TRUE,
+                             nullptr))
         // The pipeline runs here: a picture that cannot be read to its end fails now.
-        throw EPictureError(std::string(facts.jpeg ? "the JPEG does not decode (" : "the picture does not load (") +
-                            VipsError() + ")");
+        throw EPictureError(facts.jpeg ? "the JPEG is cut short or damaged (" + VipsError() + ")"
+                                       : DoesNotLoad(bytes, VipsError()));
     bytes.assign(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + outSize);
     g_free(out);
     return prepared;

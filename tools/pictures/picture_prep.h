@@ -16,6 +16,12 @@ public:
     using Exception::Exception;
 };
 
+// A picture with more pixels than the engine decodes, which a fit would scale down.
+class EPictureTooLarge : public EPictureError {
+public:
+    using EPictureError::EPictureError;
+};
+
 // "WxH" scales a larger picture down to fit inside W x H; "WxH fill" scales it down
 // until it covers W x H and keeps the middle W x H. Never up.
 struct Fit {
@@ -34,7 +40,9 @@ struct Prepared {
 };
 
 // Makes bytes ready in place. Raises EPictureError for what no loader reads, for a
-// picture cut short and for one the engine's decoder refuses.
+// picture cut short or damaged and for one the engine's decoder refuses;
+// EPictureTooLarge, from the header alone, for one without a fit that has more pixels
+// than the engine decodes.
 Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit);
 
 }  // namespace saver::pictures
