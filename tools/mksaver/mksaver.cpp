@@ -2,9 +2,13 @@
 // package that the manifest describes behind it.
 // mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--print-manifest]
 //         [OUT] [--engine PATH]: the same for a manifest made from a folder of photos.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,6 +99,55 @@ const std::string* InputAt(const std::string& out, const std::vector<std::string
     return nullptr;
 }
 
+// Writes through stream; raises naming out and the cause when a write fails.
+void WriteThrough(const saver::PackageWriter& writer, saver::TFileStream& stream, const std::string& out) {
+    try {
+        writer.Write(stream);
+    } catch (const saver::EWriteError&) {
+    }
+    if (!stream.Flush())
+        throw saver::EWriteError("cannot write '" + out +
+                                 "': " + (stream.Error() ? std::strerror(stream.Error()) : "a write failed"));
+}
+
+// Writes the saver so that a failure loses nothing: a saver already there is replaced
+// only once the new one is whole (written beside it, then renamed over it; through a
+// link, the file it leads to). A device or a pipe is written as it is.
+void WriteSaver(const saver::PackageWriter& writer, const std::string& out) {
+    std::error_code ec;
+    fs::path target = fs::u8path(out);
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::is_directory(status)) throw saver::EWriteError("cannot write '" + out + "': it is a folder");
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        saver::TFileStream stream(out, saver::TFileStream::Mode::Create);
+        WriteThrough(writer, stream, out);
+        return;
+    }
+    struct stat before {};
+    const bool existed = fs::exists(status) && ::stat(target.c_str(), &before) == 0;
+    if (existed) target = fs::canonical(target, ec);
+    std::string temp = (target.parent_path() / ("." + target.filename().u8string() + ".XXXXXX")).u8string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) throw saver::EWriteError("cannot write '" + out + "': " + std::strerror(errno));
+    ::close(fd);
+    try {
+        {
+            saver::TFileStream stream(temp, saver::TFileStream::Mode::Create);
+            WriteThrough(writer, stream, out);
+        }
+        // mkstemp's file is private; the saver gets the mode of the one it replaces, or
+        // the usual one.
+        const mode_t mask = umask(0);
+        umask(mask);
+        if (::chmod(temp.c_str(), existed ? before.st_mode & 07777 : 0666 & ~mask) != 0 ||
+            ::rename(temp.c_str(), target.c_str()) != 0)
+            throw saver::EWriteError("cannot write '" + out + "': " + std::strerror(errno));
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,7 +232,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mksaver: warning: %s\n", warning.c_str());
         saver::PackageWriter writer(saver::ReadWholeFile(engine));
         saver::packaging::LayOut(std::move(saver), writer);
-        writer.WriteFile(out);
+        WriteSaver(writer, out);
         std::printf("mksaver: wrote %s (%lld bytes, settings from offset %lld)\n", out.c_str(),
                     static_cast<long long>(fs::file_size(fs::u8path(out), ec)),
                     static_cast<long long>(writer.DataPointer()));
