@@ -135,11 +135,11 @@ void JpegSeeds(const fs::path& root) {
         const char* name;
         int number;
     } configs[] = {
-        {"layout", config(1, 1, 0, 1 | 4 | 8, 0, 10)},       // 256 colours, fast, the saver form's first settings
-        {"truecolor", config(2, 1, 0, 1 | 4 | 8, 1, 10)},    // a true-colour screen
-        {"quality", config(1, 0, 1, 8, 4, 10)},              // Quality on a palette screen
-        {"grey16", config(0, 2, 2, 2, 3, 1)},                // 16 grey levels, ordered dither
-        {"defaults", config(1, 0, 1, 0, 2, 50)},             // the control's own defaults
+        {"layout", config(1, 1, 0, 1 | 4 | 8, 0, 10)},     // 256 colours, fast, the saver form's first settings
+        {"truecolor", config(2, 1, 0, 1 | 4 | 8, 1, 10)},  // a true-colour screen
+        {"quality", config(1, 0, 1, 8, 4, 10)},            // Quality on a palette screen
+        {"grey16", config(0, 2, 2, 2, 3, 1)},              // 16 grey levels, ordered dither
+        {"defaults", config(1, 0, 1, 0, 2, 50)},           // the control's own defaults
     };
     const struct {
         const char* name;
@@ -187,8 +187,8 @@ void BgEffectSeeds(const fs::path& root) {
         ByteWriter b;
         b.U8(1);  // two transitions
         Transition(b, true, 48, 32, type, 4, 4, 12, 8, false, false, false, false, 24, 16);
-        Transition(b, false, 48, 32, type, 8, 8, -4, 2, type % 3 == 0, type % 2 == 0, type % 4 == 0, type % 5 == 0,
-                   20, 12);
+        Transition(b, false, 48, 32, type, 8, 8, -4, 2, type % 3 == 0, type % 2 == 0, type % 4 == 0, type % 5 == 0, 20,
+                   12);
         c.Add("type-" + std::to_string(type), b.Bytes());
     }
     {
@@ -212,11 +212,11 @@ void MotionSeeds(const fs::path& root) {
     Corpus c(root, "motion");
     for (int effect = 0; effect <= 7; ++effect) {
         ByteWriter b;
-        b.U8(0).Value(-2000, 640).Value(-2000, 480);   // area
-        b.U8(1).Value(-2000, 64).Value(-2000, 48);     // object size
+        b.U8(0).Value(-2000, 640).Value(-2000, 480);  // area
+        b.U8(1).Value(-2000, 64).Value(-2000, 48);    // object size
         b.U8(2).Value(-1, effect);
-        b.U8(6).Value(-2000, 100).Value(-2000, 200);   // sweep line
-        b.U8(3).Value(-2000, 90).Value(-2000, 70);     // origin
+        b.U8(6).Value(-2000, 100).Value(-2000, 200);       // sweep line
+        b.U8(3).Value(-2000, 90).Value(-2000, 70);         // origin
         b.U8(4).U8(1).I32(30).U8(1).I32(20).U8(0).I32(3);  // speeds, the figure's scaled by a tenth
         b.U8(5).Bool(effect % 2 != 0).Bool(effect % 3 != 0).Bool(true);
         b.U8(7).In(1, 500);
@@ -244,9 +244,8 @@ const std::string kSep = "sep\n";
 
 void SaverSeeds(const fs::path& root) {
     Corpus c(root, "saver");
-    const std::string common =
-        Set(k::Version.Name(), "3.0") + Set(k::ImageScr.Name(), "false") + Set(k::AudioEnabled.Name(), "false") +
-        Set(k::AudioNo.Name(), 0);
+    const std::string common = Set(k::Version.Name(), "3.0") + Set(k::ImageScr.Name(), "false") +
+                               Set(k::AudioEnabled.Name(), "false") + Set(k::AudioNo.Name(), 0);
     // Two backgrounds, stored with the given transition numbers.
     auto backgroundsOf = [](int stored0, int stored1) {
         struct Values {
@@ -260,8 +259,8 @@ void SaverSeeds(const fs::path& root) {
             const Values& v = values[n];
             s += Set(k::BgImgSpeed.Name(n), v.speed) + Set(k::BgImgTrnTime.Name(n), v.time) +
                  Set(k::BgTranstype.Name(n), v.stored) + Set(k::BgPosX.Name(n), v.x) + Set(k::BgPosY.Name(n), v.y) +
-                 Set(k::BgBlockX.Name(n), v.block) + Set(k::BgBlockY.Name(n), v.block) +
-                 Set(k::BgColorR.Name(n), v.r) + Set(k::BgColorG.Name(n), v.g) + Set(k::BgColorB.Name(n), v.b);
+                 Set(k::BgBlockX.Name(n), v.block) + Set(k::BgBlockY.Name(n), v.block) + Set(k::BgColorR.Name(n), v.r) +
+                 Set(k::BgColorG.Name(n), v.g) + Set(k::BgColorB.Name(n), v.b);
             if (n == 1) s += Set(k::BgTiled.Name(n), "true") + Set(k::BgMoved.Name(n), "true");
             s += kSep;
         }
@@ -270,10 +269,9 @@ void SaverSeeds(const fs::path& root) {
     const std::string backgrounds = backgroundsOf(2, 28);
     const std::string noStartup = Set(k::StartUpImage.Name(), "false");
     const std::string noBackgrounds = Set(k::BgImgCount.Name(), 0);
-    const std::string startup =
-        Blob(k::StartUpPointer.Name(), k::StartUpPointer.LengthName(), "jpeg 24 16 f0f0f0") +
-        Set(k::StartUpImage.Name(), "true") + Set(k::StartUpDisplayTime.Name(), 1000) +
-        Set(k::StartUpTransitionSpeed.Name(), 20) + Set(k::StartUpTransitionType.Name(), -1);
+    const std::string startup = Blob(k::StartUpPointer.Name(), k::StartUpPointer.LengthName(), "jpeg 24 16 f0f0f0") +
+                                Set(k::StartUpImage.Name(), "true") + Set(k::StartUpDisplayTime.Name(), 1000) +
+                                Set(k::StartUpTransitionSpeed.Name(), 20) + Set(k::StartUpTransitionType.Name(), -1);
     c.Add("startup-and-backgrounds", "screen 64 48\ntime 6000\n" + common + startup + backgrounds);
     c.Add("no-startup",
           "screen 80 60 256\ntime 4000\n" + common + noStartup + Set(k::Quality.Name(), "true") + backgrounds);
@@ -287,14 +285,15 @@ void SaverSeeds(const fs::path& root) {
                         Set(k::VideoScr.Name(), "true") +
                         Blob(k::VideoPointer.Name(), k::VideoPointer.LengthName(), "text RIFF....AVI LIST");
     const std::pair<const k::Key*, const char*> videoValues[] = {
-        {&k::VidEffect, "5"},      {&k::VidOption1, "10"},    {&k::VidOption2, "20"},    {&k::VidOption3, "2"},
-        {&k::VidOption4, "1"},     {&k::VidOption5, "0"},     {&k::VidOption6, "0"},     {&k::VidOption7, "0"},
-        {&k::VidOption8, "30"},    {&k::VidOption10, "true"}, {&k::VidOption12, "true"}, {&k::VidHSize, "40"},
-        {&k::VidVSize, "30"},      {&k::VidPosX, "0"},        {&k::VidPosY, "0"}};
+        {&k::VidEffect, "5"},   {&k::VidOption1, "10"},    {&k::VidOption2, "20"},    {&k::VidOption3, "2"},
+        {&k::VidOption4, "1"},  {&k::VidOption5, "0"},     {&k::VidOption6, "0"},     {&k::VidOption7, "0"},
+        {&k::VidOption8, "30"}, {&k::VidOption10, "true"}, {&k::VidOption12, "true"}, {&k::VidHSize, "40"},
+        {&k::VidVSize, "30"},   {&k::VidPosX, "0"},        {&k::VidPosY, "0"}};
     for (const auto& [key, value] : videoValues) video += Set(key->Name(), value);
     // The user's speed for the video is saved under the first logo's key.
     c.Add("video", video + "override " + k::Option8Logo.Name(0) + "=50\n");
-    c.Add("overrides", "time 3000\n" + common + noStartup + backgrounds + "override BgFullScreen=1\noverride AudioMute=1\n");
+    c.Add("overrides",
+          "time 3000\n" + common + noStartup + backgrounds + "override BgFullScreen=1\noverride AudioMute=1\n");
     c.Add("cut-in-a-blob", "time 3000\n" + common + startup + backgrounds + "cut 630100\n");
     c.Add("damaged-jpeg", "time 4000\n" + common + startup + backgrounds + "poke 630020 ffd9ffd8\n");
     c.Add("types-out-of-range", "time 3000\n" + common + noStartup + backgroundsOf(-6, 39));
@@ -304,11 +303,11 @@ void SaverSeeds(const fs::path& root) {
     auto logo = [](int n, int effect, int pictures, bool masks, int type) {
         const std::string mask = masks ? "true" : "false";
         const std::pair<const k::Key*, std::string> values[] = {
-            {&k::BigWidthLogo, "24"}, {&k::BigHeightLogo, "20"},         {&k::NumberLogo, std::to_string(pictures)},
-            {&k::Option1Logo, "40"},  {&k::Option2Logo, "30"},           {&k::Option3Logo, "3"},
-            {&k::Option4Logo, "2"},   {&k::Option5Logo, "1"},            {&k::Option6Logo, "0"},
-            {&k::Option7Logo, "0"},   {&k::Option8Logo, "30"},           {&k::EffectLogo, std::to_string(effect)},
-            {&k::Option10Logo, "true"}, {&k::Option11Logo, "false"},     {&k::Option12Logo, "true"},
+            {&k::BigWidthLogo, "24"},    {&k::BigHeightLogo, "20"},   {&k::NumberLogo, std::to_string(pictures)},
+            {&k::Option1Logo, "40"},     {&k::Option2Logo, "30"},     {&k::Option3Logo, "3"},
+            {&k::Option4Logo, "2"},      {&k::Option5Logo, "1"},      {&k::Option6Logo, "0"},
+            {&k::Option7Logo, "0"},      {&k::Option8Logo, "30"},     {&k::EffectLogo, std::to_string(effect)},
+            {&k::Option10Logo, "true"},  {&k::Option11Logo, "false"}, {&k::Option12Logo, "true"},
             {&k::Option13Logo, "false"}, {&k::LogoMaskEnabled, mask}};
         std::string s;
         for (const auto& [key, value] : values) s += Set(key->Name(n), value);
@@ -335,6 +334,54 @@ void SaverSeeds(const fs::path& root) {
                                   noBackgrounds + logo(0, 5, 1, false, 32) + logo(1, 3, 2, true, 37));
 }
 
+// A manifest member "Field": value, the field named by its key's row.
+std::string M(const k::Key& key, const std::string& value) { return "\"" + key.Field() + "\": " + value; }
+
+// Manifests naming the files of the manifest target's folder (a.jpg, t.wav, sub,
+// pipe, zero): every section, numbers at and beyond their bounds, comments.
+void ManifestSeeds(const fs::path& root) {
+    Corpus c(root, "manifest");
+    c.Add("empty", std::string("{}"));
+    c.Add("every-part",
+          "{\"engine\": \"engine.bin\", \"fit\": \"320x240\",\n"
+          "\"globals\": {" +
+              M(k::Version, "\"1\"") + ", " + M(k::Quality, "true") + ", " + M(k::ShowGeneral, "false") + ", " +
+              M(k::AllowBgFullScreen, "true") +
+              "},\n"
+              "\"startup\": {\"picture\": \"a.jpg\", " +
+              M(k::StartUpDisplayTime, "3000") + ", " + M(k::StartUpTransitionSpeed, "20") + ", " +
+              M(k::StartUpTransitionType, "-1") +
+              "},\n"
+              "\"dialog\": {\"picture\": \"a.jpg\", " +
+              M(k::Text1, "\"Hello\"") + ", " + M(k::TextUnderBitmap, "\"x\"") +
+              "},\n"
+              "\"backgrounds\": [{\"picture\": \"a.jpg\", " +
+              M(k::BgTranstype, "38") + ", " + M(k::BgImgSpeed, "20") + ", " + M(k::BgImgTrnTime, "1000") + ", " +
+              M(k::BgTiled, "true") +
+              ", \"fit\": \"100x100 fill\"},\n"
+              "  {\"picture\": \"a.jpg\", " +
+              M(k::BgTranstype, "0") + ", " + M(k::BgPosX, "-2147483648") + ", " + M(k::BgPosY, "2147483647") +
+              "}],\n"
+              "\"logos\": [{" +
+              M(k::EffectLogo, "1") + ", " + M(k::Option8Logo, "30") + ", " + M(k::BigWidthLogo, "40") + ", " +
+              M(k::BigHeightLogo, "40") +
+              ",\n"
+              "  \"pictures\": [{\"picture\": \"a.jpg\", \"mask\": \"a.jpg\", " +
+              M(k::DisplayTime, "500") + ", " + M(k::TransitionType, "3") +
+              "}]}],\n"
+              "\"audio\": [{\"file\": \"t.wav\", " +
+              M(k::TimeBetweenTracks, "2") +
+              "}],\n"
+              "\"video\": {\"file\": \"t.wav\", " +
+              M(k::VidEffect, "1") + ", " + M(k::VidOption8, "40") + "}}\n");
+    c.Add("comments", std::string("// a saver\n{\"backgrounds\": [ /* one */ {\"picture\": \"a.jpg\"}]}"));
+    c.Add("beyond-a-double", "{\"backgrounds\": [{\"picture\": \"a.jpg\", " + M(k::BgImgTrnTime, "1e400") + "}]}");
+    c.Add("odd-files",
+          std::string(R"({"backgrounds": [{"picture": "zero"}, {"picture": "pipe"}, {"picture": "sub"}]})"));
+    c.Add("escapes",
+          "{\"dialog\": {" + M(k::Text1, R"("caf\u00e9 \ud83d\ude00")") + ", " + M(k::Text2, R"("two\nlines")") + "}}");
+}
+
 // Words that libFuzzer splices into the text inputs.
 void Dictionaries(const fs::path& root) {
     // Every key of the package with its numbers 0, the user's overrides, and values.
@@ -344,18 +391,46 @@ void Dictionaries(const fs::path& root) {
         words.push_back(k::FillPattern(key->pattern, zeros));
         if (key->lengthPattern) words.push_back(k::FillPattern(key->lengthPattern, zeros));
     }
-    for (const char* word : {"BgFullScreen", "AudioMute", "true", "false", "-1", "0", "2147483647", "-2147483648",
-                             "$7FFFFFFF", "630000", "620000", "\\x0D\\x0A", "*******************************************"})
+    for (const char* word :
+         {"BgFullScreen", "AudioMute", "true", "false", "-1", "0", "2147483647", "-2147483648", "$7FFFFFFF", "630000",
+          "620000", "\\x0D\\x0A", "*******************************************"})
         words.push_back(word);
-    const char* commands[] = {"screen ", "time ", "index ", "set ", "sep", "datakey ", "blob ", " jpeg ",
-                              " wav ", " hex ", " text ", "cut ", "poke ", "override ", " grey", " cmyk",
-                              " progressive", " restart", " claim 65535 65535", "\\x0A"};
+    const char* commands[] = {"screen ",
+                              "time ",
+                              "index ",
+                              "set ",
+                              "sep",
+                              "datakey ",
+                              "blob ",
+                              " jpeg ",
+                              " wav ",
+                              " hex ",
+                              " text ",
+                              "cut ",
+                              "poke ",
+                              "override ",
+                              " grey",
+                              " cmyk",
+                              " progressive",
+                              " restart",
+                              " claim 65535 65535",
+                              "\\x0A"};
     std::string package, saver;
     for (const std::string& word : words) package += "\"" + word + "\"\n";
     saver = package;
     for (const char* command : commands) saver += std::string("\"") + command + "\"\n";
     WriteWholeFile((root / "package.dict").string(), Bytes(package.begin(), package.end()));
     WriteWholeFile((root / "saver.dict").string(), Bytes(saver.begin(), saver.end()));
+
+    // The manifest's sections, members and fields, and the files of its folder.
+    std::string manifest;
+    for (const char* word :
+         {"engine",  "fit",    "globals",        "startup",    "dialog",      "backgrounds", "logos", "audio", "video",
+          "picture", "mask",   "file",           "pictures",   "a.jpg",       "t.wav",       "sub",   "pipe",  "zero",
+          "1e400",   "-1e400", "1920x1080 fill", "2147483648", "-2147483649", "true",        "false", "null"})
+        manifest += std::string("\"") + word + "\"\n";
+    for (const k::Key* key : k::kAll) manifest += "\"\\\"" + key->Field() + "\\\"\"\n";
+    WriteWholeFile((root / "manifest.dict").string(), Bytes(manifest.begin(), manifest.end()));
 }
 
 }  // namespace
@@ -371,6 +446,7 @@ int main(int argc, char** argv) {
     BgEffectSeeds(root);
     MotionSeeds(root);
     SaverSeeds(root);
+    ManifestSeeds(root);
     Dictionaries(root);
     return 0;
 }
