@@ -377,6 +377,7 @@ TEST_F(ManifestTest, RefusesWhatItCannotUse) {
         {R"({"globals": {"Quality": "true"}})", "'globals.Quality' must be true or false"},
         {R"({"dialog": {"Text1": 5}})", "'dialog.Text1' must be a text"},
         {R"({"engine": 5})", "'engine' must be a text"},
+        {R"({"audio": [{"file": "a.jpg\u0000.wav"}]})", "'audio[0].file' holds a zero byte"},
         {R"({"backgrounds": {}})", "'backgrounds' must be a list"},
         {R"({"backgrounds": [5]})", "'backgrounds[0]' must be an object"},
         {R"({"globals": []})", "'globals' must be an object"},

@@ -200,7 +200,7 @@ public:
         }
 
         SaverDescription saver;
-        if (root.contains("engine")) saver.engine = Resolve(Text(root["engine"], "engine")).string();
+        if (root.contains("engine")) saver.engine = Resolve(PathText(root["engine"], "engine")).string();
         saver.fit = FitOf(root, "", pictures::Fit{});
         ReadStartup(Section(root, "startup"), saver);
         ReadDialog(Section(root, "dialog"), saver);
@@ -373,6 +373,13 @@ private:
         return value.get<std::string>();
     }
 
+    // A path: a text without a zero byte, up to which alone the system would read it.
+    static std::string PathText(const json& value, const std::string& where) {
+        std::string path = Text(value, where);
+        if (path.find('\0') != std::string::npos) throw EManifestError("'" + where + "' holds a zero byte");
+        return path;
+    }
+
     static void RequireObject(const json& value, const std::string& where) {
         if (!value.is_object()) throw EManifestError(where + " must be an object");
     }
@@ -419,8 +426,8 @@ private:
 
     Blob File(const json& object, const std::string& where, const char* member) {
         if (!object.contains(member)) throw EManifestError("'" + Member(where, member) + "' is missing");
-        const std::string given = Text(object[member], Member(where, member));
         const std::string field = Member(where, member);
+        const std::string given = PathText(object[member], field);
         const fs::path path = Resolve(given);
         inputs_.push_back(path.u8string());
         Blob blob;

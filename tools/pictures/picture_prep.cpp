@@ -144,8 +144,9 @@ std::string FormatName(const std::vector<uint8_t>& b) {
     if (Starts(b, "GIF8")) return "GIF";
     if (Starts(b, "II*") || (Starts(b, "MM") && b.size() > 3 && b[2] == 0 && b[3] == 0x2A)) return "TIFF";
     if (Starts(b, "RIFF") && Starts(b, "WEBP", 8)) return "WEBP";
-    if (Starts(b, "ftypavif", 4)) return "AVIF";
-    if (Starts(b, "ftyp", 4)) return "HEIF";
+    if (Starts(b, "ftypavif", 4) || Starts(b, "ftypavis", 4)) return "AVIF";
+    for (const char* brand : {"ftypheic", "ftypheix", "ftyphevc", "ftypheim", "ftypheis", "ftypmif1", "ftypmsf1"})
+        if (Starts(b, brand, 4)) return "HEIF";
     if (Starts(b, "BM")) return "BMP";
     return LoaderName(b);
 }
