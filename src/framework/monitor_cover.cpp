@@ -1,6 +1,7 @@
 #include "framework/monitor_cover.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace saver {
 
@@ -46,6 +47,21 @@ FullScreenLayout LayOutFullScreen(const std::vector<MonitorArea>& monitors) {
     const MonitorArea* show = flagged ? flagged : origin ? origin : first;
     if (!show) return {};
     return {show->Bounds, CoverRects(monitors, show->Bounds)};
+}
+
+TRect MonitorOf(const std::vector<MonitorArea>& monitors, const TRect& window) {
+    const MonitorArea* best = nullptr;
+    int64_t most = 0;
+    for (const MonitorArea& monitor : monitors) {
+        const TRect shared = Intersect(monitor.Bounds, window);
+        if (shared.Empty()) continue;
+        const int64_t area = int64_t{shared.Width()} * shared.Height();
+        if (area > most) {
+            most = area;
+            best = &monitor;
+        }
+    }
+    return best ? best->Bounds : LayOutFullScreen(monitors).Show;
 }
 
 bool PrimaryChanged(const std::vector<MonitorArea>& monitors, const TRect& form) {

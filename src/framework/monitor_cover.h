@@ -24,6 +24,11 @@ struct FullScreenLayout {
 // else the first; a monitor without area is never chosen.
 FullScreenLayout LayOutFullScreen(const std::vector<MonitorArea>& monitors);
 
+// The monitor that a window is on: the one that holds most of it (the first of
+// equals), else, for a window on none, the monitor of a full-screen run. Empty when
+// no monitor has an area.
+TRect MonitorOf(const std::vector<MonitorArea>& monitors, const TRect& window);
+
 // The rectangles to cover: each monitor less the form's rectangle, cut into at most
 // four pieces (above, below, left, right), in the monitors' order, each rectangle
 // once. A cover never overlaps the form, so a monitor that mirrors part of the

@@ -37,7 +37,8 @@ TEST(CoverRects, EveryPartOfTheDeskThatTheFormLeavesOpenOnce) {
         {"a larger monitor around the form: four bands",
          {{Rect(-100, -50, 2020, 1130), false}},
          {Rect(-100, -50, 2020, 0), Rect(-100, 1080, 2020, 1130), Rect(-100, 0, 0, 1080), Rect(1920, 0, 2020, 1080)}},
-        {"a monitor that overlaps the form's right edge", {{Rect(1800, 100, 2400, 700), false}},
+        {"a monitor that overlaps the form's right edge",
+         {{Rect(1800, 100, 2400, 700), false}},
          {Rect(1920, 100, 2400, 700)}},
         {"an empty monitor", {kPrimary, {Rect(1920, 0, 1920, 1024), false}}, {}},
     };
@@ -96,6 +97,26 @@ TEST(FullScreenMonitors, TheShowOnThePrimaryAndBlackAroundIt) {
     }
 }
 
+TEST(MonitorOf, TheMonitorThatHoldsMostOfTheWindow) {
+    const MonitorArea left{Rect(0, 0, 1280, 1024), false};
+    const MonitorArea right{Rect(1280, 0, 3200, 1080), true};
+    const struct {
+        const char* what;
+        std::vector<MonitorArea> monitors;
+        TRect window;
+        TRect monitor;
+    } cases[] = {
+        {"inside the first", {left, right}, Rect(100, 100, 900, 700), left.Bounds},
+        {"inside the second", {left, right}, Rect(2000, 10, 2100, 20), right.Bounds},
+        {"across both, more on the second", {left, right}, Rect(1000, 0, 1800, 600), right.Bounds},
+        {"half on each: the first of equals", {left, right}, Rect(1180, 0, 1380, 100), left.Bounds},
+        {"on none: the primary's", {left, right}, Rect(-500, -500, -100, -100), right.Bounds},
+        {"a 1 x 1 window at a corner", {left, right}, Rect(1279, 0, 1280, 1), left.Bounds},
+        {"no monitors", {}, Rect(0, 0, 10, 10), TRect{}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MonitorOf(c.monitors, c.window), c.monitor) << c.what;
+}
+
 TEST(PrimaryChanged, OnlyWhenThePrimaryIsNotTheFormsRectangle) {
     const struct {
         const char* what;
@@ -110,7 +131,8 @@ TEST(PrimaryChanged, OnlyWhenThePrimaryIsNotTheFormsRectangle) {
         {"a smaller primary", {{Rect(0, 0, 1280, 1024), true}}, true},
         {"a larger primary", {{Rect(0, 0, 2560, 1440), true}, {Rect(2560, 0, 3840, 1024), false}}, true},
         {"the former second monitor is now the primary",
-         {{Rect(-1920, 0, 0, 1080), false}, {Rect(0, 0, 1280, 1024), true}}, true},
+         {{Rect(-1920, 0, 0, 1080), false}, {Rect(0, 0, 1280, 1024), true}},
+         true},
     };
     for (const auto& c : cases) EXPECT_EQ(PrimaryChanged(c.monitors, kForm), c.changed) << c.what;
 }

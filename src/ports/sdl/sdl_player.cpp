@@ -56,7 +56,8 @@ public:
             // a message to a window of another program goes to that program: the
             // newest window must be one of ours.
             if (window_)
-                waker_ = SDL_CreateWindow(options_.Title.c_str(), 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+                waker_ =
+                    SDL_CreateWindow(options_.Title.c_str(), 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
             if (window_) SelectExposures(window_);
             break;
         }
@@ -68,7 +69,17 @@ public:
             SDL_SetError("the window has no size");
             return false;
         }
-        screen_ = std::make_unique<SdlScreen>(window_, w, h, options_.Place == PlayPlace::Window);
+        // The show as on the monitor the window is on, made small in a window or a
+        // preview, as Windows' preview shows the whole screen.
+        if (options_.Place != PlayPlace::FullScreen) monitor_ = MonitorOf(Monitors(), WindowArea(window_));
+        if (options_.ShowWidth > 0) {
+            w = options_.ShowWidth;
+            h = options_.ShowHeight;
+        } else if (!monitor_.Empty()) {
+            w = monitor_.Width();
+            h = monitor_.Height();
+        }
+        screen_ = std::make_unique<SdlScreen>(window_, w, h);
         if (!screen_->Ok()) return false;
         if (options_.Place == PlayPlace::FullScreen) MakeCovers();
         return true;
@@ -103,6 +114,7 @@ private:
         window_ = SDL_CreateWindow(options_.Title.c_str(), show.Left, show.Top, show.Width(), show.Height(),
                                    kind | SDL_WINDOW_SHOWN);
         covers_ = layout.Covers;
+        monitor_ = show;
     }
 
     // Black windows above the show, as on Windows (they never overlap it). After the
@@ -142,6 +154,15 @@ private:
         return displays;
     }
 
+    static TRect WindowArea(SDL_Window* window) {
+        TRect area;
+        if (X11WindowArea(window, area)) return area;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        return Rect(x, y, x + w, y + h);
+    }
+
     static bool IsSdlDisplay(const TRect& area) {
         const std::vector<MonitorArea> displays = SdlDisplays();
         return std::any_of(displays.begin(), displays.end(), [&](const MonitorArea& d) { return d.Bounds == area; });
@@ -153,7 +174,8 @@ private:
             Close();
             return;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Repaint(event.window.windowID);
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Repaint(event.window.windowID);
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
             return;
         default:
@@ -207,6 +229,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Window* waker_ = nullptr;
     std::unique_ptr<SdlScreen> screen_;
+    TRect monitor_;  // the monitor the show is laid out for
     std::vector<TRect> covers_;
     std::vector<std::unique_ptr<BlackWindow>> others_;
     std::unique_ptr<PointerWatch> pointer_;

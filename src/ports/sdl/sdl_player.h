@@ -18,6 +18,10 @@ struct PlayOptions {
     std::string Title;
     int Width = 800;  // a window's size at the start
     int Height = 600;
+    // The size the show is laid out at, scaled into the window; 0 for the size of
+    // the monitor that the window is on.
+    int ShowWidth = 0;
+    int ShowHeight = 0;
     std::uint64_t HostWindow = 0;  // the X window to draw into
 };
 

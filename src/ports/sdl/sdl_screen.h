@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/smooth_scale.h"
 #include "platform/screen.h"
 
 namespace saver {
@@ -52,10 +53,11 @@ private:
 
 class SdlScreen : public Screen {
 public:
-    // The show is width x height. In a window that may change its size, scaled keeps
-    // the show in the middle of the window at the largest size that fits; otherwise
-    // it lies at the window's top left, one pixel for one.
-    SdlScreen(SDL_Window* window, int width, int height, bool scaled);
+    // The show is width x height, whatever the window's size: it lies in the middle
+    // of the window at the largest size that keeps its proportions, black around it,
+    // scaled smoothly unless that size is its own. The layout follows the window's
+    // size at each present and repaint.
+    SdlScreen(SDL_Window* window, int width, int height);
     ~SdlScreen() override;
     SdlScreen(const SdlScreen&) = delete;
     SdlScreen& operator=(const SdlScreen&) = delete;
@@ -81,13 +83,22 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
     // How often the window was drawn.
     int PaintCount() const { return paints_; }
+    // Where the show lies in the window.
+    TRect Place() const { return place_; }
 
 private:
     friend class SdlPanel;
 
-    // Whether changed rectangles can go to the window alone: the software renderer
-    // draws one pixel for one (no scaling of a resized window).
+    // Whether changed rectangles can go to the window alone: the software renderer,
+    // and the layout made for the window's size.
     bool Direct() const;
+    // Lays the show out anew when the window's size is not the one it was made for:
+    // a texture of the placed size, filled from the last frame.
+    void FollowWindowSize();
+    // The texture's area from a changed area of the show.
+    void Refresh(const TRect& area, SDL_Rect& changed);
+    // A rectangle of the show in the window.
+    SDL_Rect InWindow(const TRect& r) const;
     void DrawPanel(SdlPanel& panel);
     // Sends what was drawn in updates_ to the window.
     void Update();
@@ -98,6 +109,12 @@ private:
     bool software_ = false;
     int width_;
     int height_;
+    TBitmap frame_;        // the last frame, for a new layout
+    int windowWidth_ = 0;  // the window's size that the layout is for
+    int windowHeight_ = 0;
+    TRect place_;          // the show in the window
+    bool scaled_ = false;  // place_ is not the show's own size
+    SmoothScaler scaler_;
     std::vector<SDL_Rect> updates_;  // kept: a present allocates nothing
     bool panelsMoved_ = false;
     int paints_ = 0;

@@ -21,8 +21,24 @@ void SelectExposures(SDL_Window* window) {
     // Another client's own selection of events stays as it is; several may ask for these.
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return;
-    XSelectInput(info.info.x11.display, info.info.x11.window, attributes.your_event_mask | ExposureMask);
+    XSelectInput(info.info.x11.display, info.info.x11.window,
+                 attributes.your_event_mask | ExposureMask | StructureNotifyMask);
     XFlush(info.info.x11.display);
+}
+
+bool X11WindowArea(SDL_Window* window, TRect& area) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return false;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, info.info.x11.window, attributes.root, 0, 0, &x, &y, &child)) return false;
+    area = Rect(x, y, x + attributes.width, y + attributes.height);
+    return true;
 }
 
 std::vector<MonitorArea> X11Monitors() {

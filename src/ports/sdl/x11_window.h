@@ -15,9 +15,14 @@ namespace saver {
 std::uint64_t X11RootWindow();
 
 // SDL asks no events of a window it did not make: without its exposures, what a
-// window of another program uncovers would never be drawn again. Asks for them on
-// SDL's own connection, so that they come as SDL_WINDOWEVENT_EXPOSED.
+// window of another program uncovers would never be drawn again, and a new size
+// would go unseen. Asks for them on SDL's own connection, so that they come as
+// SDL_WINDOWEVENT_EXPOSED and SDL_WINDOWEVENT_SIZE_CHANGED.
 void SelectExposures(SDL_Window* window);
+
+// The window's rectangle in root window coordinates (a child window's too); false
+// when the window is not on X.
+bool X11WindowArea(SDL_Window* window, TRect& area);
 
 // The X server's monitors of RandR 1.5 (those that xrandr --setmonitor makes too,
 // which SDL does not list), in root window coordinates with the primary flag; empty

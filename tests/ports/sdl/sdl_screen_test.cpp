@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "support/pictures.h"
+
 namespace saver {
 namespace {
 
@@ -20,7 +22,7 @@ protected:
     void SetUp() override {
         window = SDL_CreateWindow("screen", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        screen = std::make_unique<SdlScreen>(window, kW, kH, false);
+        screen = std::make_unique<SdlScreen>(window, kW, kH);
         ASSERT_TRUE(screen->Ok()) << SDL_GetError();
     }
     void TearDown() override {
@@ -130,6 +132,52 @@ TEST_F(SdlScreenTest, APanelIsBlackInFrontOfTheFrameAndItsMoveShows) {
     // A panel the form keeps after the screen has gone does no harm.
     screen.reset();
     panel->SetBounds(0, 0, 1, 1);
+}
+
+TEST_F(SdlScreenTest, AShowOfAnotherSizeIsScaledIntoTheMiddleWithBlackAround) {
+    // A wide show in the 16 x 12 window: 16 x 6 in the middle rows, black above and below.
+    constexpr int kShowW = 40;
+    constexpr int kShowH = 15;
+    screen.reset();  // one renderer a window
+    SdlScreen wide(window, kShowW, kShowH);
+    ASSERT_TRUE(wide.Ok()) << SDL_GetError();
+    EXPECT_EQ(wide.Width(), kShowW);
+    EXPECT_EQ(wide.Place(), Rect(0, 3, 16, 9));
+    const TBitmap frame = test::Noise(kShowW, kShowH, 5);
+    wide.Present(frame);
+    SmoothScaler scaler;
+    scaler.SetSizes(kShowW, kShowH, 16, 6);
+    TBitmap small(16, 6);
+    scaler.Scale(frame, Rect(0, 0, 16, 6), small.Row32(0), small.StrideBytes());
+    auto expected = [&] {
+        std::vector<Uint32> out(kW * kH, 0);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 16; ++x) out[(y + 3) * kW + x] = small.Row32(y)[x] & kColorBits;
+        return out;
+    };
+    std::vector<Uint32> pixels(kW * kH);
+    auto shown = [&] {
+        EXPECT_EQ(SDL_RenderReadPixels(wide.Renderer(), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), kW * 4), 0);
+        for (Uint32& p : pixels) p &= 0xFFFFFF;
+        return pixels;
+    };
+    EXPECT_EQ(shown(), expected());
+
+    // A changed area reaches the window scaled, as the whole frame scaled would.
+    TBitmap changed = frame;
+    for (int y = 4; y < 9; ++y)
+        for (int x = 10; x < 17; ++x) changed.Row32(y)[x] = PixelOf(0x00FF00);
+    const TRect area = Rect(10, 4, 17, 9);
+    const int paints = wide.PaintCount();
+    wide.Present(changed, &area, 1);
+    EXPECT_EQ(wide.PaintCount(), paints + 1);
+    scaler.Scale(changed, Rect(0, 0, 16, 6), small.Row32(0), small.StrideBytes());
+    EXPECT_EQ(shown(), expected());
+
+    // A window of another size takes a new layout at the next repaint.
+    SDL_SetWindowSize(window, 20, 30);
+    wide.Repaint();
+    EXPECT_EQ(wide.Place(), Rect(0, 11, 20, 19));
 }
 
 }  // namespace
