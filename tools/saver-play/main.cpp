@@ -3,33 +3,28 @@
 //   saver-play SAVER --fullscreen         over every monitor; input ends it
 //   saver-play SAVER --window-id ID       inside an X window (also XSCREENSAVER_WINDOW,
 //   saver-play SAVER -root                or the root window), until SIGTERM
-//   saver-play --install-xscreensaver SAVER  adds it to ~/.xscreensaver's programs
+//   ... --size WxH                        the show laid out at that size, not at the
+//                                         size of the monitor the window is on
+//   saver-play --install-xscreensaver SAVER    adds it to ~/.xscreensaver's programs
+//   saver-play --uninstall-xscreensaver SAVER  takes it out again
 //   saver-play --config SAVER [NAME=VALUE]...  the saver's choices: shows them, or
 //                                         sets them (logo=N speed= hstep= vstep=
 //                                         fullscreen= mute=) as its dialog's OK does
 // The user's overrides live in $XDG_CONFIG_HOME/saver-play/registry.
-#include <unistd.h>
-
+// This file reads the command line; play.cpp assembles the run.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/integer.h"
 #include "cli/tool_help.h"
-#include "package/package.h"
 #include "ports/sdl/file_registry.h"
-#include "ports/sdl/sdl_loop.h"
-#include "ports/sdl/sdl_media_player.h"
-#include "ports/sdl/sdl_player.h"
 #include "ports/sdl/x11_window.h"
-#include "runtime/std_files.h"
-#include "saver/f_saver.h"
 #include "config_terminal.h"
+#include "play.h"
+#include "saver_file.h"
 #include "xscreensaver.h"
 
 namespace fs = std::filesystem;
@@ -38,13 +33,13 @@ using namespace saver;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: saver-play SAVER [--window WxH | --fullscreen | --window-id ID | -root]\n"
-    "       saver-play --install-xscreensaver SAVER\n"
+    "usage: saver-play SAVER [--window WxH | --fullscreen | --window-id ID | -root] [--size WxH]\n"
+    "       saver-play --install-xscreensaver SAVER | --uninstall-xscreensaver SAVER\n"
     "       saver-play --config SAVER [logo=N] [speed=V] [hstep=V] [vstep=V] [fullscreen=0|1] [mute=0|1]...\n";
 
 constexpr const char* kHelp =
-    "usage: saver-play SAVER [--window WxH | --fullscreen | --window-id ID | -root]\n"
-    "       saver-play --install-xscreensaver SAVER\n"
+    "usage: saver-play SAVER [--window WxH | --fullscreen | --window-id ID | -root] [--size WxH]\n"
+    "       saver-play --install-xscreensaver SAVER | --uninstall-xscreensaver SAVER\n"
     "       saver-play --config SAVER [logo=N] [speed=V] [hstep=V] [vstep=V] [fullscreen=0|1] [mute=0|1]...\n"
     "\n"
     "Plays the saver file SAVER natively through SDL2 on X11, without Wine: in a window of\n"
@@ -63,8 +58,13 @@ constexpr const char* kHelp =
     "  -root, --root      Play in the window that XSCREENSAVER_WINDOW names, else in the root\n"
     "                     window, until SIGTERM: how XScreenSaver runs a hack.\n"
     "                     Example: saver-play Holiday.scr -root\n"
+    "  --size WxH         Lay the show out at W x H pixels instead of the size of the monitor\n"
+    "                     that the window is on; it is drawn made small into the window.\n"
+    "                     Example: saver-play Holiday.scr --window 640x360 --size 1280x720\n"
     "  --install-xscreensaver SAVER  Add SAVER first to the programs of ~/.xscreensaver (once).\n"
     "                     Example: saver-play --install-xscreensaver ~/Holiday.scr\n"
+    "  --uninstall-xscreensaver SAVER  Take SAVER out of the programs of ~/.xscreensaver.\n"
+    "                     Example: saver-play --uninstall-xscreensaver ~/Holiday.scr\n"
     "  --config           List the choices that SAVER's dialog offers, or set the NAME=VALUE\n"
     "                     choices given after it as the dialog's OK does.\n"
     "                     Example: saver-play --config Holiday.scr logo=1 speed=50 mute=1\n"
@@ -74,12 +74,23 @@ constexpr const char* kHelp =
     "                     Example: saver-play --version\n"
     "\n"
     "Exit status: 0 when the show ran and ended, or the choices were listed or saved; 1 when\n"
-    "it cannot play (no display) or a choice is refused (nothing is saved then); 2 for a\n"
-    "wrong command line. See saver-play(1).\n";
+    "the file is no saver, it cannot play (no display) or a choice is refused (nothing is\n"
+    "saved then); 2 for a wrong command line. See saver-play(1).\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "saver-play: %s\n%s", problem.c_str(), kUsage);
     return 2;
+}
+
+int Fail(const std::string& problem) {
+    std::fprintf(stderr, "saver-play: %s\n", problem.c_str());
+    return 1;
+}
+
+// One line naming the file and why it is none; "" for a saver.
+std::string NoSaver(const std::string& path) {
+    const std::string why = WhyNoSaver(path);
+    return why.empty() ? why : path + " is no saver: it " + why;
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -102,30 +113,40 @@ std::string SelfPath() {
     return ec ? std::string("saver-play") : self.string();
 }
 
+std::string SettingsPath() {
+    return (fs::path(std::getenv("HOME") ? std::getenv("HOME") : ".") / ".xscreensaver").string();
+}
+
 int InstallXScreenSaver(const std::string& saver) {
-    const fs::path settings = fs::path(std::getenv("HOME") ? std::getenv("HOME") : ".") / ".xscreensaver";
+    if (const std::string problem = NoSaver(saver); !problem.empty()) return Fail(problem);
+    const std::string path = fs::absolute(saver).lexically_normal().string();
+    const std::string title = ShownSaverName(path);
+    std::string problem;
+    if (title.find('"') != std::string::npos)
+        return Fail("the saver's name " + title + " holds a \", which XScreenSaver's list cannot show");
+    const std::string command = HackCommand(SelfPath(), path, problem);
+    if (command.empty()) return Fail(problem);
+    const std::string settings = SettingsPath();
     std::string text;
-    if (std::ifstream in(settings); in) {
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
-    const std::string path = fs::absolute(saver).string();
-    const std::string command = ShellQuoted(SelfPath()) + " " + ShellQuoted(path) + " -root";
-    const std::string updated = WithHack(text, SaverNameOf(path), command);
-    const fs::path temp = settings.string() + ".saver-play";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << updated;
-        if (!out.flush()) return Usage("cannot write " + temp.string());
-    }
-    std::error_code ec;
-    fs::rename(temp, settings, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return Usage("cannot write " + settings.string());
-    }
-    std::printf("saver-play: %s is a hack in %s\n", SaverNameOf(path).c_str(), settings.c_str());
+    if (!ReadSettingsFile(settings, text, problem) ||
+        !WriteSettingsFile(settings, WithHack(text, title, command), problem))
+        return Fail(problem);
+    std::printf("saver-play: %s is a hack in %s\n", title.c_str(), settings.c_str());
+    return 0;
+}
+
+// By the saver's name, as it was installed: the file itself may be gone.
+int UninstallXScreenSaver(const std::string& saver) {
+    const std::string title = ShownSaverName(saver);
+    const std::string settings = SettingsPath();
+    std::string text;
+    std::string problem;
+    if (!ReadSettingsFile(settings, text, problem)) return Fail(problem);
+    bool found = false;
+    const std::string updated = WithoutHack(text, title, found);
+    if (!found) return Fail(title + " is no hack in " + settings);
+    if (!WriteSettingsFile(settings, updated, problem)) return Fail(problem);
+    std::printf("saver-play: %s is no longer a hack in %s\n", title.c_str(), settings.c_str());
     return 0;
 }
 
@@ -138,6 +159,7 @@ int main(int argc, char** argv) {
     bool placeGiven = false;
     bool root = false;
     std::string install;
+    std::string uninstall;
     bool config = false;
     std::vector<std::string> settings;
     for (int i = 1; i < argc; ++i) {
@@ -154,6 +176,9 @@ int main(int argc, char** argv) {
         } else if (a == "--window") {
             if (!hasNext || !ParseSize(argv[++i], options.Width, options.Height)) return Usage("--window needs WxH");
             if (!place(PlayPlace::Window)) return Usage("one place only");
+        } else if (a == "--size") {
+            if (!hasNext || !ParseSize(argv[++i], options.ShowWidth, options.ShowHeight))
+                return Usage("--size needs WxH");
         } else if (a == "--window-id") {
             if (!hasNext || !ParseWindowId(argv[++i], options.HostWindow))
                 return Usage("--window-id needs an X window id");
@@ -164,6 +189,9 @@ int main(int argc, char** argv) {
         } else if (a == "--install-xscreensaver") {
             if (!hasNext) return Usage("--install-xscreensaver needs a saver file");
             install = argv[++i];
+        } else if (a == "--uninstall-xscreensaver") {
+            if (!hasNext) return Usage("--uninstall-xscreensaver needs a saver file");
+            uninstall = argv[++i];
         } else if (a == "--config") {
             config = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -176,17 +204,19 @@ int main(int argc, char** argv) {
             return Usage("one saver file only");
         }
     }
-    if (!install.empty()) {
-        if (!saverFile.empty() || placeGiven) return Usage("--install-xscreensaver takes the saver file alone");
-        if (!fs::is_regular_file(install)) return Usage("no saver file " + install);
-        return InstallXScreenSaver(install);
+    const bool sized = options.ShowWidth > 0;
+    if (!install.empty() || !uninstall.empty()) {
+        if (!saverFile.empty() || placeGiven || sized || config || (!install.empty() && !uninstall.empty()))
+            return Usage("--install-xscreensaver and --uninstall-xscreensaver take the saver file alone");
+        return install.empty() ? UninstallXScreenSaver(uninstall) : InstallXScreenSaver(install);
     }
     if (saverFile.empty()) return Usage("no saver file");
-    if (!fs::is_regular_file(saverFile)) return Usage("no saver file " + saverFile);
+    if (config && (placeGiven || sized)) return Usage("--config takes the saver file and settings only");
+    if (const std::string problem = NoSaver(saverFile); !problem.empty()) return Fail(problem);
+    const std::string path = fs::absolute(saverFile).string();
     if (config) {
-        if (placeGiven) return Usage("--config takes the saver file and settings only");
         FileRegistry registry(FileRegistry::DefaultPath());
-        return RunConfig(fs::absolute(saverFile).string(), registry, settings, stdout, stderr);
+        return RunConfig(path, registry, settings, stdout, stderr);
     }
 
     // XScreenSaver names its window in the environment and passes "-root".
@@ -195,24 +225,6 @@ int main(int argc, char** argv) {
         if (given && !ParseWindowId(given, options.HostWindow)) return Usage("XSCREENSAVER_WINDOW is no window id");
         if (!given && root && (options.HostWindow = X11RootWindow()) == 0) return Usage("no X display");
     }
-
-    const std::string path = fs::absolute(saverFile).string();
-    options.Title = SaverNameOf(path);
-    std::string problem;
-    if (!StartSdl(options.Place, problem)) {
-        std::fprintf(stderr, "saver-play: no display: %s\n", problem.c_str());
-        return 1;
-    }
-    int status = 0;
-    {
-        FileRegistry registry(FileRegistry::DefaultPath());
-        StdFileSystem files;
-        SdlLoop loop(options.Title);
-        SdlMediaPlayers media(loop);
-        SaverServices services{registry, files, path, loop, &media};
-        TSaverForm form(services);
-        status = PlaySaverForm(form, loop, registry, options);
-    }
-    SDL_Quit();
-    return status;
+    options.Title = ShownSaverName(path);
+    return PlaySaver(path, options);
 }

@@ -1,0 +1,33 @@
+#include "play.h"
+
+#include <cstdio>
+
+#include "ports/sdl/file_registry.h"
+#include "ports/sdl/sdl_loop.h"
+#include "ports/sdl/sdl_media_player.h"
+#include "runtime/std_files.h"
+#include "saver/f_saver.h"
+
+namespace saver {
+
+int PlaySaver(const std::string& path, PlayOptions options) {
+    std::string problem;
+    if (!StartSdl(options.Place, problem)) {
+        std::fprintf(stderr, "saver-play: no display: %s\n", problem.c_str());
+        return 1;
+    }
+    int status = 0;
+    {
+        FileRegistry registry(FileRegistry::DefaultPath());
+        StdFileSystem files;
+        SdlLoop loop(options.Title);
+        SdlMediaPlayers media(loop);
+        SaverServices services{registry, files, path, loop, &media};
+        TSaverForm form(services);
+        status = PlaySaverForm(form, loop, registry, options);
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace saver
