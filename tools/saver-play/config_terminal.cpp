@@ -4,6 +4,7 @@
 
 #include "base/integer.h"
 #include "config/f_config.h"
+#include "framework/saver_input.h"
 #include "ports/headless/memory_config_controls.h"
 #include "ports/headless/memory_screen_saver_system.h"
 #include "runtime/std_files.h"
@@ -13,6 +14,28 @@ namespace saver {
 namespace {
 
 using C = TConfigControl;
+
+// The registry as the dialog's OK sees it here: the terminal offers none of the
+// system's general screen-saver values (the mouse threshold among them), so their
+// key is not made or written, and what the user has there stays as it was.
+class SaverChoicesOnly final : public Registry {
+public:
+    explicit SaverChoicesOnly(Registry& registry) : registry_(registry) {}
+    bool KeyExists(const std::string& path) override { return registry_.KeyExists(path); }
+    bool OpenKey(const std::string& path, bool create) override {
+        if (create && path == screen_savers::Key) return false;
+        return registry_.OpenKey(path, create);
+    }
+    void CloseKey() override { registry_.CloseKey(); }
+    bool ValueExists(const std::string& name) override { return registry_.ValueExists(name); }
+    int ReadInteger(const std::string& name) override { return registry_.ReadInteger(name); }
+    void WriteInteger(const std::string& name, int value) override { registry_.WriteInteger(name, value); }
+    std::string ReadString(const std::string& name) override { return registry_.ReadString(name); }
+    void WriteString(const std::string& name, const std::string& value) override { registry_.WriteString(name, value); }
+
+private:
+    Registry& registry_;
+};
 
 bool Shown(const MemoryConfigControls& controls, C control) { return controls.Showing(control); }
 
@@ -80,7 +103,8 @@ int RunConfig(const std::string& saverPath, Registry& registry, const std::vecto
     MemoryConfigControls controls;
     MemoryScreenSaverSystem system;
     StdFileSystem files;
-    ConfigServices services{registry, files, system, saverPath};
+    SaverChoicesOnly choices(registry);
+    ConfigServices services{choices, files, system, saverPath};
     try {
         TConfigForm form(controls, services);
         form.FormShow();
