@@ -16,6 +16,8 @@ int PlaySaver(const std::string& path, PlayOptions options) {
         std::fprintf(stderr, "saver-play: no display: %s\n", problem.c_str());
         return 1;
     }
+    if (!StartSound(problem))
+        std::fprintf(stderr, "saver-play: no sound output (%s); the show plays silent\n", problem.c_str());
     int status = 0;
     {
         FileRegistry registry(FileRegistry::DefaultPath());

@@ -1,5 +1,8 @@
 #include "ports/sdl/sdl_player.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -23,8 +26,39 @@ bool StartSdl(PlayPlace place, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    // Without sound the show still plays: its tracks count as ended.
-    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    return true;
+}
+
+bool StartSound(std::string& problem) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        problem = SDL_GetError();
+        return false;
+    }
+    // One look for an output. The sound libraries write their own complaints to
+    // standard error when there is none (ALSA eight lines an attempt): they go
+    // nowhere while it looks, and without an output nothing looks again.
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    SDL_AudioSpec got{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) problem = SDL_GetError();
+    std::fflush(stderr);
+    if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+    if (null >= 0) close(null);
+    if (saved >= 0) close(saved);
+    if (device == 0) {
+        // The players then count every track as ended at once.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_CloseAudioDevice(device);
     return true;
 }
 

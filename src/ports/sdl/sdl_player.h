@@ -25,9 +25,14 @@ struct PlayOptions {
     std::uint64_t HostWindow = 0;  // the X window to draw into
 };
 
-// Initialises SDL's video and audio for the place (call before anything else of SDL).
-// False, with the reason in error, when there is no display.
+// Initialises SDL's video for the place (call before anything else of SDL). False,
+// with the reason in error, when there is no display.
 bool StartSdl(PlayPlace place, std::string& error);
+
+// Initialises SDL's audio after StartSdl when a sound output opens. False, with the
+// reason in problem, when none does: the show then plays silent, its tracks ending
+// at once, and no output is looked for again.
+bool StartSound(std::string& problem);
 
 // Makes the window, shows the form in it and runs the loop until the run ends; the
 // form's FormDestroy has run when it returns. registry gives the mouse threshold.
