@@ -16,11 +16,22 @@
 #       key stops it; a moving panel is elsewhere a second later
 #   play-run.sh settings PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       --config lists the demo saver's choices and saves changed ones into the
-#       registry file, refusing a bad one whole; --install-xscreensaver adds the saver
-#       to ~/.xscreensaver's programs once, however often it runs
+#       registry file, refusing a bad one whole and keeping every value it was not
+#       asked to change; --install-xscreensaver adds the saver to ~/.xscreensaver's
+#       programs once, however often it runs, in the form that XScreenSaver's settings
+#       program takes for installed: that program lists it and runs it in its preview,
+#       which shows the whole screen made small; --uninstall-xscreensaver takes it out
+#       and leaves the rest of the file as it was
 #   play-run.sh window PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       a window of its own, --window-id into a test program's window,
-#       XSCREENSAVER_WINDOW with -root, and -root alone; SIGTERM ends each.
+#       XSCREENSAVER_WINDOW with -root, and -root alone, each at --size of its own
+#       window pixel for pixel; at the monitor's size (the default) scaled into
+#       windows of the same and of other proportions, black around it; SIGTERM ends
+#       each.
+#   play-run.sh files PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
+#       files that are no saver get one line naming them, exit status 1 and no window,
+#       for playing, --config and --install-xscreensaver alike; a saver named without
+#       .scr keeps its whole name; without a sound output the player says so once.
 #   play-run.sh monitors PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       --fullscreen on a server with RandR monitors: the show on the primary at its
 #       size, the other monitor black, a mirror of the primary's corner left to the
@@ -124,6 +135,21 @@ shot_equals() {
   fi
   check "at $1 ms, $4 equals saver-render's frame" "$same"
 }
+# scaled_equals MS WINDOW FRAME WxH+X+Y LABEL: the window at MS after the start shows
+# FRAME made small (a triangle filter, as ImageMagick's) at WxH+X+Y, black around it.
+scaled_equals() {
+  sleep_until "$1"
+  local shot="$work/shots/$5.png" size=${4%%+*} same=1 differ black
+  import -window "$2" "$shot"
+  convert "$3" -filter Triangle -resize "$size!" "$work/shots/$5-expected.png"
+  differ=$(convert "$shot" -crop "$4" +repage "$work/shots/$5-place.png" &&
+           compare -metric AE -fuzz 1% "$work/shots/$5-place.png" "$work/shots/$5-expected.png" null: 2>&1)
+  black=$(convert "$shot" -fill black -draw "rectangle $(awk -v g="$4" 'BEGIN { split(g, a, /[x+]/)
+          printf "%d,%d %d,%d", a[3], a[4], a[3] + a[1] - 1, a[4] + a[2] - 1 }')" -format '%[fx:maxima]' info:)
+  [ "$differ" = 0 ] && [ "$black" = 0 ] && same=0
+  [ "$same" -ne 0 ] && echo "  $shot: $differ pixels differ from $3 made $size, brightest outside: $black"
+  check "at $1 ms, $5 shows saver-render's frame made $size at ${4#*+}, black around it" "$same"
+}
 # ends_with PID CODE: the process ends within 10 s with that exit code.
 ends_with() {
   local i rc=
@@ -199,8 +225,7 @@ window)
   render "$work/Demo.scr" 400x300 2500 xscreensaver || exit 1
   render "$work/Demo.scr" "$size" 2500 root || exit 1
 
-
-  play 640x480 "$work/Demo.scr" --window 640x480
+  play 640x480 "$work/Demo.scr" --window 640x480 --size 640x480
   check "--window 640x480 opens a window of that size" $?
   shot_equals 2500 "$(window_of Demo 640x480)" "$work/render/window/at-2500.png" "the window"
   xdotool key space
@@ -224,7 +249,7 @@ window)
   host_stop() { kill "$host"; wait "$host" 2>/dev/null; }
 
   host_start 512x384
-  play 1x1 "$work/Demo.scr" --window-id "$id"
+  play 1x1 "$work/Demo.scr" --window-id "$id" --size 512x384
   shot_equals 2500 "$id" "$work/render/host/at-2500.png" "--window-id's window"
   kill -TERM "$pid"
   ends_with "$pid" 0
@@ -233,12 +258,32 @@ window)
 
   # XScreenSaver names its window in the environment and passes -root.
   host_start 400x300
-  XSCREENSAVER_WINDOW=$id play 1x1 "$work/Demo.scr" -root
+  XSCREENSAVER_WINDOW=$id play 1x1 "$work/Demo.scr" -root --size 400x300
   shot_equals 2500 "$id" "$work/render/xscreensaver/at-2500.png" "XSCREENSAVER_WINDOW's window"
   kill -TERM "$pid"
   ends_with "$pid" 0
   check "SIGTERM ends the hack with exit code 0" $?
   host_stop
+
+  # At the monitor's size (the screen's, 1024 x 768), made small: in windows of its
+  # proportions, wider and taller.
+  for case in "window 640x480 640x480+0+0" "window 640x360 480x360+80+0" "host 300x400 300x225+0+87"; do
+    read -r kind at place <<<"$case"
+    if [ "$kind" = window ]; then
+      play "$at" "$work/Demo.scr" --window "$at"
+      check "--window $at opens a window of that size" $?
+      target=$(window_of Demo "$at")
+    else
+      host_start "$at"
+      play 1x1 "$work/Demo.scr" --window-id "$id"
+      target=$id
+    fi
+    scaled_equals 2500 "$target" "$work/render/root/at-2500.png" "$place" "the $kind of $at"
+    kill -TERM "$pid"
+    ends_with "$pid" 0
+    check "SIGTERM ends the run in the $kind of $at with exit code 0" $?
+    [ "$kind" = host ] && host_stop
+  done
 
   # A window over part of the picture goes away after the picture was drawn: the
   # player draws what it uncovers again.
@@ -414,13 +459,26 @@ settings)
   [ "$listed" = "$(printf '%s\n' 'logo=1 speed=30 (25 to 1000) hstep=3 (1 to 10) vstep=2 (1 to 10)' \
                                   'logo=2 speed=40 (25 to 1000) hstep=2 (1 to 10)' 'fullscreen=0')" ] && [ ! -e "$registry" ]
   check "the demo saver's two logos and its background choice: $listed" $?
+  # The system's general values, which the terminal does not offer, stay as they are.
+  mkdir -p "$work/config/saver-play"
+  general='[Software\Microsoft\Windows\CurrentVersion\Screen Savers]'
+  printf '%s\n' "$general" 'Mouse Threshold=dword:00000190' >"$registry"
   "$player" --config "$work/Demo.scr" logo=2 speed=50 fullscreen=1 logo=1 hstep=7 >/dev/null
   check "--config saves the settings" $?
   for line in 'BgFullScreen=dword:00000001' 'Option3Logo0=dword:00000007' 'Option8Logo1=dword:00000032' \
-              'Option3Logo1=dword:00000002'; do
+              'Option3Logo1=dword:00000002' 'Mouse Threshold=dword:00000190'; do
     grep -qxF "$line" "$registry"
     check "the registry file holds $line" $?
   done
+  [ "$(awk -v k="$general" '$0 == k { inside = 1; next } /^\[/ { inside = 0 } inside' "$registry")" = \
+    'Mouse Threshold=dword:00000190' ]
+  check "--config writes none of the system's general values: $(tr '\n' ' ' <"$registry")" $?
+  # Another save keeps every value that it was not asked to change.
+  grep -v '^Option8Logo1=' "$registry" >"$work/kept.txt"
+  "$player" --config "$work/Demo.scr" logo=2 speed=60 >/dev/null
+  check "--config saves one more setting" $?
+  grep -qxF 'Option8Logo1=dword:0000003c' "$registry" && [ -z "$(grep -vxFf "$registry" "$work/kept.txt")" ]
+  check "the other values are as they were: $(grep -vxFf "$registry" "$work/kept.txt" | tr '\n' ' ')" $?
   saved=$(md5sum <"$registry")
   for bad in speed=20 mute=1 logo=3 hstep=x colour=1; do
     "$player" --config "$work/Demo.scr" fullscreen=0 "$bad" >/dev/null 2>"$work/config.err"
@@ -428,26 +486,117 @@ settings)
     check "--config refuses $bad and saves nothing: $(cat "$work/config.err")" $?
   done
 
+  # XScreenSaver's own settings around the list, which stay as they are.
+  printf '%s\n' 'mode:		one' 'selected:	0' 'ignoreUninstalledPrograms: True' 'programs:	\' \
+    '  maze --root \n\' '- GL: gears --root \n' '' 'timeout:	0:10:00' >"$work/.xscreensaver"
+  cp "$work/.xscreensaver" "$work/xscreensaver.before"
   "$player" --install-xscreensaver "$work/Demo.scr" >/dev/null && "$player" --install-xscreensaver "$work/Demo.scr" >/dev/null
   check "--install-xscreensaver runs twice" $?
   [ "$(grep -c '"Demo"' "$work/.xscreensaver")" = 1 ] &&
-    grep -qF "\"Demo\"  '$player' '$work/Demo.scr' -root \\n" "$work/.xscreensaver"
-  check "~/.xscreensaver runs the saver once as a hack: $(grep '"Demo"' "$work/.xscreensaver")" $?
+    grep -qxF "  \"Demo\"  $player '$work/Demo.scr' --root \\n\\" "$work/.xscreensaver"
+  check "~/.xscreensaver runs the saver once as a hack, first, the player's path bare: $(grep '"Demo"' "$work/.xscreensaver")" $?
   # The hack's own command line, as XScreenSaver runs it through the shell.
   command=$(sed -n 's/^  "Demo"  \(.*\) \\n.*$/\1/p' "$work/.xscreensaver")
   coproc HOST { exec "$x_host" 320 240; }
   pids+=("$HOST_PID")
   read -r -t 10 id <&"${HOST[0]}"
-  render "$work/Demo.scr" 320x240 2500 hack || exit 1
+  render "$work/Demo.scr" "$size" 2500 screen || exit 1
   XSCREENSAVER_WINDOW=$id sh -c "exec $command" >>"$work/play.log" 2>&1 &
   pid=$!
   pids+=("$pid")
   for i in $(seq 500); do [ -n "$(window_of Demo 1x1)" ] && break; sleep 0.02; done
   t0=$(now)
-  shot_equals 2500 "$id" "$work/render/hack/at-2500.png" "the hack run by its command line"
+  scaled_equals 2500 "$id" "$work/render/screen/at-2500.png" 320x240+0+0 "the hack run by its command line"
   kill -TERM "$pid"
   ends_with "$pid" 0
   check "SIGTERM ends the hack with exit code 0" $?
+  kill "$HOST_PID"
+
+  # XScreenSaver's settings program (as a user: it runs no hack as root) with the
+  # saver selected and hacks that are not installed left out of its list: it runs
+  # the saver in its preview, which shows the whole screen made small.
+  as_user=()
+  if [ "$(id -u)" = 0 ]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chmod -R a+rwX "$work"
+  fi
+  NO_AT_BRIDGE=1 "${as_user[@]}" xscreensaver-settings >"$work/settings.log" 2>&1 &
+  settings_pid=$!
+  pids+=("$settings_pid")
+  hack=
+  for i in $(seq 300); do hack=$(window_of Demo 1x1) && [ -n "$hack" ] && break; sleep 0.05; done
+  t0=$(now)
+  [ -n "$hack" ]
+  check "xscreensaver-settings runs the installed saver in its preview" $?
+  hack_pid=$(xprop -id "${hack:-0}" _NET_WM_PID 2>/dev/null | awk '{ print $3 }')
+  preview=$(xwininfo -root -tree | awk '/"XScreenSaver Settings Preview"/ { print $1; exit }')
+  geometry=$(xwininfo -id "${preview:-0}" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+  place=$(awk -v g="$geometry" 'BEGIN { split(g, a, "x"); w = a[1]; h = a[2]
+    pw = w; ph = int((768 * w + 512) / 1024); if (ph > h) { ph = h; pw = int((1024 * h + 384) / 768) }
+    printf "%dx%d+%d+%d", pw, ph, int((w - pw) / 2), int((h - ph) / 2) }')
+  scaled_equals 2500 "${preview:-0}" "$work/render/screen/at-2500.png" "$place" "the settings program's preview of $geometry"
+  kill "$settings_pid"
+  [ -n "$hack_pid" ] && kill -TERM "$hack_pid" 2>/dev/null
+  wait "$settings_pid" 2>/dev/null
+
+  "$player" --uninstall-xscreensaver "$work/Demo.scr" >/dev/null
+  check "--uninstall-xscreensaver takes the saver out" $?
+  cmp -s "$work/.xscreensaver" "$work/xscreensaver.before"
+  check "~/.xscreensaver is as it was before the saver went in: $(diff "$work/xscreensaver.before" "$work/.xscreensaver" | tr '\n' ' ')" $?
+  "$player" --uninstall-xscreensaver "$work/Demo.scr" 2>"$work/uninstall.err"
+  [ $? -eq 1 ] && grep -q "Demo is no hack in" "$work/uninstall.err" && cmp -s "$work/.xscreensaver" "$work/xscreensaver.before"
+  check "a second --uninstall-xscreensaver finds nothing and changes nothing: $(cat "$work/uninstall.err")" $?
+  ;;
+
+files)
+  # Files that are no saver: a photo, a text file, an empty file, a saver cut short.
+  convert -size 1600x1200 xc: +noise Random "$work/photo.jpg"
+  cp /etc/passwd "$work/passwd"
+  : >"$work/empty.scr"
+  head -c 700000 "$work/Demo.scr" >"$work/cut.scr"
+  [ "$(stat -c %s "$work/photo.jpg")" -gt 640000 ] && [ "$(stat -c %s "$work/Demo.scr")" -gt 700000 ]
+  check "the photo and the saver are larger than the part a saver's index takes" $?
+  printf 'mode: one\n' >"$work/.xscreensaver"
+  for case in "photo.jpg:holds no saver package" "passwd:is too short for a saver" "empty.scr:is empty" \
+              "cut.scr:is cut short or damaged" "missing.scr:does not exist"; do
+    file=$work/${case%%:*} reason=${case#*:}
+    for how in play --config --install-xscreensaver; do
+      args=("$file")
+      [ "$how" = play ] || args=("$how" "$file")
+      started=$(now)
+      timeout 10 "$player" "${args[@]}" >"$work/out.txt" 2>"$work/err.txt"
+      rc=$?
+      [ $rc -eq 1 ] && [ "$(wc -l <"$work/err.txt")" = 1 ] && [ ! -s "$work/out.txt" ] &&
+        grep -qF "saver-play: $file is no saver: it $reason" "$work/err.txt" &&
+        [ -z "$(window_of "$(basename "$file" .scr)" '')" ] && [ "$(cat "$work/.xscreensaver")" = "mode: one" ]
+      check "${how#--} ${case%%:*}: exit status $rc, $(cat "$work/err.txt"), no window, settings as they were" $?
+    done
+  done
+
+  # A saver named without .scr keeps its whole name: the window's title, the hack's name.
+  cp "$work/Demo.scr" "$work/Holiday"
+  play 800x600 "$work/Holiday"
+  check "a saver named Holiday plays in a window of that title" $?
+  kill -TERM "$pid"
+  ends_with "$pid" 0
+  check "SIGTERM ends the run with exit code 0" $?
+  "$player" --install-xscreensaver "$work/Holiday" >/dev/null && grep -qF '"Holiday"  ' "$work/.xscreensaver"
+  check "its hack is named Holiday: $(grep Holiday "$work/.xscreensaver")" $?
+
+  # Without a sound output: said once, and the show plays silent.
+  sox -n -r 22050 -c 1 -b 16 "$work/tone.wav" synth 0.5 sine 440
+  printf '%s\n' '{"audio": [{"file": "tone.wav", "TimeBetweenTracks": 0}]}' >"$work/Sound.json"
+  "$tools/mksaver" "$work/Sound.json" "$work/Sound.scr" --engine "$work/engine.bin" >/dev/null
+  check "mksaver makes the sound saver" $?
+  : >"$work/play.log"
+  SDL_AUDIODRIVER=alsa AUDIODEV=saver-play-no-such-device play 800x600 "$work/Sound.scr"
+  check "the sound saver plays without a sound output" $?
+  sleep 3
+  kill -TERM "$pid"
+  ends_with "$pid" 0
+  check "SIGTERM ends the silent run with exit code 0" $?
+  [ "$(wc -l <"$work/play.log")" = 1 ] && grep -q '^saver-play: no sound output (.*); the show plays silent$' "$work/play.log"
+  check "one line says there is no sound output: $(head -c 600 "$work/play.log")" $?
   ;;
 
 monitors)
