@@ -12,8 +12,6 @@ std::string Upper(const std::string& text) {
     return out;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
-
 // Components separated by "\" with empty ones dropped.
 std::string Canonical(const std::string& path) {
     std::string out;
@@ -33,9 +31,8 @@ std::string Canonical(const std::string& path) {
 }  // namespace
 
 MemoryRegistry::Value* MemoryRegistry::Key::Find(const std::string& name) {
-    for (Value& v : values)
-        if (SameName(v.name, name)) return &v;
-    return nullptr;
+    const auto at = byName.find(Upper(name));
+    return at == byName.end() ? nullptr : &values[at->second];
 }
 
 const MemoryRegistry::Value* MemoryRegistry::Key::Find(const std::string& name) const {
@@ -43,11 +40,21 @@ const MemoryRegistry::Value* MemoryRegistry::Key::Find(const std::string& name) 
 }
 
 void MemoryRegistry::Key::Put(const std::string& name, bool isInteger, uint32_t integer, const std::string& text) {
-    if (Value* v = Find(name)) {
-        *v = Value{v->name, isInteger, integer, text};  // the name as first set
-    } else {
+    const auto [at, added] = byName.try_emplace(Upper(name), values.size());
+    if (added) {
         values.push_back(Value{name, isInteger, integer, text});
+    } else {
+        Value& v = values[at->second];
+        v = Value{v.name, isInteger, integer, text};  // the name as first set
     }
+}
+
+void MemoryRegistry::Key::Remove(const std::string& name) {
+    const auto at = byName.find(Upper(name));
+    if (at == byName.end()) return;
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(at->second));
+    byName.clear();
+    for (size_t i = 0; i < values.size(); ++i) byName.emplace(Upper(values[i].name), i);
 }
 
 std::string MemoryRegistry::Absolute(const std::string& path) { return Canonical(path); }
@@ -68,13 +75,26 @@ const MemoryRegistry::Key* MemoryRegistry::FindKey(const std::string& canonical)
     return it == keys_.end() ? nullptr : &it->second;
 }
 
+bool MemoryRegistry::Exists(const std::string& canonical) const {
+    const std::string upper = Upper(canonical);
+    if (keys_.count(upper)) return true;
+    // A child's path starts with the parent's and a "\"; the map keeps those together.
+    const std::string below = upper.empty() ? upper : upper + "\\";
+    const auto next = keys_.lower_bound(below);
+    return next != keys_.end() && next->first.compare(0, below.size(), below) == 0;
+}
+
+MemoryRegistry::Key* MemoryRegistry::FindOrParent(const std::string& canonical) {
+    if (Key* k = FindKey(canonical)) return k;
+    if (!Exists(canonical)) return nullptr;
+    if (canonical.empty()) return &Root();
+    // The parent as its first child spells it.
+    const auto child = keys_.lower_bound(Upper(canonical) + "\\");
+    return &MakeKey(child->second.path.substr(0, canonical.size()));
+}
+
 MemoryRegistry::Key& MemoryRegistry::MakeKey(const std::string& canonical) {
-    // Parents come into being with their children, as with the real registry.
-    for (size_t at = canonical.find('\\'); at != std::string::npos; at = canonical.find('\\', at + 1)) {
-        const std::string parent = canonical.substr(0, at);
-        keys_.try_emplace(Upper(parent), Key{parent, false, {}});
-    }
-    return keys_.try_emplace(Upper(canonical), Key{canonical, false, {}}).first->second;
+    return keys_.try_emplace(Upper(canonical), Key{canonical, false, {}, {}}).first->second;
 }
 
 MemoryRegistry::Key& MemoryRegistry::Current() {
@@ -88,13 +108,13 @@ bool MemoryRegistry::KeyExists(const std::string& path) {
     const std::string key = Resolve(path);
     log_.push_back("exists \\" + key);
     const Key* k = FindKey(key);
-    return k && !k->denied;
+    return k ? !k->denied : Exists(key);
 }
 
 bool MemoryRegistry::OpenKey(const std::string& path, bool create) {
     const std::string key = Resolve(path);
     log_.push_back((create ? "create \\" : "open \\") + key);
-    Key* k = FindKey(key);
+    Key* k = FindOrParent(key);
     if (k && k->denied) return false;
     if (!k) {
         if (!create || failWrites_) return false;
@@ -149,7 +169,7 @@ void MemoryRegistry::SetString(const std::string& path, const std::string& name,
     MakeKey(Absolute(path)).Put(name, false, 0, text);
 }
 
-bool MemoryRegistry::HasKey(const std::string& path) const { return FindKey(Absolute(path)) != nullptr; }
+bool MemoryRegistry::HasKey(const std::string& path) const { return Exists(Absolute(path)); }
 
 bool MemoryRegistry::HasValue(const std::string& path, const std::string& name) const {
     const Key* k = FindKey(Absolute(path));
@@ -177,6 +197,15 @@ std::vector<std::string> MemoryRegistry::ValueNames(const std::string& path) con
     if (const Key* k = FindKey(Absolute(path)))
         for (const Value& v : k->values) names.push_back(v.name);
     return names;
+}
+
+const std::vector<MemoryRegistry::Value>* MemoryRegistry::ValuesOf(const std::string& path) const {
+    const Key* k = FindKey(Absolute(path));
+    return k ? &k->values : nullptr;
+}
+
+void MemoryRegistry::RemoveValue(const std::string& path, const std::string& name) {
+    if (Key* k = FindKey(Absolute(path))) k->Remove(name);
 }
 
 std::vector<std::string> MemoryRegistry::KeyPaths() const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/registry.h"
@@ -13,6 +14,13 @@ namespace saver {
 
 class MemoryRegistry : public Registry {
 public:
+    struct Value {
+        std::string name;  // as first set
+        bool isInteger = true;
+        uint32_t integer = 0;
+        std::string text;
+    };
+
     bool KeyExists(const std::string& path) override;
     bool OpenKey(const std::string& path, bool create) override;
     void CloseKey() override;
@@ -35,8 +43,13 @@ public:
     std::optional<std::string> StringAt(const std::string& path, const std::string& name) const;
     // Names of the key's values, in the order they were first set.
     std::vector<std::string> ValueNames(const std::string& path) const;
-    // Every key's path as first made, the root ("") included once it exists.
+    // The key's values in the order they were first set; null when the key was never made.
+    const std::vector<Value>* ValuesOf(const std::string& path) const;
+    // Every key's path as first made, the root ("") included once it exists. A parent
+    // exists through its children and is listed only once made in its own right.
     std::vector<std::string> KeyPaths() const;
+    // Forgets a value (a test's set-up, or a value that a tool sets aside).
+    void RemoveValue(const std::string& path, const std::string& name);
 
     // A key that exists but refuses full access: the existence test answers false
     // and opening it fails.
@@ -51,20 +64,16 @@ public:
     void ClearLog() { log_.clear(); }
 
 private:
-    struct Value {
-        std::string name;
-        bool isInteger = true;
-        uint32_t integer = 0;
-        std::string text;
-    };
     struct Key {
         std::string path;  // as first made
         bool denied = false;
         std::vector<Value> values;
+        std::unordered_map<std::string, size_t> byName;  // upper-case name to its place in values
         Value* Find(const std::string& name);
         const Value* Find(const std::string& name) const;
         // Sets the value of that name, appending it when it is new.
         void Put(const std::string& name, bool isInteger, uint32_t integer, const std::string& text);
+        void Remove(const std::string& name);
     };
 
     // Resolves path against the current key into its canonical form (components
@@ -73,11 +82,16 @@ private:
     static std::string Absolute(const std::string& path);
     Key* FindKey(const std::string& canonical);
     const Key* FindKey(const std::string& canonical) const;
+    // A key made in its own right, or, made now, one that exists as a parent; null otherwise.
+    Key* FindOrParent(const std::string& canonical);
+    bool Exists(const std::string& canonical) const;
     Key& MakeKey(const std::string& canonical);
     Key& Root() { return MakeKey(""); }
     Key& Current();
 
-    std::map<std::string, Key> keys_;  // by upper-case canonical path
+    // By upper-case canonical path. Parents are not stored: a key exists when it is here
+    // or when a key here lies below it, which keeps a long path linear in its length.
+    std::map<std::string, Key> keys_;
     std::optional<std::string> current_;
     bool failWrites_ = false;
     std::vector<std::string> log_;

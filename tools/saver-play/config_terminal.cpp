@@ -4,6 +4,8 @@
 
 #include "base/integer.h"
 #include "config/f_config.h"
+#include "config/user_overrides.h"
+#include "logo/logo_table.h"
 #include "framework/saver_input.h"
 #include "ports/headless/memory_config_controls.h"
 #include "ports/headless/memory_screen_saver_system.h"
@@ -123,6 +125,22 @@ int RunConfig(const std::string& saverPath, Registry& registry, const std::vecto
         return 1;
     }
     return 0;
+}
+
+void SetAsideMistyped(MemoryRegistry& registry, const std::string& saverName, std::FILE* err) {
+    const std::string key = UserOverridesKey(saverName);
+    std::vector<std::string> numbers = {overrides::BgFullScreen, overrides::AudioMute};
+    for (int n = 0; n < kMaxLogos; ++n) {
+        numbers.push_back(overrides::Option8Logo(n));
+        numbers.push_back(overrides::Option3Logo(n));
+        numbers.push_back(overrides::Option4Logo(n));
+    }
+    for (const std::string& name : numbers) {
+        if (!registry.StringAt(key, name)) continue;
+        std::fprintf(err, "saver-play: %s in the registry is text, not a number; the saver's own value stands\n",
+                     name.c_str());
+        registry.RemoveValue(key, name);
+    }
 }
 
 }  // namespace saver

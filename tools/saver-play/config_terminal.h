@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/memory_registry.h"
 #include "platform/registry.h"
 
 namespace saver {
@@ -16,5 +17,10 @@ namespace saver {
 // offers, as they are then, to out. Returns 0, or 1 with the reason on err.
 int RunConfig(const std::string& saverPath, Registry& registry, const std::vector<std::string>& settings,
               std::FILE* out, std::FILE* err);
+
+// The user's values of this saver that the dialog reads as numbers but that the
+// registry holds as text (say BgFullScreen="yes"): each is named on err and set
+// aside, so that the saver's own value shows and a setting writes a number instead.
+void SetAsideMistyped(MemoryRegistry& registry, const std::string& saverName, std::FILE* err);
 
 }  // namespace saver

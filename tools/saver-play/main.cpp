@@ -15,11 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/integer.h"
 #include "cli/tool_help.h"
+#include "package/package.h"
 #include "ports/sdl/file_registry.h"
 #include "ports/sdl/x11_window.h"
 #include "config_terminal.h"
@@ -215,8 +217,16 @@ int main(int argc, char** argv) {
     if (const std::string problem = NoSaver(saverFile); !problem.empty()) return Fail(problem);
     const std::string path = fs::absolute(saverFile).string();
     if (config) {
-        FileRegistry registry(FileRegistry::DefaultPath());
-        return RunConfig(path, registry, settings, stdout, stderr);
+        const std::unique_ptr<FileRegistry> registry = OpenRegistry();
+        if (!registry) return 1;
+        SetAsideMistyped(*registry, SaverNameOf(path), stderr);
+        const int status = RunConfig(path, *registry, settings, stdout, stderr);
+        // The failure of a save that no write raised (a key made alone) counts too.
+        if (!registry->SaveError().empty()) {
+            std::fprintf(stderr, "saver-play: %s\n", registry->SaveError().c_str());
+            return 1;
+        }
+        return status;
     }
 
     // XScreenSaver names its window in the environment and passes "-root".
