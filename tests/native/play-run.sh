@@ -17,7 +17,8 @@
 #   play-run.sh settings PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       --config lists the demo saver's choices and saves changed ones into the
 #       registry file, refusing a bad one whole and keeping every value it was not
-#       asked to change; --install-xscreensaver adds the saver to ~/.xscreensaver's
+#       asked to change; a registry that is no plain file, a read-only one and a value
+#       of the wrong type; --install-xscreensaver adds the saver to ~/.xscreensaver's
 #       programs once, however often it runs, in the form that XScreenSaver's settings
 #       program takes for installed: that program lists it and runs it in its preview,
 #       which shows the whole screen made small; --uninstall-xscreensaver takes it out
@@ -485,6 +486,46 @@ settings)
     [ $? -eq 1 ] && grep -q "nothing saved" "$work/config.err" && [ "$(md5sum <"$registry")" = "$saved" ]
     check "--config refuses $bad and saves nothing: $(cat "$work/config.err")" $?
   done
+  # What is there instead of a registry file is refused by name at once, by the
+  # player and by --config, and left as it is.
+  cp "$registry" "$work/registry.saved"
+  for what in folder FIFO /dev/zero /dev/urandom; do
+    rm -rf "$registry"
+    case $what in
+      folder) mkdir "$registry" ;;
+      FIFO) mkfifo "$registry" ;;
+      *) ln -s "$what" "$registry" ;;
+    esac
+    for run in "--config $work/Demo.scr speed=60" "$work/Demo.scr --window 64x48"; do
+      # shellcheck disable=SC2086
+      timeout 20 "$player" $run >/dev/null 2>"$work/config.err"
+      status=$?
+      [ $status -eq 1 ] &&
+        grep -qxF "saver-play: the registry $registry is not a plain file; it is left as it is" "$work/config.err"
+      check "saver-play ${run%% *} refuses a registry that is a $what: exit $status, $(cat "$work/config.err")" $?
+    done
+  done
+  rm -rf "$registry"
+  cp "$work/registry.saved" "$registry"
+  chmod 444 "$registry"
+  "$player" --config "$work/Demo.scr" fullscreen=0 >"$work/config.out" 2>"$work/config.err"
+  status=$?
+  [ $status -eq 1 ] && [ ! -s "$work/config.out" ] && [ "$(md5sum <"$registry")" = "$saved" ] &&
+    [ "$(stat -c %a "$registry")" = 444 ] &&
+    grep -qxF "saver-play: cannot write the registry $registry (read-only)" "$work/config.err"
+  check "--config leaves a read-only registry as it is: exit $status, $(cat "$work/config.err")" $?
+  chmod 644 "$registry"
+  # A value of the wrong type is named and set aside: listing shows the saver's own
+  # value and a setting repairs it.
+  sed -i 's/^BgFullScreen=.*/BgFullScreen="yes"/' "$registry"
+  listed=$("$player" --config "$work/Demo.scr" 2>"$work/config.err")
+  status=$?
+  [ $status -eq 0 ] && [ "${listed##*$'\n'}" = fullscreen=0 ] && grep -qF 'BgFullScreen="yes"' "$registry" &&
+    grep -qxF "saver-play: BgFullScreen in the registry is text, not a number; the saver's own value stands" \
+      "$work/config.err"
+  check "--config lists a saver whose BgFullScreen is text: exit $status, $(cat "$work/config.err")" $?
+  "$player" --config "$work/Demo.scr" fullscreen=1 >/dev/null 2>&1 && grep -qxF 'BgFullScreen=dword:00000001' "$registry"
+  check "--config repairs a BgFullScreen of the wrong type" $?
 
   # XScreenSaver's own settings around the list, which stay as they are.
   printf '%s\n' 'mode:		one' 'selected:	0' 'ignoreUninstalledPrograms: True' 'programs:	\' \
