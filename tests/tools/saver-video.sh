@@ -2,7 +2,8 @@
 # saver-render --video of the demo saver with a sound track: an MP4 that ffprobe reads
 # with the asked duration and size, whose frame at a moment equals the PNG
 # render of that moment (exactly with --lossless, within the codec's loss without),
-# and whose sound is the track from the moment the show plays it.
+# and whose sound is the track from the moment the show plays it; never over the
+# saver, and nothing half-written after a signal.
 # Usage: saver-video.sh DEMO_PICTURES MKSAVER SAVER_RENDER DEMO_JSON
 set -uo pipefail
 pictures=$1 mksaver=$2 render=$3 manifest=$4
@@ -54,4 +55,46 @@ for args in "Demo.scr --video x.mp4 --size 320x240 --at 100" "Demo.scr --video x
 done
 "$render" Demo.scr --video nowhere/x.mp4 --size 320x240 --to 1000 >/dev/null 2>err
 [ $? -eq 1 ] && grep -q "^saver-render: nowhere/x.mp4: cannot create the file" err || fail "unwritable: $(cat err)"
+
+# The saver that plays is never written over: named as the video, through a link or
+# a hard link, or as a frame of --out. Each is refused by name before anything is
+# written, and the saver stays as it was.
+cp Demo.scr Kept.scr
+ln -s Kept.scr link.mp4
+ln Kept.scr hard.mp4
+mkdir frames
+ln -s ../Kept.scr frames/at-500.png
+kept=$(md5sum <Kept.scr)
+while IFS='|' read -r what args; do
+  # shellcheck disable=SC2086
+  "$render" Kept.scr $args --size 320x240 >/dev/null 2>err
+  status=$?
+  [ $status -eq 1 ] && grep -qxF "saver-render: $what is the saver Kept.scr itself; nothing written" err &&
+    [ "$(md5sum <Kept.scr)" = "$kept" ] && [ ! -e frames/at-0.png ] ||
+    fail "$args: exit $status, $(cat err)"
+done <<'CASES'
+the video Kept.scr|--video Kept.scr --to 1000
+the video link.mp4|--video link.mp4 --to 1000
+the video hard.mp4|--video hard.mp4 --to 1000
+frames/at-500.png|--out frames --at 0,500
+CASES
+[ "$(ls -A | grep -c 'mp4\.\|scr\.')" = 0 ] || fail "temporary files left: $(ls -A)"
+
+# SIGINT and SIGTERM while the video is written: the run ends with 128 + the signal,
+# and neither the video nor its temporary file is left. (With job control, so that
+# the background run does not start with SIGINT ignored.)
+set -m
+for signal in INT:130 TERM:143; do
+  "$render" Demo.scr --video stopped.mp4 --size 320x240 --to 3600000 2>err &
+  pid=$!
+  # Once the temporary file exists the frames are being written.
+  for _ in $(seq 1000); do compgen -G 'stopped.mp4.*' >/dev/null && break; sleep 0.01; done
+  kill -"${signal%:*}" "$pid"
+  wait "$pid"
+  status=$?
+  [ $status -eq "${signal#*:}" ] && [ -z "$(compgen -G 'stopped.mp4*')" ] &&
+    grep -q "^saver-render: stopped (.*); nothing left half-written$" err ||
+    fail "SIG${signal%:*}: exit $status, $(ls stopped.mp4* 2>&1), $(cat err)"
+done
+set +m
 finish "saver video"

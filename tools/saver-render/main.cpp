@@ -4,11 +4,16 @@
 //                [--override NAME=INT]... [--name NAME]
 // or, for the frames from --from to --to as a video with the show's sound:
 //   saver-render SAVER --video OUT.mp4 --size WxH [--from MS] [--to MS] [--fps N] [--lossless] ...
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -231,7 +236,8 @@ private:
 };
 
 // The sound that the show plays, from the media players' calls: each file's sound from
-// its play to its stop or close, placed on the video's timeline.
+// its play to its stop or close, placed on the video's timeline. Clips that the mix
+// has passed are let go, so that only the sounds that play stay decoded.
 class SoundTrack {
 public:
     void Follow(const std::vector<MediaCall>& calls, Millis from, KeepingFiles& files) {
@@ -239,30 +245,75 @@ public:
             const MediaCall& call = calls[seen_];
             Player& player = players_[call.Player];
             if (call.What.rfind("open ", 0) == 0) {
-                player.sound = DecodeSound(files.BytesOf(call.What.substr(5)));
-            } else if (call.What == "play" && !player.sound.empty()) {
+                player.sound =
+                    std::make_shared<const std::vector<int16_t>>(DecodeSound(files.BytesOf(call.What.substr(5))));
+            } else if (call.What == "play" && player.sound && !player.sound->empty()) {
                 player.clip = clips_.size();
-                clips_.push_back(AudioClip{int64_t(call.AtMs) - from, player.sound});
-            } else if ((call.What == "stop" || call.What == "close") && player.clip != kNone) {
-                AudioClip& clip = clips_[player.clip];
-                const int64_t kept = (int64_t(call.AtMs) - from - clip.startMs) * AudioClip::kSampleRate / 1000 * 2;
-                if (kept >= 0 && size_t(kept) < clip.samples.size()) clip.samples.resize(size_t(kept));
-                player.clip = kNone;
+                clips_.push_back(AudioClip{int64_t(call.AtMs) - from, player.sound, player.sound->size()});
+            } else if (call.What == "stop" || call.What == "close") {
+                if (player.clip != kNone) {
+                    AudioClip& clip = clips_[player.clip];
+                    const int64_t kept = (int64_t(call.AtMs) - from - clip.startMs) * AudioClip::kSampleRate / 1000 * 2;
+                    if (kept >= 0 && size_t(kept) < clip.kept) clip.kept = size_t(kept);
+                    player.clip = kNone;
+                }
+                // A closed player plays no more: its sound lives on in its clips alone.
+                if (call.What == "close") players_.erase(call.Player);
             }
         }
     }
     const std::vector<AudioClip>& Clips() const { return clips_; }
 
+    // Lets go of the clips that end before the sample mixed: a stop, which comes later,
+    // cannot cut them any more.
+    void Forget(int64_t mixed) {
+        std::vector<AudioClip> kept;
+        std::vector<size_t> moved(clips_.size(), kNone);
+        for (size_t i = 0; i < clips_.size(); ++i) {
+            if (clips_[i].EndSample() <= mixed) continue;
+            moved[i] = kept.size();
+            kept.push_back(std::move(clips_[i]));
+        }
+        for (auto& entry : players_)
+            if (entry.second.clip != kNone) entry.second.clip = moved[entry.second.clip];
+        clips_ = std::move(kept);
+    }
+
 private:
     static constexpr size_t kNone = size_t(-1);
     struct Player {
-        std::vector<int16_t> sound;
+        std::shared_ptr<const std::vector<int16_t>> sound;
         size_t clip = kNone;
     };
     size_t seen_ = 0;
     std::map<int, Player> players_;
     std::vector<AudioClip> clips_;
 };
+
+// SIGINT and SIGTERM end the run between two frames, so that it cleans up after itself.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) { stopSignal = signal; }
+
+// A signal that the run was started to ignore (nohup, a background job) stays ignored.
+void CatchStopSignals() {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+std::string PngPath(const Options& o, Millis t) { return o.out + "/at-" + std::to_string(t) + ".png"; }
+
+// Whether path names the very file that saver is (also through a link or a hard link).
+bool SameFile(const std::string& path, const struct stat& saver) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && st.st_dev == saver.st_dev && st.st_ino == saver.st_ino;
+}
 
 }  // namespace
 
@@ -271,6 +322,22 @@ int main(int argc, char** argv) {
     Options o;
     if (const std::string problem = Parse(argc, argv, o); !problem.empty()) return Usage(problem);
     if (!fs::is_regular_file(o.saver)) return Usage("no saver file " + o.saver);
+    // What is written never replaces the saver that plays.
+    struct stat saverFile {};
+    if (::stat(o.saver.c_str(), &saverFile) != 0) return Usage("no saver file " + o.saver);
+    if (!o.video.empty() && SameFile(o.video, saverFile)) {
+        std::fprintf(stderr, "saver-render: the video %s is the saver %s itself; nothing written\n", o.video.c_str(),
+                     o.saver.c_str());
+        return 1;
+    }
+    for (const Millis t : o.moments) {
+        if (SameFile(PngPath(o, t), saverFile)) {
+            std::fprintf(stderr, "saver-render: %s is the saver %s itself; nothing written\n", PngPath(o, t).c_str(),
+                         o.saver.c_str());
+            return 1;
+        }
+    }
+    CatchStopSignals();
     std::error_code ec;
     if (!o.out.empty()) fs::create_directories(o.out, ec);
     std::sort(o.moments.begin(), o.moments.end());
@@ -329,25 +396,30 @@ int main(int argc, char** argv) {
                 VideoWriter video(o.video, VideoOptions{o.width, o.height, o.fps, o.lossless}, withSound);
                 SoundTrack sound;
                 const int64_t count = int64_t(o.to - o.from) * o.fps / 1000;
-                for (int64_t k = 0; k < count; ++k) {
-                    const bool goesOn = loop.AdvanceTo(Millis(o.from + k * 1000 / o.fps));
+                for (int64_t k = 0; k < count && !stopSignal; ++k) {
+                    const int64_t ms = k * 1000 / o.fps;
+                    const bool goesOn = loop.AdvanceTo(Millis(o.from + ms));
                     reportErrors();
                     sound.Follow(run.media.Calls(), o.from, files);
                     if (!goesOn) break;
                     Compose(screen, form, frame);
                     video.AddFrame(frame);
+                    video.AddSound(sound.Clips(), ms);
+                    sound.Forget(video.SoundMixed());
                 }
-                video.Finish(sound.Clips());
+                // Stopped by a signal, the writer removes its unfinished file.
+                if (!stopSignal) video.Finish(sound.Clips());
             } catch (const Exception& e) {
                 std::fprintf(stderr, "saver-render: %s\n", e.what());
                 status = 1;
             }
         }
         for (const Millis t : o.video.empty() ? o.moments : std::vector<Millis>()) {
+            if (stopSignal) break;
             const bool goesOn = loop.AdvanceTo(t);
             reportErrors();
             if (!goesOn) break;
-            const std::string path = o.out + "/at-" + std::to_string(t) + ".png";
+            const std::string path = PngPath(o, t);
             Compose(screen, form, frame);
             try {
                 WritePng(path, frame);
@@ -361,5 +433,9 @@ int main(int argc, char** argv) {
         reportErrors();
     }
     if (!linkFolder.empty()) fs::remove_all(linkFolder, ec);
+    if (stopSignal) {
+        std::fprintf(stderr, "saver-render: stopped (%s); nothing left half-written\n", strsignal(stopSignal));
+        return 128 + stopSignal;
+    }
     return status;
 }

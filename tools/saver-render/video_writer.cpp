@@ -9,7 +9,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "base/errors.h"
@@ -28,6 +34,8 @@ std::string AvError(int code) {
 
 struct VideoWriter::State {
     std::string path;
+    std::string temp;  // where the video is written until it is whole
+    bool named = false;
     VideoOptions options;
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
@@ -36,9 +44,15 @@ struct VideoWriter::State {
     AVStream* audioStream = nullptr;
     SwsContext* sws = nullptr;
     AVFrame* frame = nullptr;
+    AVFrame* audioFrame = nullptr;
     AVPacket* packet = nullptr;
     int64_t frames = 0;
     bool headerWritten = false;
+    // The sound mixed and not yet encoded: samples sent + first on, up to mixed.
+    std::vector<float> left, right;
+    size_t first = 0;
+    int64_t sent = 0;
+    int64_t mixed = 0;
 
     void Fail(const std::string& what, int code) {
         throw Exception(path + ": " + what + (code ? " (" + AvError(code) + ")" : std::string()));
@@ -64,9 +78,59 @@ struct VideoWriter::State {
         Drain(codec, stream);
     }
 
+    // Adds the clips' sound from mixed up to the sample upTo.
+    void Mix(const std::vector<AudioClip>& clips, int64_t upTo) {
+        if (upTo <= mixed) return;
+        const size_t base = left.size();
+        left.resize(base + size_t(upTo - mixed), 0.0f);
+        right.resize(left.size(), 0.0f);
+        for (const AudioClip& clip : clips) {
+            const int64_t start = clip.FirstSample();
+            const int64_t from = std::max({start, mixed, int64_t(0)});
+            const int64_t to = std::min(upTo, clip.EndSample());
+            const int16_t* samples = clip.samples->data();
+            for (int64_t at = from; at < to; ++at) {
+                const size_t i = size_t(at - start) * 2;
+                const size_t out = base + size_t(at - mixed);
+                left[out] += samples[i] / 32768.0f;
+                right[out] += samples[i + 1] / 32768.0f;
+            }
+        }
+        mixed = upTo;
+    }
+
+    // Encodes the mixed sound in the encoder's frame size; with all, the rest too.
+    void Encode(bool all) {
+        const size_t size = audio->frame_size > 0 ? size_t(audio->frame_size) : 1024;
+        while (left.size() - first >= size || (all && left.size() > first)) {
+            const int n = int(std::min(size, left.size() - first));
+            AVFrame* f = audioFrame;
+            f->nb_samples = n;
+            f->format = audio->sample_fmt;
+            f->sample_rate = audio->sample_rate;
+            av_channel_layout_copy(&f->ch_layout, &audio->ch_layout);
+            if (av_frame_get_buffer(f, 0) < 0) Fail("out of memory", 0);
+            float* l = reinterpret_cast<float*>(f->data[0]);
+            float* r = reinterpret_cast<float*>(f->data[1]);
+            for (int i = 0; i < n; ++i) {
+                l[i] = std::clamp(left[first + size_t(i)], -1.0f, 1.0f);
+                r[i] = std::clamp(right[first + size_t(i)], -1.0f, 1.0f);
+            }
+            f->pts = sent;
+            Send(audio, audioStream, f);
+            av_frame_unref(f);
+            sent += n;
+            first += size_t(n);
+        }
+        left.erase(left.begin(), left.begin() + std::ptrdiff_t(first));
+        right.erase(right.begin(), right.begin() + std::ptrdiff_t(first));
+        first = 0;
+    }
+
     ~State() {
         sws_freeContext(sws);
         av_frame_free(&frame);
+        av_frame_free(&audioFrame);
         av_packet_free(&packet);
         avcodec_free_context(&video);
         avcodec_free_context(&audio);
@@ -74,6 +138,7 @@ struct VideoWriter::State {
             if (format->pb) avio_closep(&format->pb);
             avformat_free_context(format);
         }
+        if (!temp.empty() && !named) std::remove(temp.c_str());
     }
 };
 
@@ -125,13 +190,26 @@ VideoWriter::VideoWriter(const std::string& path, const VideoOptions& options, b
         }
     }
 
-    r = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
+    // A private name beside the file, with the mode that a new file gets.
+    s.temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(s.temp.data());
+    if (fd < 0) {
+        const int error = errno;
+        s.temp.clear();
+        s.Fail("cannot create the file", AVERROR(error));
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    r = avio_open(&s.format->pb, ("file:" + s.temp).c_str(), AVIO_FLAG_WRITE);
     if (r < 0) s.Fail("cannot create the file", r);
     r = avformat_write_header(s.format, nullptr);
     if (r < 0) s.Fail("cannot write the header", r);
     s.headerWritten = true;
 
     s.packet = av_packet_alloc();
+    s.audioFrame = av_frame_alloc();
     s.frame = av_frame_alloc();
     s.frame->format = s.video->pix_fmt;
     s.frame->width = options.width;
@@ -164,47 +242,30 @@ void VideoWriter::AddFrame(const TBitmap& bitmap) {
     s.Send(s.video, s.videoStream, s.frame);
 }
 
+void VideoWriter::AddSound(const std::vector<AudioClip>& clips, int64_t ms) {
+    State& s = *s_;
+    if (!s.audio) return;
+    s.Mix(clips, ms * AudioClip::kSampleRate / 1000);
+    s.Encode(false);
+}
+
+int64_t VideoWriter::SoundMixed() const { return s_->mixed; }
+
 void VideoWriter::Finish(const std::vector<AudioClip>& clips) {
     State& s = *s_;
     s.Send(s.video, s.videoStream, nullptr);
     if (s.audio) {
-        // Mixed into one timeline as long as the frames, then encoded in the encoder's frame size.
-        const int64_t total = s.frames * AudioClip::kSampleRate / s.options.fps;
-        std::vector<float> left(size_t(total), 0.0f), right(size_t(total), 0.0f);
-        for (const AudioClip& clip : clips) {
-            const int64_t start = clip.startMs * AudioClip::kSampleRate / 1000;
-            for (size_t i = 0; i + 1 < clip.samples.size(); i += 2) {
-                const int64_t at = start + int64_t(i / 2);
-                if (at < 0) continue;
-                if (at >= total) break;
-                left[size_t(at)] += clip.samples[i] / 32768.0f;
-                right[size_t(at)] += clip.samples[i + 1] / 32768.0f;
-            }
-        }
-        AVFrame* f = av_frame_alloc();
-        const int size = s.audio->frame_size > 0 ? s.audio->frame_size : 1024;
-        for (int64_t at = 0; at < total; at += size) {
-            const int n = int(std::min<int64_t>(size, total - at));
-            f->nb_samples = n;
-            f->format = s.audio->sample_fmt;
-            f->sample_rate = s.audio->sample_rate;
-            av_channel_layout_copy(&f->ch_layout, &s.audio->ch_layout);
-            if (av_frame_get_buffer(f, 0) < 0) s.Fail("out of memory", 0);
-            float* l = reinterpret_cast<float*>(f->data[0]);
-            float* r = reinterpret_cast<float*>(f->data[1]);
-            for (int i = 0; i < n; ++i) {
-                l[i] = std::clamp(left[size_t(at + i)], -1.0f, 1.0f);
-                r[i] = std::clamp(right[size_t(at + i)], -1.0f, 1.0f);
-            }
-            f->pts = at;
-            s.Send(s.audio, s.audioStream, f);
-            av_frame_unref(f);
-        }
-        av_frame_free(&f);
+        // As long as the frames.
+        s.Mix(clips, s.frames * AudioClip::kSampleRate / s.options.fps);
+        s.Encode(true);
         s.Send(s.audio, s.audioStream, nullptr);
     }
-    const int r = av_write_trailer(s.format);
+    int r = av_write_trailer(s.format);
     if (r < 0) s.Fail("cannot finish the file", r);
+    r = avio_closep(&s.format->pb);
+    if (r < 0) s.Fail("cannot finish the file", r);
+    if (std::rename(s.temp.c_str(), s.path.c_str()) != 0) s.Fail("cannot write the file", AVERROR(errno));
+    s.named = true;
 }
 
 namespace {
@@ -223,7 +284,9 @@ struct MemoryReader {
     static int64_t Seek(void* opaque, int64_t offset, int whence) {
         auto* m = static_cast<MemoryReader*>(opaque);
         if (whence == AVSEEK_SIZE) return int64_t(m->bytes->size());
-        const int64_t base = (whence & 3) == SEEK_CUR ? int64_t(m->at) : (whence & 3) == SEEK_END ? int64_t(m->bytes->size()) : 0;
+        const int64_t base = (whence & 3) == SEEK_CUR   ? int64_t(m->at)
+                             : (whence & 3) == SEEK_END ? int64_t(m->bytes->size())
+                                                        : 0;
         const int64_t to = base + offset;
         if (to < 0 || to > int64_t(m->bytes->size())) return -1;
         m->at = size_t(to);
@@ -238,7 +301,8 @@ std::vector<int16_t> DecodeSound(const std::vector<uint8_t>& file) {
     MemoryReader reader{&file};
     const int bufferSize = 32768;
     uint8_t* buffer = static_cast<uint8_t*>(av_malloc(bufferSize));
-    AVIOContext* io = avio_alloc_context(buffer, bufferSize, 0, &reader, MemoryReader::Read, nullptr, MemoryReader::Seek);
+    AVIOContext* io =
+        avio_alloc_context(buffer, bufferSize, 0, &reader, MemoryReader::Read, nullptr, MemoryReader::Seek);
     AVFormatContext* format = avformat_alloc_context();
     AVCodecContext* codec = nullptr;
     SwrContext* swr = nullptr;
@@ -246,7 +310,8 @@ std::vector<int16_t> DecodeSound(const std::vector<uint8_t>& file) {
     AVFrame* frame = av_frame_alloc();
     format->pb = io;
     int stream = -1;
-    if (avformat_open_input(&format, nullptr, nullptr, nullptr) == 0 && avformat_find_stream_info(format, nullptr) >= 0 &&
+    if (avformat_open_input(&format, nullptr, nullptr, nullptr) == 0 &&
+        avformat_find_stream_info(format, nullptr) >= 0 &&
         (stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0)) >= 0) {
         const AVCodecParameters* par = format->streams[stream]->codecpar;
         const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
@@ -265,8 +330,9 @@ std::vector<int16_t> DecodeSound(const std::vector<uint8_t>& file) {
                     const size_t at = out.size();
                     out.resize(at + size_t(room) * 2);
                     uint8_t* target[1] = {reinterpret_cast<uint8_t*>(out.data() + at)};
-                    const int got = swr_convert(swr, target, room, f ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
-                                                f ? f->nb_samples : 0);
+                    const int got =
+                        swr_convert(swr, target, room, f ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
+                                    f ? f->nb_samples : 0);
                     out.resize(at + size_t(std::max(got, 0)) * 2);
                 };
                 while (av_read_frame(format, packet) >= 0) {

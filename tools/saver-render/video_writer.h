@@ -21,12 +21,19 @@ struct VideoOptions {
 struct AudioClip {
     static constexpr int kSampleRate = 44100;
     int64_t startMs = 0;
-    std::vector<int16_t> samples;  // interleaved left, right
+    // Interleaved left, right; one decoding of a file serves all its plays.
+    std::shared_ptr<const std::vector<int16_t>> samples;
+    size_t kept = 0;  // how many of them play: all, or those before a stop
+
+    int64_t FirstSample() const { return startMs * kSampleRate / 1000; }
+    int64_t EndSample() const { return FirstSample() + int64_t(kept / 2); }
 };
 
 class VideoWriter {
 public:
-    // Raises saver::Exception naming the file when it cannot be made.
+    // Raises saver::Exception naming the file when it cannot be made. The video is
+    // written to a temporary file beside path, which becomes path when Finish
+    // succeeds and is removed otherwise, so that no half-written video is left.
     VideoWriter(const std::string& path, const VideoOptions& options, bool withAudio);
     ~VideoWriter();
     VideoWriter(const VideoWriter&) = delete;
@@ -34,7 +41,13 @@ public:
 
     // The next frame: a 32-bit bitmap of the video's size.
     void AddFrame(const TBitmap& frame);
-    // Writes the sound, mixed, as far as the frames reach, and closes the file.
+    // Mixes the clips' sound up to ms from the video's start and encodes it as far as
+    // it fills the sound encoder's frames: memory holds what plays, not the timeline.
+    void AddSound(const std::vector<AudioClip>& clips, int64_t ms);
+    // The sound is mixed up to this sample: a clip that ends before it is done with.
+    int64_t SoundMixed() const;
+    // Writes the rest of the sound as far as the frames reach, closes the file and
+    // gives it its name.
     void Finish(const std::vector<AudioClip>& clips);
 
 private:
