@@ -28,7 +28,7 @@
 #       XSCREENSAVER_WINDOW with -root, and -root alone, each at --size of its own
 #       window pixel for pixel; at the monitor's size (the default) scaled into
 #       windows of the same and of other proportions, black around it; SIGTERM ends
-#       each.
+#       each; ids that are none, and a host window that does not exist or goes away.
 #   play-run.sh files PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       files that are no saver get one line naming them, exit status 1 and no window,
 #       for playing, --config and --install-xscreensaver alike; a saver named without
@@ -256,6 +256,35 @@ window)
   ends_with "$pid" 0
   check "SIGTERM ends the run in --window-id's window with exit code 0" $?
   host_stop
+
+  # Ids that name no window: a sign, more than 32 bits, 0, not a number.
+  for bad in -1 -5 4294967296 0x100000000 18446744073709551615 0 12abc ' 12' +5 0x; do
+    "$player" "$work/Demo.scr" --window-id "$bad" >/dev/null 2>"$work/play.err"
+    [ $? -eq 2 ] && grep -qxF "saver-play: --window-id needs an X window id" "$work/play.err"
+    check "--window-id refuses '$bad'" $?
+    XSCREENSAVER_WINDOW=$bad "$player" "$work/Demo.scr" -root >/dev/null 2>"$work/play.err"
+    [ $? -eq 2 ] && grep -qxF "saver-play: XSCREENSAVER_WINDOW is no window id" "$work/play.err"
+    check "XSCREENSAVER_WINDOW refuses '$bad'" $?
+  done
+  # A window that is gone before the run, and one that goes during it, end the run
+  # with our words and exit code 1 (Xlib's own handler would end it with its own).
+  host_start 320x240
+  host_stop
+  timeout 20 "$player" "$work/Demo.scr" --window-id "$id" >/dev/null 2>"$work/play.err"
+  status=$?
+  [ $status -eq 1 ] && [ "$(cat "$work/play.err")" = "Demo: no window: the X window $id does not exist" ]
+  check "--window-id of a window that does not exist: exit $status, $(cat "$work/play.err")" $?
+  for when in "before the first picture" "during the show"; do
+    host_start 320x240
+    play 1x1 "$work/Demo.scr" --window-id "$id"
+    [ "$when" = "during the show" ] && sleep_until 2500
+    : >"$work/play.log"
+    host_stop
+    ends_with "$pid" 1
+    status=$?
+    [ $status -eq 0 ] && [ "$(cat "$work/play.log")" = "Demo: the X window $id has gone" ]
+    check "the host window going $when ends the run with exit code 1: $(cat "$work/play.log")" $?
+  done
 
   # XScreenSaver names its window in the environment and passes -root.
   host_start 400x300

@@ -101,12 +101,24 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            h > 0 && w <= 16384 && h <= 16384;
 }
 
-// A window id as XScreenSaver and xwininfo write it: decimal or 0x hexadecimal.
+// A window id as XScreenSaver and xwininfo write it: decimal or 0x hexadecimal digits
+// alone (no sign, no space), not 0, within the 32 bits of an X id.
 bool ParseWindowId(const std::string& text, std::uint64_t& id) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    id = std::strtoull(text.c_str(), &end, 0);
-    return *end == '\0' && id != 0;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 10) return false;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        const int digit = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        if (digit < 0) return false;
+        value = value * (hex ? 16 : 10) + std::uint64_t(digit);
+    }
+    if (value == 0 || value > 0xFFFFFFFFu) return false;
+    id = value;
+    return true;
 }
 
 std::string SelfPath() {

@@ -22,6 +22,8 @@ bool StartSdl(PlayPlace place, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, place == PlayPlace::FullScreen ? "0" : "1");
     // A full-screen run stays when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Before SDL's connection, so that SDL's own handler passes the errors on to ours.
+    if (place == PlayPlace::HostWindow) CatchX11Errors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -85,6 +87,12 @@ public:
             MakeFullScreen();
             break;
         case PlayPlace::HostWindow:
+            WatchHostWindow(options_.HostWindow);
+            if (!X11WindowExists(options_.HostWindow)) {
+                SDL_SetError("the X window 0x%llx does not exist",
+                             static_cast<unsigned long long>(options_.HostWindow));
+                return false;
+            }
             window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(options_.HostWindow)));
             // SDL wakes its wait for events with a message to its newest window, and
             // a message to a window of another program goes to that program: the
@@ -204,6 +212,9 @@ private:
 
     void OnEvent(const SDL_Event& event) {
         switch (event.type) {
+        case SDL_SYSWMEVENT:
+            if (IsHostWindowDestroyed(event)) Close();
+            return;
         case SDL_QUIT:
             Close();
             return;
@@ -279,6 +290,11 @@ int PlaySaverForm(SaverFormHost& form, SdlLoop& loop, Registry& registry, const 
         return 1;
     }
     window.Play();
+    if (options.Place == PlayPlace::HostWindow && HostWindowGone()) {
+        std::fprintf(stderr, "%s: the X window 0x%llx has gone\n", options.Title.c_str(),
+                     static_cast<unsigned long long>(options.HostWindow));
+        return 1;
+    }
     return 0;
 }
 

@@ -4,7 +4,62 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <atomic>
+
 namespace saver {
+
+namespace {
+
+std::atomic<std::uint64_t> watchedWindow{0};
+std::atomic<bool> hostGone{false};
+XErrorHandler previousHandler = nullptr;
+
+void MarkGone() {
+    if (hostGone.exchange(true)) return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+int OnXError(Display* display, XErrorEvent* error) {
+    const std::uint64_t watched = watchedWindow.load();
+    if (watched != 0 && error->resourceid == watched) {
+        MarkGone();
+        return 0;
+    }
+    return previousHandler ? previousHandler(display, error) : 0;
+}
+
+}  // namespace
+
+void CatchX11Errors() {
+    if (!previousHandler) previousHandler = XSetErrorHandler(OnXError);
+}
+
+void WatchHostWindow(std::uint64_t window) {
+    watchedWindow = window;
+    hostGone = false;
+}
+
+bool HostWindowGone() { return hostGone.load(); }
+
+bool X11WindowExists(std::uint64_t window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XWindowAttributes attributes;
+    // An error about a watched window only marks it gone.
+    const bool exists = XGetWindowAttributes(display, Window(window), &attributes) != 0;
+    XCloseDisplay(display);
+    return exists;
+}
+
+bool IsHostWindowDestroyed(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != DestroyNotify || x.xdestroywindow.window != Window(watchedWindow.load())) return false;
+    hostGone = true;
+    return true;
+}
 
 std::uint64_t X11RootWindow() {
     Display* display = XOpenDisplay(nullptr);
@@ -23,6 +78,8 @@ void SelectExposures(SDL_Window* window) {
     if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return;
     XSelectInput(info.info.x11.display, info.info.x11.window,
                  attributes.your_event_mask | ExposureMask | StructureNotifyMask);
+    // Its destruction comes among the structure events, which SDL passes on as they are.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     XFlush(info.info.x11.display);
 }
 
