@@ -433,6 +433,30 @@ void Dictionaries(const fs::path& root) {
     WriteWholeFile((root / "manifest.dict").string(), Bytes(manifest.begin(), manifest.end()));
 }
 
+// Registry files as the native player writes them, and as a hand or another program
+// might leave them.
+void RegistrySeeds(const fs::path& root) {
+    Corpus c(root, "registry");
+    c.Add("saved",
+          "[Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers]\n"
+          "Password Delay=dword:00000064\nMouse Corners=\"----\"\nMute Sound=dword:00000000\n"
+          "[Software\\ScreenSaver\\Demo]\nBgFullScreen=dword:00000001\nOption8Logo0=dword:ffffffe2\n"
+          "[Software\\ScreenSaver\\Empty]\n");
+    c.Add("crlf-and-case",
+          "[software\\screensaver\\DEMO]\r\nAudioMute=dword:00000001\r\n"
+          "[Software\\ScreenSaver\\Demo]\r\naudiomute=\"now text\"\r\n");
+    c.Add("escapes", "[K]\nText=\"say \\\"hi\\\" \\\\ now\\nand\\r\\nthen\"\nOdd=\"\\\"\nRaw=\"a\"b\"\n");
+    c.Add("stray-lines",
+          "Stray=dword:00000001\n[K]\nShort=dword:1\nWord=dword:0000000z\nName=unquoted\n"
+          "=dword:00000002\nno equals sign\n[unclosed\n[]\nTop=dword:00000003\n[\\\\a\\\\\\b\\]\n");
+    std::string longKey = "[k0";
+    for (int n = 1; n < 200; ++n) longKey += "\\k" + std::to_string(n % 10);
+    c.Add("long-key", longKey + "]\nX=dword:00000002\n[k0\\k1]\n");
+    std::string many = "[Software\\ScreenSaver\\Demo]\n";
+    for (int n = 0; n < 200; ++n) many += "V" + std::to_string(n) + "=dword:0000000" + std::to_string(n % 10) + "\n";
+    c.Add("many-values", many);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -447,6 +471,7 @@ int main(int argc, char** argv) {
     MotionSeeds(root);
     SaverSeeds(root);
     ManifestSeeds(root);
+    RegistrySeeds(root);
     Dictionaries(root);
     return 0;
 }
