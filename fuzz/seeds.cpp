@@ -440,8 +440,8 @@ void RegistrySeeds(const fs::path& root) {
     c.Add("saved",
           "[Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers]\n"
           "Password Delay=dword:00000064\nMouse Corners=\"----\"\nMute Sound=dword:00000000\n"
-          "[Software\\ScreenSaver\\Demo]\nBgFullScreen=dword:00000001\nOption8Logo0=dword:ffffffe2\n"
-          "[Software\\ScreenSaver\\Empty]\n");
+          "[Software\\ScreenSaver\\Demo]\nBgFullScreen=dword:00000001\n" +
+              k::Option8Logo.Name(0) + "=dword:ffffffe2\n[Software\\ScreenSaver\\Empty]\n");
     c.Add("crlf-and-case",
           "[software\\screensaver\\DEMO]\r\nAudioMute=dword:00000001\r\n"
           "[Software\\ScreenSaver\\Demo]\r\naudiomute=\"now text\"\r\n");

@@ -85,5 +85,37 @@ TEST(MemoryRegistry, RewritingAValueChangesItsTypeAndKeepsItsPlace) {
     EXPECT_EQ(registry.ValueNames("\\K"), (Log{"a", "b"}));
 }
 
+// Parents are not stored on their own: they exist through their children, and the
+// first open makes one a key of its own, spelt as its child spells it.
+TEST(MemoryRegistry, AParentExistsThroughItsChildren) {
+    MemoryRegistry registry;
+    registry.SetInteger("\\Software\\ScreenSaver\\Aqua", "AudioMute", 1);
+    EXPECT_EQ(registry.KeyPaths(), Log{"Software\\ScreenSaver\\Aqua"});
+    for (const char* parent : {"\\Software", "\\SOFTWARE\\screensaver", "\\"}) {
+        EXPECT_TRUE(registry.KeyExists(parent)) << parent;
+        EXPECT_TRUE(registry.HasKey(parent)) << parent;
+    }
+    // A name that only begins like a key is none of its parents.
+    for (const char* none : {"\\Soft", "\\Software\\Screen", "\\Software\\ScreenSaver\\Aqua\\Deeper"}) {
+        EXPECT_FALSE(registry.KeyExists(none)) << none;
+        EXPECT_FALSE(registry.OpenKey(none, false)) << none;
+    }
+    ASSERT_TRUE(registry.OpenKey("\\software\\SCREENSAVER", false));
+    EXPECT_FALSE(registry.ValueExists("AudioMute"));
+    registry.CloseKey();
+    EXPECT_EQ(registry.KeyPaths(), (Log{"Software\\ScreenSaver", "Software\\ScreenSaver\\Aqua"}));
+}
+
+TEST(MemoryRegistry, ARemovedValueIsGoneAndTheOthersKeepTheirOrder) {
+    MemoryRegistry registry;
+    for (const char* name : {"a", "b", "c"}) registry.SetInteger("\\K", name, 1);
+    registry.RemoveValue("\\K", "B");
+    EXPECT_EQ(registry.ValueNames("\\K"), (Log{"a", "c"}));
+    EXPECT_FALSE(registry.HasValue("\\K", "b"));
+    EXPECT_EQ(registry.IntegerAt("\\K", "c"), 1u);
+    registry.SetString("\\K", "b", "again");
+    EXPECT_EQ(registry.ValueNames("\\K"), (Log{"a", "c", "b"}));
+}
+
 }  // namespace
 }  // namespace saver
