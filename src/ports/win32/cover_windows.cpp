@@ -96,8 +96,6 @@ bool CoverWindows::Update() {
     return true;
 }
 
-void CoverWindows::Hide() {
-    for (const auto& cover : covers_) ShowWindow(cover.second, SW_HIDE);
-}
+void CoverWindows::LeaveToProcessEnd() { covers_.clear(); }
 
 }  // namespace saver

@@ -34,7 +34,8 @@ public:
     // rectangles stay. False, and nothing changed, when the primary monitor is no
     // longer the form's rectangle.
     bool Update();
-    void Hide();
+    // Forgets the covers without destroying them: the process's end takes them.
+    void LeaveToProcessEnd();
 
 private:
     HWND saver_;

@@ -30,8 +30,8 @@ bool SaverWindow::Show(const std::string& title) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     // Frames are drawn around the video's panel, never over it.
-    window_ = CreateWindowExA(WS_EX_TOPMOST, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, width,
-                              height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height,
+                              nullptr, nullptr, GetModuleHandleA(nullptr), this);
     if (!window_) return false;
     SetWindowTextW(window_, WideText(title).c_str());
     screen_ = std::make_unique<Win32Screen>(window_);
@@ -57,11 +57,10 @@ void SaverWindow::Close() {
     running_ = false;
     BOOL old = FALSE;
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &old, 0);
-    // Sound and video stop with the input, not once the window has gone: without
-    // a window manager hiding it waits for one, up to seconds.
+    // Sound and video stop with the input. The windows stay until they are
+    // destroyed or the process ends: hiding a full-screen window makes Wine wait for
+    // a window manager to withdraw it, 2 s when there is none.
     ReleaseForm();
-    ShowWindow(window_, SW_HIDE);
-    covers_->Hide();
     PostQuitMessage(0);
 }
 
@@ -79,13 +78,27 @@ void SaverWindow::ReleaseForm() {
 
 void SaverWindow::Destroy() {
     if (destroyed_ || !window_) return;
+    Release();
+    covers_.reset();
+    DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+void SaverWindow::LeaveToProcessEnd() {
+    if (destroyed_ || !window_) return;
+    Release();
+    if (covers_) covers_->LeaveToProcessEnd();
+    covers_.reset();
+    // What still comes to the window goes to the default procedure, not to this.
+    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    window_ = nullptr;
+}
+
+void SaverWindow::Release() {
     destroyed_ = true;
     Close();
     ReleaseForm();
     screen_.reset();
-    covers_.reset();
-    DestroyWindow(window_);
-    window_ = nullptr;
 }
 
 LRESULT SaverWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -25,8 +25,7 @@ public:
     using ErrorReport = std::function<void(const std::exception&)>;
 
     // mouseThreshold as ReadMouseThreshold gives it; monitors tells where to cover.
-    SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report,
-                MonitorSource monitors = &SystemMonitors);
+    SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report, MonitorSource monitors = &SystemMonitors);
     ~SaverWindow();
     SaverWindow(const SaverWindow&) = delete;
     SaverWindow& operator=(const SaverWindow&) = delete;
@@ -36,6 +35,10 @@ public:
     bool Show(const std::string& title);
     // The form's FormDestroy unless the close ran it, then the window goes.
     void Destroy();
+    // The same at the end of a run, but the windows are left to the process's end,
+    // which takes them at once: destroying a full-screen window hides it first, and
+    // under Wine without a window manager that waits 2 s.
+    void LeaveToProcessEnd();
 
     HWND Handle() const { return window_; }
 
@@ -44,9 +47,10 @@ private:
     friend LRESULT CALLBACK ObjectWindowProcedure(HWND, UINT, WPARAM, LPARAM);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Ends the run: the system told that no saver runs, the form's FormDestroy,
-    // the window hidden, the message loop asked to end.
+    // the message loop asked to end.
     void Close();
     void ReleaseForm();  // FormDestroy, once
+    void Release();      // all but the windows
 
     SaverFormHost& form_;
     int threshold_;

@@ -69,8 +69,9 @@ public:
         window_ = std::make_unique<SaverWindow>(*form_, ReadMouseThreshold(system), report_);
         return window_->Show(title_);
     }
+    // The run ends: the process ends next and takes the windows with it.
     void Destroy() override {
-        if (window_) window_->Destroy();
+        if (window_) window_->LeaveToProcessEnd();
     }
 
 private:
@@ -163,10 +164,17 @@ void Win32Application::Run() {
         if (chosen >= 0) {
             FormShell& form = *forms_[static_cast<size_t>(chosen)];
             switch (request.Mode) {
-            case RunMode::Saver: loop = form.ShowFullScreen(); break;
-            case RunMode::Preview: loop = form.ShowInWindow(named); break;
-            case RunMode::Config: loop = form.ShowModal(parent); break;
-            default: break;
+            case RunMode::Saver:
+                loop = form.ShowFullScreen();
+                break;
+            case RunMode::Preview:
+                loop = form.ShowInWindow(named);
+                break;
+            case RunMode::Config:
+                loop = form.ShowModal(parent);
+                break;
+            default:
+                break;
             }
         }
     }

@@ -54,7 +54,9 @@ std::vector<TRect> VisibleCoverRects() {
 
 class Form : public SaverFormHost {
 public:
-    void FormShow(Screen& screen) override { shown = std::to_string(screen.Width()) + "x" + std::to_string(screen.Height()); }
+    void FormShow(Screen& screen) override {
+        shown = std::to_string(screen.Width()) + "x" + std::to_string(screen.Height());
+    }
     void FormDestroy() override { destroyed = true; }
     std::string shown;
     bool destroyed = false;
@@ -124,7 +126,7 @@ TEST_F(CoverTest, ASecondMonitorGetsABlackBorderlessTopmostCoverAndTheFormKeepsT
     EXPECT_EQ(GetCursor(), nullptr);
 }
 
-TEST_F(CoverTest, InputOverACoverEndsTheRunAndHidesTheCover) {
+TEST_F(CoverTest, InputOverACoverEndsTheRunAndTheCoverGoesWithTheWindow) {
     // What ends a run over the form's window, posted to the cover instead.
     const UINT messages[] = {WM_KEYDOWN,     WM_SYSKEYDOWN,  WM_LBUTTONDOWN, WM_RBUTTONDOWN,
                              WM_MBUTTONDOWN, WM_XBUTTONDOWN, WM_CLOSE};
@@ -136,7 +138,8 @@ TEST_F(CoverTest, InputOverACoverEndsTheRunAndHidesTheCover) {
         PostMessageA(cover, message, message == WM_KEYDOWN ? 'A' : 0, 0);
         EXPECT_TRUE(QuitWithin(3000)) << message;
         EXPECT_TRUE(form.destroyed) << message;
-        EXPECT_FALSE(IsWindowVisible(cover)) << message;
+        // Not hidden: under Wine that waits for a window manager.
+        EXPECT_TRUE(IsWindowVisible(cover)) << message;
         window->Destroy();
         EXPECT_FALSE(IsWindow(cover)) << message;
     }
@@ -200,7 +203,31 @@ TEST_F(CoverTest, ADisplayChangeCoversTheMonitorsAgainAndAChangedPrimaryEndsTheR
     SendMessageA(window->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(width / 2, height / 2));
     EXPECT_TRUE(QuitWithin(3000));
     EXPECT_TRUE(form.destroyed);
-    EXPECT_FALSE(IsWindowVisible(window->Handle()));
+}
+
+TEST_F(CoverTest, TheRunsEndLeavesTheWindowsOnTheScreenForTheProcessToTake) {
+    Open();
+    const HWND formWindow = window->Handle();
+    const HWND cover = OnlyCover();
+    ASSERT_TRUE(cover);
+    window->LeaveToProcessEnd();
+    EXPECT_TRUE(QuitWithin(3000));  // as a close does
+    EXPECT_TRUE(form.destroyed);
+    BOOL running = TRUE;
+    SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+    EXPECT_FALSE(running);
+    EXPECT_TRUE(IsWindowVisible(formWindow));
+    EXPECT_TRUE(IsWindowVisible(cover));
+    // With the object gone, input still reaching the windows ends nothing more.
+    form.destroyed = false;
+    window.reset();
+    SendMessageA(formWindow, WM_KEYDOWN, 'A', 0);
+    SendMessageA(cover, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_FALSE(QuitWithin(300));
+    EXPECT_FALSE(form.destroyed);
+    // This process goes on: the test takes them away itself.
+    DestroyWindow(formWindow);
+    EXPECT_FALSE(IsWindow(cover));
 }
 
 }  // namespace

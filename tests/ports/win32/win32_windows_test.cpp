@@ -48,8 +48,8 @@ std::vector<uint32_t> ReadClient(HWND window, int w, int h) {
 
 // A plain top-level window of an own-DC class, white.
 HWND MakeWindow(int x, int y, int w, int h) {
-    RegisterWindowClass({"SaverTestWindow", DefWindowProcA, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr,
-                         CS_OWNDC});
+    RegisterWindowClass(
+        {"SaverTestWindow", DefWindowProcA, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr, CS_OWNDC});
     HWND window = CreateWindowExA(0, "SaverTestWindow", "test", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
     UpdateWindow(window);
@@ -223,9 +223,8 @@ protected:
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
-        window = std::make_unique<SaverWindow>(form, threshold, [this](const std::exception& e) {
-            reports.push_back(e.what());
-        });
+        window = std::make_unique<SaverWindow>(form, threshold,
+                                               [this](const std::exception& e) { reports.push_back(e.what()); });
         ASSERT_TRUE(window->Show("Aqua"));
         Pump([] { return false; }, 200);
     }
@@ -272,9 +271,12 @@ TEST_F(SaverWindowTest, InputEndsTheRun) {
         UINT message;
         WPARAM wParam;
     } cases[] = {
-        {"key", WM_KEYDOWN, 'A'},           {"system key", WM_SYSKEYDOWN, VK_MENU},
-        {"left button", WM_LBUTTONDOWN, 0}, {"right button", WM_RBUTTONDOWN, 0},
-        {"middle button", WM_MBUTTONDOWN, 0}, {"lost activation", WM_ACTIVATEAPP, FALSE},
+        {"key", WM_KEYDOWN, 'A'},
+        {"system key", WM_SYSKEYDOWN, VK_MENU},
+        {"left button", WM_LBUTTONDOWN, 0},
+        {"right button", WM_RBUTTONDOWN, 0},
+        {"middle button", WM_MBUTTONDOWN, 0},
+        {"lost activation", WM_ACTIVATEAPP, FALSE},
         {"close", WM_CLOSE, 0},
     };
     for (const auto& c : cases) {
@@ -284,7 +286,9 @@ TEST_F(SaverWindowTest, InputEndsTheRun) {
         EXPECT_TRUE(QuitWithin(3000)) << c.what;
         // The form lets go of its sound and video with the input already.
         EXPECT_EQ(form.events.back(), "destroy") << c.what;
-        EXPECT_FALSE(IsWindowVisible(window->Handle())) << c.what;
+        // The window stays until it is destroyed or the process ends: hidden, under
+        // Wine it would wait for a window manager.
+        EXPECT_TRUE(IsWindowVisible(window->Handle())) << c.what;
         EXPECT_FALSE(Running()) << c.what;
         window->Destroy();
         EXPECT_EQ(form.events.size(), 2u) << c.what;
@@ -333,8 +337,8 @@ TEST_F(SaverWindowTest, APanelStandsInFrontOfTheFramesBlack) {
     EXPECT_EQ(r.right - r.left, 20);
     EXPECT_EQ(r.bottom - r.top, 16);
     const std::vector<uint32_t> shown = ReadClient(window->Handle(), 40, 30);
-    EXPECT_EQ(shown[static_cast<size_t>(12 * 40 + 20)], 0u);         // inside the panel
-    EXPECT_EQ(shown[static_cast<size_t>(2 * 40 + 2)], 0x336699u);    // the frame around it
+    EXPECT_EQ(shown[static_cast<size_t>(12 * 40 + 20)], 0u);       // inside the panel
+    EXPECT_EQ(shown[static_cast<size_t>(2 * 40 + 2)], 0x336699u);  // the frame around it
     EXPECT_EQ(shown[static_cast<size_t>(26 * 40 + 35)], 0x336699u);
     form.panel->SetVisible(false);
     EXPECT_FALSE(IsWindowVisible(panel));
