@@ -30,8 +30,8 @@ public:
     MciPlayer(MciPlayerFactory::ErrorHandler onError, unsigned number)
         : onError_(std::move(onError)), alias_("saver_media" + std::to_string(number)) {
         RegisterNotifyClass();
-        window_ = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
-                                  this);
+        window_ =
+            CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), this);
         if (!window_) throw Exception("Cannot create the media notification window");
     }
 
@@ -107,6 +107,9 @@ public:
 
     void Close() override {
         if (!open_) return;
+        // Under Wine a playing wave device stops only once the block it is playing
+        // has played, up to 0.4 s later; a paused one stops at once.
+        if (playing_) Send("pause " + alias_);
         Send("close " + alias_);
         open_ = false;
         if (playing_) EndPlay(MediaNotify::Aborted);
@@ -118,29 +121,29 @@ public:
     HWND Handle() const { return window_; }
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
-            case MM_MCINOTIFY:
-                // Only the end of the play now running counts; the device's own
-                // superseded and aborted reports are replaced by ours.
-                if (playing_ && (wParam == MCI_NOTIFY_SUCCESSFUL || wParam == MCI_NOTIFY_FAILURE)) {
-                    StopWatchdog();
+        case MM_MCINOTIFY:
+            // Only the end of the play now running counts; the device's own
+            // superseded and aborted reports are replaced by ours.
+            if (playing_ && (wParam == MCI_NOTIFY_SUCCESSFUL || wParam == MCI_NOTIFY_FAILURE)) {
+                StopWatchdog();
+                playing_ = false;
+                atEnd_ = wParam == MCI_NOTIFY_SUCCESSFUL;
+                Report(wParam == MCI_NOTIFY_SUCCESSFUL ? MediaNotify::Successful : MediaNotify::Failure);
+            }
+            return 0;
+        case WM_TIMER:
+            if (wParam == kWatchdog) {
+                StopWatchdog();
+                if (playing_) {
                     playing_ = false;
-                    atEnd_ = wParam == MCI_NOTIFY_SUCCESSFUL;
-                    Report(wParam == MCI_NOTIFY_SUCCESSFUL ? MediaNotify::Successful : MediaNotify::Failure);
+                    Send("stop " + alias_);
+                    Report(MediaNotify::Failure);
                 }
-                return 0;
-            case WM_TIMER:
-                if (wParam == kWatchdog) {
-                    StopWatchdog();
-                    if (playing_) {
-                        playing_ = false;
-                        Send("stop " + alias_);
-                        Report(MediaNotify::Failure);
-                    }
-                }
-                return 0;
-            case kReport:
-                Report(static_cast<MediaNotify>(wParam));
-                return 0;
+            }
+            return 0;
+        case kReport:
+            Report(static_cast<MediaNotify>(wParam));
+            return 0;
         }
         return DefWindowProcA(window_, message, wParam, lParam);
     }
@@ -182,9 +185,8 @@ private:
 
     void ApplyRect() {
         if (!open_ || !video_ || !haveRect_) return;
-        Check(Send("put " + alias_ + " destination at " + std::to_string(rect_.Left) + " " +
-                   std::to_string(rect_.Top) + " " + std::to_string(rect_.Width) + " " +
-                   std::to_string(rect_.Height)));
+        Check(Send("put " + alias_ + " destination at " + std::to_string(rect_.Left) + " " + std::to_string(rect_.Top) +
+                   " " + std::to_string(rect_.Width) + " " + std::to_string(rect_.Height)));
     }
 
     // Cuts the running play short and reports outcome through the window, like an end.
