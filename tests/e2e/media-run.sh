@@ -61,9 +61,8 @@ audio)
   # about when the window did.
   sleep 8
   key_at=$(recorded_seconds "$work/rec.raw")
-  xdotool key space
-  ends_within "$pid" 15
-  check "a key ends the run" $?
+  ends_promptly "$pid" xdotool key space
+  check "a key ends the run within $exit_bound_ms ms" $?
   end_at=$(recorded_seconds "$work/rec.raw")
   sleep 1.5
   record_stop "$work/rec.raw" "$work/rec.wav"
@@ -99,9 +98,8 @@ video)
   place=$(video_place "$work/still.png")
   [ "$place" = "320x240+$x+$y" ]
   check "the video fills its window at ($x, $y): $place" $?
-  xdotool key space
-  ends_within "$pid" 15
-  check "a key ends the run" $?
+  ends_promptly "$pid" xdotool key space
+  check "a key ends the run within $exit_bound_ms ms" $?
   [ "$(temp_files)" = "$temp_before" ]
   check "no file of the run is left in the temporary folder" $?
 
@@ -118,9 +116,8 @@ video)
   check "the moving video fills its window ($first, then $second)" $?
   [ "$first" != "$second" ]
   check "and is somewhere else a second later" $?
-  xdotool key space
-  ends_within "$pid" 15
-  check "a key ends the run" $?
+  ends_promptly "$pid" xdotool key space
+  check "a key ends the run within $exit_bound_ms ms" $?
   ;;
 
 *)

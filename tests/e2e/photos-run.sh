@@ -6,8 +6,9 @@
 #   - the pictures change on time: at least three changes, each within 2.5 s of the
 #     one before;
 #   - the peak resident memory of the saver's process (VmHWM) stays below 400 MB;
-#   - a key ends the run with exit code 0, and no file is left in the temporary
-#     folder (the saver file is read where it is: none is made).
+#   - a key ends the run, window and process, within 0.6 s with exit code 0, and
+#     no file is left in the temporary folder (the saver file is read where it is:
+#     none is made).
 #   photos-run.sh ENGINE TOOLS_DIR WORK_DIR
 # The pictures and savers are made once per build folder. The screen size differs
 # from the shared Wine session's, so the test has a prefix and an Xvfb of its own.
@@ -50,6 +51,7 @@ wine_session_start || exit 1
 wine reg query 'HKCU\Software' >/dev/null 2>&1
 # The session is this test's alone: it ends with the test.
 trap 'cleanup; wine_session_stop' EXIT
+screen=1920x1080  # what saver-lib's checks look for
 temp_files() { find "$WINEPREFIX"/drive_c/users/*/Temp -type f 2>/dev/null | sort; }
 now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds
 # A fingerprint of the middle of the screen: each photo gives its own.
@@ -105,9 +107,8 @@ play() {
     check "the peak resident memory is below 400 MB" $?
     [ "$(temp_files)" = "$before" ]
     check "the run makes no private copy of the saver file" $?
-    xdotool key space
-    ends_within "$pid" 15 && [ "$rc" = 0 ]
-    check "a key ends the run with exit code 0" $?
+    ends_promptly "$pid" xdotool key space && [ "$rc" = 0 ]
+    check "a key ends the run within $exit_bound_ms ms with exit code 0" $?
     [ "$(temp_files)" = "$before" ]
     check "no file is left in the temporary folder" $?
 }

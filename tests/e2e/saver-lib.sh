@@ -23,11 +23,12 @@ start() {
   pid=$!
   started+=("$pid")
 }
-# Whether the full-screen saver window is on the X server.
+# Whether the full-screen saver window is on the X server (Wine gives it the
+# program's name in lower case as its class).
 saver_window_shown() {
   local name
   name=$(basename "$scr")
-  xwininfo -root -tree 2>/dev/null | grep -qF "(\"$name\" \"$name\")  ${screen}+0+0"
+  xwininfo -root -tree 2>/dev/null | grep -qiF "(\"$name\" \"$name\")  ${screen}+0+0"
 }
 # Wine drops input that comes between the window's mapping and its activation,
 # so a test lets it settle before it acts. The first Wine program of a session
@@ -56,3 +57,34 @@ ends_within() {
   return 1
 }
 still_running_after() { sleep "$2"; kill -0 "$1" 2>/dev/null; }
+
+# What ends a run takes the show off the screen at once: the window and the process
+# go some 20 ms after a key. Hiding the full-screen window first made Wine wait 2 s
+# for a window manager; the bound catches that and leaves room for a busy machine.
+exit_bound_ms=600
+# ends_promptly PID ACTION...: runs ACTION, then waits up to 15 s for the saver's
+# window to leave the X server and for PID to end; 0 when both came within
+# exit_bound_ms of the action's start (xdotool's click itself takes 0.1 s). The
+# milliseconds in $window_ms and $process_ms (empty when it did not come), the exit
+# code in $rc.
+ends_promptly() {
+  local run=$1 t0 t
+  shift
+  window_ms='' process_ms='' rc=''
+  t0=${EPOCHREALTIME/[.,]/}
+  "$@"
+  while [ -z "$window_ms" ] || [ -z "$process_ms" ]; do
+    t=${EPOCHREALTIME/[.,]/}
+    [ -n "$window_ms" ] || saver_window_shown || window_ms=$(((t - t0) / 1000))
+    if [ -z "$process_ms" ] && ! kill -0 "$run" 2>/dev/null; then
+      process_ms=$(((t - t0) / 1000))
+      wait "$run"
+      rc=$?
+    fi
+    [ $((t - t0)) -lt 15000000 ] || break
+    sleep 0.01
+  done
+  echo "  $*: the window left ${window_ms:-never} ms and the process ${process_ms:-never} ms after it"
+  [ -n "$window_ms" ] && [ -n "$process_ms" ] && [ "$window_ms" -le "$exit_bound_ms" ] &&
+    [ "$process_ms" -le "$exit_bound_ms" ]
+}

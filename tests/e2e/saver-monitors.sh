@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # saver.scr "/s" on a desk of two monitors side by side: the show on the primary,
 # pixel for pixel what saver-render draws at the primary's size, and the second
-# monitor black; input over the second monitor ends the run.
+# monitor black; input over the second monitor ends the run, its cover and the show
+# gone within saver-lib's bound.
 #   saver-monitors.sh ENGINE TOOLS_DIR WORK_DIR
 # The session is one of its own (SAVER_WINE_MONITORS, see tests/wine/wine-env.sh):
 # one wide Xvfb screen with RandR monitors, which Wine reads through Xinerama. The X
@@ -94,9 +95,8 @@ check "the pointer is over a window of the second monitor's size ($geometry)" $?
 xdotool mousemove_relative 1 0
 still_running_after "$pid" 1
 check "a one-pixel movement over the second monitor does not end the run" $?
-xdotool key space
-ends_within "$pid" 15
-check "a key over the second monitor ends the run" $?
+ends_promptly "$pid" xdotool key space
+check "a key over the second monitor ends the run within $exit_bound_ms ms" $?
 [ "${rc:-1}" = 0 ]
 check "with exit code 0" $?
 
@@ -105,9 +105,8 @@ for action in "click 1" "mousemove_relative 300 0"; do
   wait_saver_window
   check "\"/s\" starts again" $?
   # shellcheck disable=SC2086  # the action and its arguments
-  xdotool $action
-  ends_within "$pid" 15
-  check "xdotool $action over the second monitor ends the run" $?
+  ends_promptly "$pid" xdotool $action
+  check "xdotool $action over the second monitor ends the run within $exit_bound_ms ms" $?
   [ "${rc:-1}" = 0 ]
   check "with exit code 0" $?
 done

@@ -43,9 +43,8 @@ run_and_end() {
   start /s
   wait_saver_window
   check "\"/s\" covers the screen" $?
-  "$@"
-  ends_within "$pid" 15
-  check "$* ends the run" $?
+  ends_promptly "$pid" "$@"
+  check "$* ends the run within $exit_bound_ms ms" $?
   [ "${rc:-1}" = 0 ]
   check "$* leaves exit code 0" $?
 }
