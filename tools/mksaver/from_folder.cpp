@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "packaging/manifest.h"
 #include "package/package_keys.h"
 #include "saver/key_limits.h"
+#include "transitions/effect_routines.h"
 
 namespace saver::packaging {
 
@@ -78,23 +80,33 @@ void RequireUtf8(const fs::path& path, const char* what) {
                              "(convmv converts such names)");
 }
 
-std::vector<fs::path> FilesIn(const std::string& folder, std::initializer_list<const char*> extensions,
-                              const char* what) {
+// Every regular file of the folder, in name order.
+std::vector<fs::path> Listing(const std::string& folder, const char* what) {
     std::error_code ec;
     std::vector<fs::path> files;
     fs::directory_iterator it(fs::u8path(folder), ec);
     if (ec) throw EManifestError("cannot read the " + std::string(what) + " folder '" + folder + "'");
     RequireUtf8(fs::absolute(fs::u8path(folder)), (std::string("the ") + what + " folder").c_str());
-    for (const fs::directory_entry& entry : it) {
-        if (!entry.is_regular_file(ec)) continue;
-        const std::string ext = LowerExtension(entry.path());
-        if (!std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return ext == e; })) continue;
-        RequireUtf8(entry.path(), "the file");
-        files.push_back(fs::absolute(entry.path()));
-    }
+    for (const fs::directory_entry& entry : it)
+        if (entry.is_regular_file(ec)) files.push_back(fs::absolute(entry.path()));
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename().u8string() < b.filename().u8string(); });
     return files;
+}
+
+bool OneOf(const fs::path& file, std::initializer_list<const char*> extensions) {
+    const std::string ext = LowerExtension(file);
+    return std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return ext == e; });
+}
+
+bool IsPicture(const fs::path& file) {
+    return OneOf(file, {".jpg", ".jpeg", ".jpe", ".png", ".webp", ".tif", ".tiff", ".heic", ".heif", ".avif", ".svg"});
+}
+bool IsSound(const fs::path& file) { return OneOf(file, {".wav", ".mid", ".rmi"}); }
+
+std::string Named(const fs::path& file) {
+    bool valid = true;
+    return Shown(file.filename().u8string(), valid);
 }
 
 // Transition type, frame interval (ms): a varied round of effects that suit photos.
@@ -115,23 +127,82 @@ const Effect kEffects[] = {
     {35, 20},   // SweepFromLeft
 };
 
+// A chosen type's frame interval: the round's, else one that takes about as long.
+int SpeedOf(int type) {
+    for (const Effect& effect : kEffects)
+        if (effect.type == type) return effect.speed;
+    if (type == 10) return 120;
+    return type >= 33 ? 20 : 10;
+}
+
 }  // namespace
 
-std::string FolderManifest(const FolderOptions& options) {
-    const std::vector<fs::path> photos =
-        FilesIn(options.photos, {".jpg", ".jpeg", ".jpe", ".png", ".webp", ".tif", ".tiff", ".heic", ".heif", ".avif"},
-                "photos");
+bool ParseTransitions(const std::string& text, std::vector<int>& types, std::string& error) {
+    types.clear();
+    size_t at = 0;
+    for (;;) {
+        const size_t comma = text.find(',', at);
+        const std::string name = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        int found = 0;
+        for (int type = kFirstEffectType; type <= kLastEffectType && !found; ++type) {
+            const std::string known = FindEffect(type)->Name;
+            if (known.size() == name.size() && std::equal(known.begin(), known.end(), name.begin(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                }))
+                found = type;
+        }
+        if (!found) {
+            error = name.empty() ? std::string("an empty name") : "'" + name + "'";
+            return false;
+        }
+        types.push_back(found);
+        if (comma == std::string::npos) return true;
+        at = comma + 1;
+    }
+}
+
+FolderManifestText FolderManifest(const FolderOptions& options) {
+    FolderManifestText out;
+    const std::vector<fs::path> listing = Listing(options.photos, "photos");
+    std::vector<fs::path> photos, tracks;
+    std::vector<fs::path> others;
+    for (const fs::path& file : listing) (IsPicture(file) ? photos : others).push_back(file);
+    for (const fs::path& photo : photos) RequireUtf8(fs::u8path(options.photos) / photo.filename(), "the file");
     if (photos.empty()) throw EManifestError("no pictures in '" + options.photos + "'");
     if (photos.size() > size_t(kMaxBackgrounds))
         throw EManifestError("'" + options.photos + "' holds " + std::to_string(photos.size()) +
                              " pictures; a saver shows at most " + std::to_string(size_t(kMaxBackgrounds)));
+    if (!options.music.empty()) {
+        const std::vector<fs::path> music = Listing(options.music, "music");
+        for (const fs::path& file : music) {
+            if (IsSound(file)) {
+                RequireUtf8(fs::u8path(options.music) / file.filename(), "the file");
+                tracks.push_back(file);
+            } else if (!std::count(listing.begin(), listing.end(), file)) {
+                others.push_back(file);
+            }
+        }
+        if (tracks.empty()) throw EManifestError("no WAV or MIDI files in '" + options.music + "'");
+    }
+    for (const fs::path& file : others) {
+        if (std::count(tracks.begin(), tracks.end(), file)) continue;
+        out.skipped.push_back(Named(file) + ": skipped: " +
+                              (IsSound(file)     ? std::string("a sound, which only the folder of --music gives")
+                               : IsPicture(file) ? std::string("a picture, which only the photos folder gives")
+                                                 : std::string("not a picture or a sound")));
+    }
+    if (options.shuffle) std::shuffle(photos.begin(), photos.end(), std::mt19937(std::random_device{}()));
 
     ordered_json manifest = ordered_json::object();
     if (!options.fit.empty()) manifest["fit"] = options.fit;
     manifest["globals"] = {{F(keys::Version), "1.0"}, {F(keys::Quality), true}, {F(keys::AllowBgFullScreen), true}};
-    manifest["startup"] = {{"picture", photos.front().u8string()},
-                           {F(keys::StartUpDisplayTime), 4000},
-                           {F(keys::StartUpTransitionSpeed), 20}};
+    if (!options.startup.empty()) {
+        const fs::path startup = fs::absolute(fs::u8path(options.startup));
+        RequireUtf8(startup, "the start-up picture");
+        manifest["startup"] = {{"picture", startup.u8string()},
+                               {F(keys::StartUpDisplayTime), 4000},
+                               {F(keys::StartUpTransitionSpeed), 20}};
+    }
     fs::path folder = fs::absolute(fs::u8path(options.photos)).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
     const std::string title = folder.filename().u8string();
@@ -139,22 +210,29 @@ std::string FolderManifest(const FolderOptions& options) {
                           {F(keys::TextUnderBitmap), std::to_string(photos.size()) + " pictures"}};
     ordered_json backgrounds = ordered_json::array();
     for (size_t i = 0; i < photos.size(); ++i) {
-        const Effect& effect = kEffects[i % (sizeof kEffects / sizeof kEffects[0])];
+        Effect effect = kEffects[i % (sizeof kEffects / sizeof kEffects[0])];
+        if (!options.transitions.empty()) {
+            const int type = options.transitions[i % options.transitions.size()];
+            effect = {type, SpeedOf(type)};
+        }
+        // Over the whole screen on black: a picture narrower or lower than the screen
+        // leaves nothing of the one before beside it.
         backgrounds.push_back({{"picture", photos[i].u8string()},
                                {F(keys::BgTranstype), effect.type - 1},
                                {F(keys::BgImgSpeed), effect.speed},
-                               {F(keys::BgImgTrnTime), options.seconds * 1000}});
+                               {F(keys::BgImgTrnTime), options.seconds * 1000},
+                               {F(keys::UseFullScreen), true}});
     }
     manifest["backgrounds"] = backgrounds;
-    if (!options.music.empty()) {
+    if (!tracks.empty()) {
         ordered_json audio = ordered_json::array();
-        for (const fs::path& track : FilesIn(options.music, {".wav", ".mid", ".rmi"}, "music"))
+        for (const fs::path& track : tracks)
             audio.push_back({{"file", track.u8string()}, {F(keys::TimeBetweenTracks), 2}});
-        if (audio.empty()) throw EManifestError("no WAV or MIDI files in '" + options.music + "'");
         manifest["audio"] = audio;
     }
     try {
-        return manifest.dump(2) + "\n";
+        out.text = manifest.dump(2) + "\n";
+        return out;
     } catch (const nlohmann::json::exception& e) {
         // Every name was checked above: this is a fault of ours.
         throw EManifestError(std::string("the manifest cannot be written: ") + e.what());

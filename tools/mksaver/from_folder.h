@@ -2,18 +2,31 @@
 // mksaver --from: a manifest for a saver of every picture in a folder, with sensible
 // defaults, for the author to use as it is or to edit.
 #include <string>
+#include <vector>
 
 namespace saver::packaging {
 
 struct FolderOptions {
-    std::string photos;  // every picture in it, in name order
-    std::string music;   // every WAV and MIDI file in it, in name order; "" for none
-    std::string fit;     // "WxH" or "WxH fill"; "" for none
-    int seconds = 8;     // each picture's pause after its transition
+    std::string photos;            // every picture in it, in name order
+    std::string music;             // every sound in it, in name order; "" for none
+    std::string fit;               // "WxH" or "WxH fill"; "" for none
+    std::string startup;           // the start-up picture; "" for none
+    int seconds = 8;               // each picture's pause after its transition
+    bool shuffle = false;          // the pictures in an order of chance instead
+    std::vector<int> transitions;  // the types to take by turns; empty for the usual round
 };
 
-// The manifest as JSON text, with absolute paths. Raises EManifestError for a folder
-// that cannot be read, one without pictures or with more than a saver holds.
-std::string FolderManifest(const FolderOptions& options);
+struct FolderManifestText {
+    std::string text;                  // the manifest as JSON text, with absolute paths
+    std::vector<std::string> skipped;  // "notes.txt: skipped: not a picture or a sound", one per file left out
+};
+
+// Raises EManifestError for a folder that cannot be read, one without pictures or
+// with more than a saver holds.
+FolderManifestText FolderManifest(const FolderOptions& options);
+
+// The types of "Dissolve,PushLeft" (the transitions' names, in any case); false with
+// the first unknown name in error.
+bool ParseTransitions(const std::string& text, std::vector<int>& types, std::string& error);
 
 }  // namespace saver::packaging

@@ -1,7 +1,8 @@
 // mksaver MANIFEST OUT [--engine PATH]: writes a saver file, the engine with the
 // package that the manifest describes behind it.
-// mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--print-manifest]
-//         [OUT] [--engine PATH]: the same for a manifest made from a folder of photos.
+// mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--startup FILE]
+//         [--shuffle] [--transitions NAME,...] [--print-manifest] [OUT] [--engine PATH]:
+//         the same for a manifest made from a folder of photos.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "packaging/manifest.h"
 #include "packaging/prepare.h"
 #include "package/package_writer.h"
+#include "transitions/effect_routines.h"
 
 namespace {
 
@@ -29,8 +31,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kHelp =
     "usage: mksaver MANIFEST OUT [--engine PATH]\n"
-    "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--print-manifest]\n"
-    "               [OUT] [--engine PATH]\n"
+    "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--startup FILE]\n"
+    "               [--shuffle] [--transitions NAME,...] [--print-manifest] [OUT] [--engine PATH]\n"
     "\n"
     "Writes a Windows screen-saver file OUT: the engine, followed by the package that the\n"
     "JSON file MANIFEST describes (see saver-manifest(5)), or by one made from a folder of\n"
@@ -38,7 +40,8 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  --from PHOTOS_DIR  Make the saver of every picture in PHOTOS_DIR (JPEG, PNG, WebP, TIFF,\n"
-    "                     HEIC; at most 100, in name order), each held 8 seconds.\n"
+    "                     HEIC, SVG; at most 100, in name order), each held 8 seconds and\n"
+    "                     brought in over the whole screen, black around it.\n"
     "                     Example: mksaver --from ~/Pictures/Holiday Holiday.scr\n"
     "  --music DIR        With --from, add every WAV and MIDI file in DIR as the sound tracks.\n"
     "                     Example: mksaver --from ~/Pictures/Holiday --music ~/Music/Calm Holiday.scr\n"
@@ -47,6 +50,16 @@ constexpr const char* kHelp =
     "                     Example: mksaver --from ~/Pictures/Holiday --fit 1920x1080 Holiday.scr\n"
     "  --seconds N        With --from, hold each picture N seconds (0 to 86400) instead of 8.\n"
     "                     Example: mksaver --from ~/Pictures/Holiday --seconds 20 Holiday.scr\n"
+    "  --startup FILE     With --from, show the picture FILE first, 4 seconds, before the\n"
+    "                     slide show (without it there is no start-up picture).\n"
+    "                     Example: mksaver --from ~/Pictures/Holiday --startup title.jpg Holiday.scr\n"
+    "  --shuffle          With --from, put the pictures in an order of chance, not name order.\n"
+    "                     Example: mksaver --from ~/Pictures/Holiday --shuffle Holiday.scr\n"
+    "  --transitions NAME,...\n"
+    "                     With --from, bring the pictures in by these transitions by turns\n"
+    "                     (names as in mksaver(1): Dissolve, PushLeft, EllipseOut, ...)\n"
+    "                     instead of a round of ten.\n"
+    "                     Example: mksaver --from ~/Pictures/Holiday --transitions Dissolve,WipeRight H.scr\n"
     "  --print-manifest   With --from, print the manifest made from the folder; without OUT,\n"
     "                     print it and stop.\n"
     "                     Example: mksaver --from ~/Pictures/Holiday --print-manifest > holiday.json\n"
@@ -64,8 +77,8 @@ constexpr const char* kHelp =
 int Usage() {
     std::fprintf(stderr,
                  "usage: mksaver MANIFEST OUT [--engine PATH]\n"
-                 "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--print-manifest]\n"
-                 "               [OUT] [--engine PATH]\n");
+                 "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--startup FILE]\n"
+                 "               [--shuffle] [--transitions NAME,...] [--print-manifest] [OUT] [--engine PATH]\n");
     return 2;
 }
 
@@ -172,7 +185,29 @@ int main(int argc, char** argv) {
             if (!value(folder.music)) return Usage();
         } else if (arg == "--fit") {
             saver::pictures::Fit fit;
-            if (!value(folder.fit) || !saver::pictures::ParseFit(folder.fit, fit)) return Usage();
+            if (!value(folder.fit)) return Usage();
+            if (!saver::pictures::ParseFit(folder.fit, fit)) {
+                std::fprintf(stderr,
+                             "mksaver: --fit '%s': expects WxH or \"WxH fill\", W and H from 1 to 16384, such as "
+                             "1920x1080\n",
+                             folder.fit.c_str());
+                return 2;
+            }
+        } else if (arg == "--startup") {
+            if (!value(folder.startup)) return Usage();
+        } else if (arg == "--shuffle") {
+            folder.shuffle = true;
+        } else if (arg == "--transitions") {
+            std::string names, error;
+            if (!value(names)) return Usage();
+            if (!saver::packaging::ParseTransitions(names, folder.transitions, error)) {
+                std::fprintf(stderr, "mksaver: --transitions: %s is no transition; the names are:", error.c_str());
+                for (int type = saver::kFirstEffectType; type <= saver::kLastEffectType; ++type)
+                    std::fprintf(stderr, "%s %s", type == saver::kFirstEffectType ? "" : ",",
+                                 saver::FindEffect(type)->Name);
+                std::fprintf(stderr, "\n");
+                return 2;
+            }
         } else if (arg == "--seconds") {
             if (!value(seconds) || !saver::TryStrToInt(seconds, folder.seconds) || folder.seconds < 0 ||
                 folder.seconds > 86400)
@@ -189,7 +224,8 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    const bool folderOnly = !folder.music.empty() || !folder.fit.empty() || folder.seconds != 8;
+    const bool folderOnly = !folder.music.empty() || !folder.fit.empty() || folder.seconds != 8 ||
+                            !folder.startup.empty() || folder.shuffle || !folder.transitions.empty();
     if (fromFolder ? !manifest.empty() || (out.empty() && !printManifest)
                    : manifest.empty() || out.empty() || printManifest || folderOnly)
         return Usage();
@@ -197,10 +233,13 @@ int main(int argc, char** argv) {
     try {
         saver::packaging::SaverDescription saver;
         if (fromFolder) {
-            const std::string text = saver::packaging::FolderManifest(folder);
-            if (printManifest) std::fputs(text.c_str(), stdout);
+            const saver::packaging::FolderManifestText made = saver::packaging::FolderManifest(folder);
+            // Beside a printed manifest the lines go to standard error, which leaves it whole.
+            for (const std::string& line : made.skipped)
+                std::fprintf(printManifest ? stderr : stdout, "mksaver: %s\n", line.c_str());
+            if (printManifest) std::fputs(made.text.c_str(), stdout);
             if (out.empty()) return 0;
-            saver = saver::packaging::ParseManifest(text, fs::current_path().u8string());
+            saver = saver::packaging::ParseManifest(made.text, fs::current_path().u8string());
         } else {
             saver = saver::packaging::ReadManifest(manifest);
         }
@@ -227,7 +266,7 @@ int main(int argc, char** argv) {
             if (fromFolder) throw;
             throw saver::packaging::EManifestError(manifest + ": " + e.Message());
         }
-        for (const std::string& change : prepared.changes) std::printf("mksaver: prepared %s\n", change.c_str());
+        for (const std::string& line : prepared.lines) std::printf("mksaver: %s\n", line.c_str());
         for (const std::string& warning : prepared.warnings)
             std::fprintf(stderr, "mksaver: warning: %s\n", warning.c_str());
         saver::PackageWriter writer(saver::ReadWholeFile(engine));

@@ -64,7 +64,12 @@ Preparation Prepare(SaverDescription& saver, const Progress& progress) {
         done[key] = &blob;
         try {
             const pictures::Prepared prepared = pictures::PreparePicture(blob.bytes, fit);
-            if (prepared.changed) out.changes.push_back(blob.source + ": " + prepared.what);
+            if (prepared.changed) {
+                out.changes.push_back(blob.source + ": " + prepared.what);
+                out.lines.push_back("prepared " + out.changes.back());
+            } else {
+                out.lines.push_back(blob.source + ": packed as it is");
+            }
         } catch (const pictures::EPictureTooLarge& e) {
             throw EManifestError(blob.source + ": " + e.Message() +
                                  (jobs[i].fitted

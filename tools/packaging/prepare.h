@@ -11,7 +11,10 @@
 namespace saver::packaging {
 
 struct Preparation {
-    std::vector<std::string> changes;   // "sea.jpg (backgrounds[0].picture): turned upright (orientation 6)"
+    std::vector<std::string> changes;  // "sea.jpg (backgrounds[0].picture): turned upright (orientation 6)"
+    // One line a picture file, in packing order: "prepared " and a change, or
+    // "sea.jpg (backgrounds[0].picture): packed as it is".
+    std::vector<std::string> lines;
     std::vector<std::string> warnings;  // media that plays, but not as the author may expect
 };
 
