@@ -25,8 +25,6 @@ public:
     PackageWriter() = default;
     explicit PackageWriter(std::vector<uint8_t> engine) : engine_(std::move(engine)) {}
 
-    void SetEngine(std::vector<uint8_t> engine) { engine_ = std::move(engine); }
-
     // Appends a blob behind the ones before it and the index lines
     // "offsetKey=<offset>" and "sizeKey=<length>"; an empty key writes no line.
     // Returns the blob's offset in the saver file.

@@ -43,13 +43,12 @@ public:
 
     // The user: moves a track bar or an up-down (clamped; an up-down writes its
     // number into its edit, which raises the edit's change), clicks a check box,
-    // selects an item of a drop-down list, types the whole text of an edit, or picks
-    // a page. Each raises the change when the value changed.
+    // selects an item of a drop-down list or types the whole text of an edit. Each
+    // raises the change when the value changed.
     void UserMove(TConfigControl control, int position);
     void UserClick(TConfigControl control);
     void UserSelect(TConfigControl control, int index);
     void UserType(TConfigControl control, const std::string& text);
-    void UserSelectTab(TConfigControl tab) { tab_ = tab; }
 
 private:
     struct State {

@@ -130,8 +130,6 @@ public:
     BlackWindow(const BlackWindow&) = delete;
     BlackWindow& operator=(const BlackWindow&) = delete;
     void Repaint();
-    // The panel's picture changed: the panel again.
-    void RepaintPanel(SdlPanel& panel);
     SDL_Window* Window() const { return window_; }
 
 private:

@@ -40,8 +40,6 @@ public:
     // The frame presented last is going: repaints draw nothing from it any more.
     void ForgetFrame() { shown_ = nullptr; }
 
-    HDC DeviceContext() const { return dc_; }
-
 private:
     HWND window_;
     HDC dc_;
