@@ -8,7 +8,7 @@
 
 #include "config/f_config.h"
 #include "ports/win32/win32_files.h"
-#include "ports/win32/config_host.h"
+#include "ports/win32/config_form_window.h"
 #include "ports/win32/config_window.h"
 #include "ports/win32/win32_registry.h"
 #include "ports/win32/win32_screen_saver_system.h"

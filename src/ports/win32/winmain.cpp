@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "ports/win32/scr_application.h"
+#include "ports/win32/win32_application.h"
 #include "ports/win32/win32_mutex.h"
 #include "framework/program_entry.h"
 #include "framework/run_modes.h"

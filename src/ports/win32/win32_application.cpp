@@ -1,10 +1,10 @@
-#include "ports/win32/scr_application.h"
+#include "ports/win32/win32_application.h"
 
 #include <commctrl.h>
 
 #include "base/unicode.h"
 #include "config/f_preview.h"
-#include "ports/win32/config_host.h"
+#include "ports/win32/config_form_window.h"
 #include "ports/win32/dpi_awareness.h"
 #include "ports/win32/preview_window.h"
 #include "ports/win32/saver_window.h"

@@ -1,4 +1,4 @@
-#include "ports/win32/config_host.h"
+#include "ports/win32/config_form_window.h"
 
 namespace saver {
 
