@@ -93,9 +93,9 @@ void BM_FrameWithElevenMaskedLogos(benchmark::State& state) {
     int copies = 0;
 
     const auto runFrame = [&] {
-        Draw(backBuffer, 0, 0, background.Output(), TRop::SrcCopy);
+        Draw(backBuffer, 0, 0, background.Output(), RasterOp::SrcCopy);
         DrawLogos(table, backBuffer);
-        Draw(screen, 0, 0, backBuffer, TRop::SrcCopy);
+        Draw(screen, 0, 0, backBuffer, RasterOp::SrcCopy);
         benchmark::DoNotOptimize(screen.Data().data());
     };
     const auto runCopy = [&] {

@@ -4,32 +4,32 @@ namespace saver {
 
 namespace {
 
-using C = TConfigControl;
-using K = TControlKind;
+using C = ConfigControl;
+using K = ControlKind;
 using namespace layout_flags;
 
-constexpr TControlLayout Control(C id, const char* name, K kind, C parent, int l, int t, int w, int h,
-                                 const char* caption, uint32_t flags = 0, TBevel bevel = TBevel::None) {
-    return TControlLayout{id, name, kind, parent, l, t, w, h, caption, flags, 0, 0, 0, 0, nullptr, C::ConfigForm,
+constexpr ControlLayout Control(C id, const char* name, K kind, C parent, int l, int t, int w, int h,
+                                 const char* caption, uint32_t flags = 0, BevelKind bevel = BevelKind::None) {
+    return ControlLayout{id, name, kind, parent, l, t, w, h, caption, flags, 0, 0, 0, 0, nullptr, C::ConfigForm,
                           bevel};
 }
 
-constexpr TControlLayout Text(C id, const char* name, C parent, int l, int t, const char* caption,
+constexpr ControlLayout Text(C id, const char* name, C parent, int l, int t, const char* caption,
                               uint32_t flags = 0) {
     return Control(id, name, K::Label, parent, l, t, 0, 0, caption, flags | AutoSize);
 }
 
-constexpr TControlLayout Bar(C id, const char* name, C parent, int l, int t, int w, int h, int min, int max,
+constexpr ControlLayout Bar(C id, const char* name, C parent, int l, int t, int w, int h, int min, int max,
                              int position, int frequency, uint32_t flags = 0) {
-    return TControlLayout{id,  name,     K::TrackBar, parent,  l,           t,           w,
+    return ControlLayout{id,  name,     K::TrackBar, parent,  l,           t,           w,
                           h,   "",       flags,       min,     max,         position,    frequency,
-                          nullptr, C::ConfigForm, TBevel::None};
+                          nullptr, C::ConfigForm, BevelKind::None};
 }
 
-constexpr TControlLayout List(C id, const char* name, C parent, int l, int t, int w, int h, const char* items,
+constexpr ControlLayout List(C id, const char* name, C parent, int l, int t, int w, int h, const char* items,
                               uint32_t flags) {
-    return TControlLayout{id, name, K::DropDownList, parent, l, t, w, h, "", flags, 0, 0, 0, 0, items,
-                          C::ConfigForm, TBevel::None};
+    return ControlLayout{id, name, K::DropDownList, parent, l, t, w, h, "", flags, 0, 0, 0, 0, items,
+                          C::ConfigForm, BevelKind::None};
 }
 
 const char* const kCornersOk =
@@ -42,8 +42,8 @@ const char* const kCornersNT =
     "Windows NT does not have 'hot corners' (that allow you to display the screen saver immediately by moving "
     "the mouse pointer to a corner on the screen).";
 
-// In the order of TConfigControl; a parent comes before its children.
-const TControlLayout kLayout[kConfigControlCount] = {
+// In the order of ConfigControl; a parent comes before its children.
+const ControlLayout kLayout[kConfigControlCount] = {
     Control(C::ConfigForm, "ConfigForm", K::Form, C::ConfigForm, 0, 0, kConfigClientWidth, kConfigClientHeight,
             "Setup"),
     Control(C::PageControl, "PageControl", K::PageControl, C::ConfigForm, 4, 4, 365, 385, ""),
@@ -65,22 +65,22 @@ const TControlLayout kLayout[kConfigControlCount] = {
          "High\nNormal\nLow\nIgnore mouse movement\n", Disabled),
     Text(C::GenTxtWait, "GenTxtWait", C::GenGrpOptions, 8, 52, "&Wait"),
     Control(C::GenEdtWait, "GenEdtWait", K::Edit, C::GenGrpOptions, 40, 48, 29, 21, "0", Disabled),
-    TControlLayout{C::GenUpdWait, "GenUpdWait", K::UpDown, C::GenGrpOptions, 69, 48, 15, 21, "", Disabled, 0, 100,
-                   0, 1, nullptr, C::GenEdtWait, TBevel::None},
+    ControlLayout{C::GenUpdWait, "GenUpdWait", K::UpDown, C::GenGrpOptions, 69, 48, 15, 21, "", Disabled, 0, 100,
+                   0, 1, nullptr, C::GenEdtWait, BevelKind::None},
     List(C::GenCmbWait, "GenCmbWait", C::GenGrpOptions, 100, 48, 65, 21, "seconds\nminutes\n", Disabled),
     Text(C::GenTxtWaitTwo, "GenTxtWaitTwo", C::GenGrpOptions, 172, 52, "before requiring a password"),
     Control(C::GenChkMute, "GenChkMute", K::CheckBox, C::ScrGeneral, 20, 335, 125, 17, "M&ute", Hidden),
     Control(C::GenChkActive, "GenChkActive", K::CheckBox, C::ScrGeneral, 172, 335, 157, 17,
             "&Disable active-configuration", Checked | Hidden),
-    Control(C::Panel1, "Panel1", K::Panel, C::OptionsTab, 13, 8, 329, 337, "", 0, TBevel::Lowered),
-    Control(C::BitmapPanel, "BitmapPanel", K::Panel, C::Panel1, 8, 10, 313, 71, "", 0, TBevel::Raised),
+    Control(C::Panel1, "Panel1", K::Panel, C::OptionsTab, 13, 8, 329, 337, "", 0, BevelKind::Lowered),
+    Control(C::BitmapPanel, "BitmapPanel", K::Panel, C::Panel1, 8, 10, 313, 71, "", 0, BevelKind::Raised),
     Control(C::ConfigImage, "ConfigImage", K::Picture, C::BitmapPanel, 1, 1, 311, 69, ""),
     Control(C::Label1, "Label1", K::Label, C::Panel1, 1, 86, 320, 16, "Label1", Centred),
-    Control(C::Panel2, "Panel2", K::Panel, C::Panel1, 8, 104, 313, 129, "", 0, TBevel::Raised),
+    Control(C::Panel2, "Panel2", K::Panel, C::Panel1, 8, 104, 313, 129, "", 0, BevelKind::Raised),
     Text(C::ScrTypeLabel, "ScrTypeLabel", C::Panel2, 64, 8, "ScreenSaver Type:                   ",
          Bold | Underline),
     Control(C::LogoPanel, "LogoPanel", K::Panel, C::Panel2, 8, 8, 49, 113, "", Hidden,
-            TBevel::RaisedInsideLoweredOutside),
+            BevelKind::RaisedInsideLoweredOutside),
     Text(C::Label8, "Label8", C::LogoPanel, 5, 4, "Logo Nr."),
     Bar(C::LogoNrBar, "LogoNrBar", C::LogoPanel, 8, 16, 35, 82, 0, 9, 0, 1, Vertical),
     Text(C::LabelLogoNo, "LabelLogoNo", C::LogoPanel, 16, 96, "1", Centred),
@@ -95,7 +95,7 @@ const TControlLayout kLayout[kConfigControlCount] = {
     Bar(C::StepV, "StepV", C::Panel2, 224, 72, 81, 37, 1, 10, 1, 1, Hidden),
     Control(C::BgFull, "BgFull", K::CheckBox, C::Panel2, 96, 104, 201, 17, "BackGround FullScreen -----------",
             TextLeft | Bold | Hidden),
-    Control(C::Panel3, "Panel3", K::Panel, C::Panel1, 8, 240, 313, 89, "", 0, TBevel::Raised),
+    Control(C::Panel3, "Panel3", K::Panel, C::Panel1, 8, 240, 313, 89, "", 0, BevelKind::Raised),
     Text(C::Label2, "Label2", C::Panel3, 16, 14, "Label2", Bold | Underline),
     Text(C::Label3, "Label3", C::Panel3, 16, 30, "Label3", Bold),
     Text(C::Label4, "Label4", C::Panel3, 16, 46, "Label4", Bold),
@@ -104,9 +104,9 @@ const TControlLayout kLayout[kConfigControlCount] = {
 
 }  // namespace
 
-const TControlLayout& LayoutOf(TConfigControl id) { return kLayout[static_cast<int>(id)]; }
+const ControlLayout& LayoutOf(ConfigControl id) { return kLayout[static_cast<int>(id)]; }
 
-std::vector<std::string> ItemsOf(const TControlLayout& layout) {
+std::vector<std::string> ItemsOf(const ControlLayout& layout) {
     std::vector<std::string> items;
     if (!layout.Items) return items;
     std::string item;

@@ -8,7 +8,7 @@
 
 namespace saver {
 
-enum class TConfigControl : int {
+enum class ConfigControl : int {
     ConfigForm,  // the dialog itself; its caption is the title bar's text
     PageControl,
     GeneralTab,
@@ -56,9 +56,9 @@ enum class TConfigControl : int {
     Label5,
     Count,
 };
-constexpr int kConfigControlCount = static_cast<int>(TConfigControl::Count);
+constexpr int kConfigControlCount = static_cast<int>(ConfigControl::Count);
 
-enum class TControlKind {
+enum class ControlKind {
     Form,
     PageControl,
     TabSheet,
@@ -75,7 +75,7 @@ enum class TControlKind {
     CornersMonitor,  // GenCornersMonitor: a picture that takes clicks
 };
 
-enum class TBevel { None, Raised, Lowered, RaisedInsideLoweredOutside };
+enum class BevelKind { None, Raised, Lowered, RaisedInsideLoweredOutside };
 
 namespace layout_flags {
 constexpr uint32_t Hidden = 1u << 0;
@@ -92,18 +92,18 @@ constexpr uint32_t CancelBtn = 1u << 10;   // Esc
 constexpr uint32_t AutoSize = 1u << 11;    // label sized to its text; Width and Height unused
 }  // namespace layout_flags
 
-struct TControlLayout {
-    TConfigControl Id;
+struct ControlLayout {
+    ConfigControl Id;
     const char* Name;
-    TControlKind Kind;
-    TConfigControl Parent;  // ConfigForm for the form's own children and for the form
+    ControlKind Kind;
+    ConfigControl Parent;  // ConfigForm for the form's own children and for the form
     int Left, Top, Width, Height;  // relative to the parent's client area
     const char* Caption;
     uint32_t Flags;
     int Min, Max, Position, Frequency;  // track bars and up-downs
     const char* Items;  // drop-down lists: the items, each ended by "\n"
-    TConfigControl Buddy;  // up-downs: the edit they count in
-    TBevel Bevel;
+    ConfigControl Buddy;  // up-downs: the edit they count in
+    BevelKind Bevel;
 
     bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
 };
@@ -114,8 +114,8 @@ constexpr const char* kConfigFontName = "MS Sans Serif";
 constexpr int kConfigFontHeight = -11;  // 8 points at 96 pixels per inch
 
 // The layout of one component.
-const TControlLayout& LayoutOf(TConfigControl id);
+const ControlLayout& LayoutOf(ConfigControl id);
 // The items of a drop-down list.
-std::vector<std::string> ItemsOf(const TControlLayout& layout);
+std::vector<std::string> ItemsOf(const ControlLayout& layout);
 
 }  // namespace saver

@@ -11,7 +11,7 @@ namespace saver {
 
 namespace {
 
-using C = TConfigControl;
+using C = ConfigControl;
 
 const char* const kTypeBackGround = "ScreenSaver Type: BackGround";
 
@@ -234,7 +234,7 @@ void TConfigForm::SaveRegistry() {
     }
 }
 
-void TConfigForm::ControlChanged(TConfigControl control) {
+void TConfigForm::ControlChanged(ConfigControl control) {
     switch (control) {
     case C::Speed:
     case C::StepH:

@@ -86,7 +86,7 @@ public:
     ConfigControls& Controls() { return controls_; }
 
 private:
-    void ControlChanged(TConfigControl control) override;
+    void ControlChanged(ConfigControl control) override;
     // Step 4 of the show step: the saver file opened, or copied as a fallback.
     void LoadSaverImage();
 

@@ -6,7 +6,7 @@
 namespace saver {
 
 namespace {
-using C = TConfigControl;
+using C = ConfigControl;
 
 // The leading digits of an edit's text; what is not a number counts as 0, and a
 // number too large for the delay in seconds is held at the largest.
@@ -23,7 +23,7 @@ int NumberOf(const std::string& text) {
 }
 }  // namespace
 
-TWaitDisplay WaitDisplayOf(int seconds) {
+WaitDisplay WaitDisplayOf(int seconds) {
     if (seconds < 0) seconds = 0;
     if (seconds >= 60 && seconds % 60 == 0) return {seconds / 60, true};
     return {seconds, false};
@@ -44,7 +44,7 @@ void TScrGeneral::Load() {
 
     const int index = settings_.MouseThresholdIndex;
     controls_.SetPosition(C::GenCmbSensitivity, index >= 0 && index <= 3 ? index : 1);
-    const TWaitDisplay wait = WaitDisplayOf(settings_.PasswordDelay);
+    const WaitDisplay wait = WaitDisplayOf(settings_.PasswordDelay);
     controls_.SetCaption(C::GenEdtWait, std::to_string(wait.Number));
     controls_.SetPosition(C::GenUpdWait, wait.Number);
     controls_.SetPosition(C::GenCmbWait, wait.Minutes ? 1 : 0);
@@ -57,7 +57,7 @@ int TScrGeneral::WaitSeconds() const {
     return controls_.Position(C::GenCmbWait) == 1 ? number * 60 : number;
 }
 
-bool TScrGeneral::Changed(TConfigControl control) {
+bool TScrGeneral::Changed(ConfigControl control) {
     switch (control) {
     case C::GenCmbSensitivity:
         settings_.SetMouseSensitivity(controls_.Position(C::GenCmbSensitivity));

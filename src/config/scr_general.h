@@ -22,7 +22,7 @@ public:
     void Load();
     // A change the user made to one of the page's controls: copied into the store,
     // then OnChange. False for a control that is not the page's.
-    bool Changed(TConfigControl control);
+    bool Changed(ConfigControl control);
     // A click on GenCornersMonitor at (x, y) of its picture.
     void MonitorClick(int x, int y);
 
@@ -41,10 +41,10 @@ private:
 };
 
 // How a delay is shown: a whole number of minutes when it is one, else seconds.
-struct TWaitDisplay {
+struct WaitDisplay {
     int Number;
     bool Minutes;
 };
-TWaitDisplay WaitDisplayOf(int seconds);
+WaitDisplay WaitDisplayOf(int seconds);
 
 }  // namespace saver

@@ -34,7 +34,7 @@ struct UninitializedAllocator : std::allocator<T> {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
-using TPixelBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
+using PixelBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
 enum class PixelFormat { pf8bit, pf24bit, pf32bit };
 
@@ -123,8 +123,8 @@ public:
     std::vector<Pixel>& Palette() { return palette_; }
     const std::vector<Pixel>& Palette() const { return palette_; }
 
-    TPixelBytes& Data() { return data_; }
-    const TPixelBytes& Data() const { return data_; }
+    PixelBytes& Data() { return data_; }
+    const PixelBytes& Data() const { return data_; }
 
     // The colour bits of pixel x of row y, whatever the format.
     Pixel PixelAt(int x, int y) const {
@@ -142,7 +142,7 @@ private:
     int height_ = 0;
     int stride_ = 0;
     PixelFormat format_ = PixelFormat::pf32bit;
-    TPixelBytes data_;
+    PixelBytes data_;
     std::vector<Pixel> palette_;
 };
 

@@ -56,7 +56,7 @@ struct RopInfo {
     bool Pattern;
 };
 
-// Indexed by TRop.
+// Indexed by RasterOp.
 constexpr RopInfo kRops[] = {
     {RowSrcCopy, true, false},    {RowSrcAnd, true, false},     {RowSrcPaint, true, false},
     {RowSrcInvert, true, false},  {RowNotSrcCopy, true, false}, {RowDstInvert, false, false},
@@ -73,14 +73,14 @@ constexpr int kChunk = 512;
 
 }  // namespace
 
-bool RopUsesSource(TRop rop) { return kRops[static_cast<int>(rop)].Source; }
+bool RopUsesSource(RasterOp rop) { return kRops[static_cast<int>(rop)].Source; }
 
 void Ensure32(TBitmap& dst) {
     if (dst.Format() != PixelFormat::pf32bit) AssignAs32(dst, dst);
 }
 
-void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx, int sy, TRop rop,
-            const TPattern* pattern, int ox, int oy) {
+void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx, int sy, RasterOp rop,
+            const Pattern* pattern, int ox, int oy) {
     const RopInfo& info = kRops[static_cast<int>(rop)];
     if (w <= 0 || h <= 0) return;
     if (info.Source && !src) return;
@@ -111,7 +111,7 @@ void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx
 
     // Whole rows of two bitmaps of one stride lie back to back: one copy of the block,
     // which the C library streams past the cache where a row at a time cannot.
-    if (rop == TRop::SrcCopy && direct && !same && dx == 0 && srcx == 0 && n == dst.Width() &&
+    if (rop == RasterOp::SrcCopy && direct && !same && dx == 0 && srcx == 0 && n == dst.Width() &&
         n == src->Width() && dst.StrideBytes() == src->StrideBytes()) {
         std::memcpy(dst.Row(dy), src->Row(srcy), static_cast<size_t>(dst.StrideBytes()) * rows);
         return;
@@ -133,7 +133,7 @@ void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx
             info.Op(d, d, pat, n);
             continue;
         }
-        if (direct && (!sameRow || rop == TRop::SrcCopy)) {
+        if (direct && (!sameRow || rop == RasterOp::SrcCopy)) {
             info.Op(d, src->Row32(srcy + r) + srcx, pat, n);  // SrcCopy is a memmove
             continue;
         }

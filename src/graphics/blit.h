@@ -11,7 +11,7 @@
 namespace saver {
 
 // D destination, S source, P pattern; the names of the Windows graphics interface.
-enum class TRop : uint8_t {
+enum class RasterOp : uint8_t {
     SrcCopy,     // D := S
     SrcAnd,      // D := D and S
     SrcPaint,    // D := D or S
@@ -26,16 +26,16 @@ enum class TRop : uint8_t {
     Whiteness,   // D := all colour bits set
 };
 
-bool RopUsesSource(TRop rop);
+bool RopUsesSource(RasterOp rop);
 
 // Combines the w x h rectangle of dst at (x, y) with the rectangle of src at (sx, sy)
 // (src ignored unless the operation reads it; pattern likewise, laid from (ox, oy) in
 // dst's coordinates). Only pixels inside both bitmaps change. src may be dst itself.
-void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx, int sy, TRop rop,
-            const TPattern* pattern = nullptr, int ox = 0, int oy = 0);
+void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx, int sy, RasterOp rop,
+            const Pattern* pattern = nullptr, int ox = 0, int oy = 0);
 
 // All of src at (x, y).
-inline void Draw(TBitmap& dst, int x, int y, const TBitmap& src, TRop rop = TRop::SrcCopy) {
+inline void Draw(TBitmap& dst, int x, int y, const TBitmap& src, RasterOp rop = RasterOp::SrcCopy) {
     BitBlt(dst, x, y, src.Width(), src.Height(), &src, 0, 0, rop);
 }
 

@@ -22,7 +22,7 @@ bool Holds(const TRect& outer, const TRect& inner) {
 
 }  // namespace
 
-void TChangedAreas::Add(const TRect& r) {
+void ChangedAreas::Add(const TRect& r) {
     TRect a = Intersect(r, bounds_);
     if (a.Empty()) return;
     for (;;) {
@@ -49,7 +49,7 @@ void TChangedAreas::Add(const TRect& r) {
     }
 }
 
-long long TChangedAreas::Pixels() const {
+long long ChangedAreas::Pixels() const {
     long long n = 0;
     for (int i = 0; i < count_; ++i) n += AreaOf(areas_[i]);
     return n;

@@ -7,7 +7,7 @@
 
 namespace saver {
 
-class TChangedAreas {
+class ChangedAreas {
 public:
     static constexpr int kMaxAreas = 8;
 

@@ -6,7 +6,7 @@
 
 namespace saver {
 
-void TFloodFill::Fill(TBitmap& dst, int x, int y, uint32_t color) {
+void FloodFill::Fill(TBitmap& dst, int x, int y, uint32_t color) {
     Ensure32(dst);
     const int w = dst.Width(), h = dst.Height();
     if (x < 0 || y < 0 || x >= w || y >= h) return;

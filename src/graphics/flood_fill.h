@@ -9,7 +9,7 @@
 
 namespace saver {
 
-class TFloodFill {
+class FloodFill {
 public:
     // Fills from (x, y) with color (0x00BBGGRR). A seed outside the bitmap or already
     // of the fill colour changes nothing. The work list is kept between calls, so

@@ -40,7 +40,7 @@ void DrawMasked(TBitmap& dst, int x, int y, const TBitmap& mask, const TBitmap& 
                        &mask != &dst && &image != &dst;
     long long left, top, right, bottom;
     if (!fused) {
-        for (const auto& [layer, rop] : {std::pair<const TBitmap*, TRop>{&mask, TRop::SrcAnd}, {&image, TRop::SrcPaint}}) {
+        for (const auto& [layer, rop] : {std::pair<const TBitmap*, RasterOp>{&mask, RasterOp::SrcAnd}, {&image, RasterOp::SrcPaint}}) {
             if (!ClipTo(dst, clip, x, y, layer->Width(), layer->Height(), left, top, right, bottom)) continue;
             BitBlt(dst, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                    static_cast<int>(bottom - top), layer, static_cast<int>(left - x), static_cast<int>(top - y), rop);

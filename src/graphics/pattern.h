@@ -8,15 +8,15 @@
 
 namespace saver {
 
-struct TPattern {
+struct Pattern {
     Pixel Pixels[8][8] = {};
 };
 
 // One byte per row, the most significant bit the leftmost pixel; a set bit is a
 // black pixel (colour bits 0), a clear bit a white one (all colour bits 1).
-TPattern PatternOfRows(const uint8_t rows[8]);
+Pattern PatternOfRows(const uint8_t rows[8]);
 
 // Every pixel's colour bits inverted.
-TPattern Inverted(const TPattern& pattern);
+Pattern Inverted(const Pattern& pattern);
 
 }  // namespace saver

@@ -26,7 +26,7 @@ void FillSpan(Pixel* row, long long from, long long to, long long width, Pixel v
 
 }  // namespace
 
-TEllipseSpans::TEllipseSpans(const TRect& box)
+EllipseSpans::EllipseSpans(const TRect& box)
     : box_(box), a_(static_cast<long long>(box.Right) - box.Left),
       b_(static_cast<long long>(box.Bottom) - box.Top),
       cx_(static_cast<long long>(box.Left) + box.Right),
@@ -35,7 +35,7 @@ TEllipseSpans::TEllipseSpans(const TRect& box)
 // In doubled coordinates about the box's centre, a pixel's centre is at
 // X = 2x + 1 - (l + r), Y = 2y + 1 - (t + b); with A = r - l and B = b - t it is inside
 // when X^2 B^2 + Y^2 A^2 <= A^2 B^2.
-bool TEllipseSpans::Row(long long y, long long& x0, long long& x1) const {
+bool EllipseSpans::Row(long long y, long long& x0, long long& x1) const {
     if (box_.Empty() || y < box_.Top || y >= box_.Bottom) return false;
     const long long Y = 2 * y + 1 - cy_;
     long long xmax;
@@ -54,7 +54,7 @@ bool TEllipseSpans::Row(long long y, long long& x0, long long& x1) const {
 }
 
 // Inside, with both horizontal neighbours and both vertical ones inside.
-bool TEllipseSpans::InteriorRow(long long y, long long& x0, long long& x1) const {
+bool EllipseSpans::InteriorRow(long long y, long long& x0, long long& x1) const {
     long long a0, a1, b0, b1;
     if (!Row(y, x0, x1) || !Row(y - 1, a0, a1) || !Row(y + 1, b0, b1)) return false;
     x0 = std::max({x0 + 1, a0, b0});
@@ -66,7 +66,7 @@ void Ellipse(TBitmap& dst, const TRect& box, uint32_t pen, uint32_t brush) {
     if (box.Empty()) return;
     Ensure32(dst);
     const Pixel pv = PixelOf(pen), bv = PixelOf(brush);
-    const TEllipseSpans spans(box);
+    const EllipseSpans spans(box);
     const long long y0 = std::max<long long>(box.Top, 0);
     const long long y1 = std::min<long long>(box.Bottom, dst.Height());
     const long long width = dst.Width();

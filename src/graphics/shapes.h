@@ -15,9 +15,9 @@ namespace saver {
 void Ellipse(TBitmap& dst, const TRect& box, uint32_t pen, uint32_t brush);
 
 // The rows of the ellipse that Ellipse draws in box, for drawing it span by span.
-class TEllipseSpans {
+class EllipseSpans {
 public:
-    explicit TEllipseSpans(const TRect& box);
+    explicit EllipseSpans(const TRect& box);
     // The pixels x0..x1 (inclusive) of row y inside or on the ideal ellipse; false when
     // the row has none.
     bool Row(long long y, long long& x0, long long& x1) const;

@@ -79,7 +79,7 @@ boolean SkipComment(j_decompress_ptr cinfo) {
 // The decoder options, applied before the header and again after it, so that they
 // override what the header chose. FastProcessing comes after DCTMethod and Dither and
 // overrides both.
-void ApplySettings(jpeg_decompress_struct& cinfo, const TJPEGSettings& s) {
+void ApplySettings(jpeg_decompress_struct& cinfo, const JpegSettings& s) {
     cinfo.err->trace_level = 0;
     switch (s.NumOfColors) {
     case TNumOfColors::_16:
@@ -149,7 +149,7 @@ TDCTMethod DCTMethodOf(J_DCT_METHOD method) {
     }
 }
 
-void RecordState(const jpeg_decompress_struct& cinfo, TJPEGDecoderState& state) {
+void RecordState(const jpeg_decompress_struct& cinfo, JpegDecoderState& state) {
     state.Started = true;
     state.Width = static_cast<int>(cinfo.output_width);
     state.Height = static_cast<int>(cinfo.output_height);
@@ -192,11 +192,11 @@ enum class Outcome { Decoded, LibraryError, TooLarge, NotGreyOrRgb };
 // Everything a session needs from outside, by reference: nothing in RunSession's frame
 // has a destructor that a longjmp could skip.
 struct Job {
-    const TJPEGSettings& settings;
-    const TRowsDecoded& rowsDecoded;
+    const JpegSettings& settings;
+    const RowsDecoded& rowsDecoded;
     TBitmap& out;
     std::vector<JSAMPROW>& rows;
-    TJPEGDecoderState& state;
+    JpegDecoderState& state;
 };
 
 // A fatal error of libjpeg jumps back here; DecodeJpeg raises it once the object is gone.
@@ -254,8 +254,8 @@ Outcome RunSession(Session& s, const Job& job) {
 
 }  // namespace
 
-int DecodeJpeg(const uint8_t* data, size_t size, const TJPEGSettings& settings, const TRowsDecoded& rowsDecoded,
-               TBitmap& out, TJPEGDecoderState& state) {
+int DecodeJpeg(const uint8_t* data, size_t size, const JpegSettings& settings, const RowsDecoded& rowsDecoded,
+               TBitmap& out, JpegDecoderState& state) {
     Session s{};
     s.cinfo.err = UseJpegErrorManager(s.err);
     s.source.pub.init_source = InitSource;
@@ -265,7 +265,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, const TJPEGSettings& settings, 
     s.source.pub.term_source = TermSource;
     s.source.data = data;
     s.source.size = size;
-    state = TJPEGDecoderState{};
+    state = JpegDecoderState{};
 
     std::vector<JSAMPROW> rows;
     Outcome outcome;

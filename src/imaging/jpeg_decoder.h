@@ -20,7 +20,7 @@ enum class TNumOfColors { _16, _256, TrueColor };
 enum class TDCTMethod { Integ, FastInteg, FloatingPoint };
 enum class TDither { None, FS, Ordered };
 
-struct TJPEGSettings {
+struct JpegSettings {
     TNumOfColors NumOfColors = TNumOfColors::_256;
     TDCTMethod DCTMethod = TDCTMethod::Integ;
     TDither Dither = TDither::FS;
@@ -36,7 +36,7 @@ struct TJPEGSettings {
 // What libjpeg really ran with, read back from the decompression object once
 // decompression has started (libjpeg adjusts some requests, for example a two-pass
 // quantiser never dithers in order, and grey output is always reduced in one pass).
-struct TJPEGDecoderState {
+struct JpegDecoderState {
     bool Started = false;
     int Width = 0;
     int Height = 0;
@@ -59,7 +59,7 @@ struct TJPEGDecoderState {
 constexpr uint64_t kMaxJpegPixels = uint64_t{1} << 26;
 
 // Told after each batch of decoded rows: rows done before the batch and after it.
-using TRowsDecoded = std::function<void(int rowsBefore, int rowsDone, int height)>;
+using RowsDecoded = std::function<void(int rowsBefore, int rowsDone, int height)>;
 
 // Decodes one complete JPEG file of size bytes into out: 8 bits a pixel with a colour
 // table when colours are reduced or the output is grey, 24 bits (B, G, R) otherwise,
@@ -67,7 +67,7 @@ using TRowsDecoded = std::function<void(int rowsBefore, int rowsDone, int height
 // Returns the number of warnings that libjpeg counted (repaired damage). A fatal
 // error raises EJPEGException after libjpeg's object has been released; out may then be
 // partly written and is not to be used. state is filled once decompression starts.
-int DecodeJpeg(const uint8_t* data, size_t size, const TJPEGSettings& settings, const TRowsDecoded& rowsDecoded,
-               TBitmap& out, TJPEGDecoderState& state);
+int DecodeJpeg(const uint8_t* data, size_t size, const JpegSettings& settings, const RowsDecoded& rowsDecoded,
+               TBitmap& out, JpegDecoderState& state);
 
 }  // namespace saver

@@ -83,7 +83,7 @@ void TJPEGImage::Decode() {
     const std::shared_ptr<const std::vector<uint8_t>> data = data_;
 
     int reported = 0;
-    const TRowsDecoded rowsDecoded = [this, &reported](int rowsBefore, int rowsDone, int height) {
+    const RowsDecoded rowsDecoded = [this, &reported](int rowsBefore, int rowsDone, int height) {
         for (int row = rowsBefore + 1; row <= rowsDone; ++row) {
             const int percent = row * 100 / height;
             if (percent != reported && percent % progressStep_ == 0) {

@@ -70,18 +70,18 @@ public:
     void Decode();
 
     // The decoder's own settings in the last decode that got as far as decompressing.
-    const TJPEGDecoderState& DecoderState() const { return state_; }
+    const JpegDecoderState& DecoderState() const { return state_; }
     // The options as set, for a decode elsewhere that must match this control's.
-    const TJPEGSettings& Settings() const { return settings_; }
+    const JpegSettings& Settings() const { return settings_; }
 
 private:
-    TJPEGSettings settings_;
+    JpegSettings settings_;
     std::string fileName_;
     TDelta progressStep_ = 10;
     // Shared with a running decode, so that a progress handler that loads new data
     // cannot pull the bytes from under it.
     std::shared_ptr<const std::vector<uint8_t>> data_;
-    TJPEGDecoderState state_;
+    JpegDecoderState state_;
 };
 
 }  // namespace saver

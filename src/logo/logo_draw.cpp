@@ -22,7 +22,7 @@ void DrawLogo(const TLogo& logo, TBitmap& backBuffer, const TRect& clip) {
     if (r.Empty()) return;
     // Far-off positions were kept inside int by LogoRect: r lies on the layer.
     BitBlt(backBuffer, r.Left, r.Top, r.Width(), r.Height(), &logo.ImageLayer.Output(), r.Left - logo.X,
-           r.Top - logo.Y, TRop::SrcCopy);
+           r.Top - logo.Y, RasterOp::SrcCopy);
 }
 
 void DrawLogos(const LogoTable& table, TBitmap& backBuffer) {
@@ -47,7 +47,7 @@ TRect LogoRect(const TLogo& logo) {
     return Rect(logo.X, logo.Y, clamp(static_cast<long long>(logo.X) + w), clamp(static_cast<long long>(logo.Y) + h));
 }
 
-void TLogoAreas::Collect(const LogoTable& table, TChangedAreas& areas) {
+void DrawnLogoAreas::Collect(const LogoTable& table, ChangedAreas& areas) {
     for (int n = 0; n < kMaxLogos; ++n) {
         TLogo* logo = n < table.NumberOfLogos ? table.At(n) : nullptr;
         const TRect now = logo ? LogoRect(*logo) : TRect();

@@ -27,12 +27,12 @@ void DrawLogos(const LogoTable& table, TBitmap& backBuffer, const TRect& clip);
 TRect LogoRect(const TLogo& logo);
 
 // Where each logo of a table was drawn last, to tell a frame what the logos changed.
-class TLogoAreas {
+class DrawnLogoAreas {
 public:
     // Adds what changed since the last call: for a logo that moved, was resized,
     // came or went, where it was and where it is; for one that stayed, what its
     // layers changed. Takes the layers' changes.
-    void Collect(const LogoTable& table, TChangedAreas& areas);
+    void Collect(const LogoTable& table, ChangedAreas& areas);
 
 private:
     std::array<TRect, kMaxLogos> shown_{};

@@ -7,7 +7,7 @@
 namespace saver {
 
 // The dialog's components, listed in config/config_layout.h.
-enum class TConfigControl : int;
+enum class ConfigControl : int;
 
 // Told of every change the user makes to a control, and of a check box whose state
 // the program changes (a check box raises its click either way; nothing else raises
@@ -15,7 +15,7 @@ enum class TConfigControl : int;
 class ConfigEvents {
 public:
     virtual ~ConfigEvents() = default;
-    virtual void ControlChanged(TConfigControl control) = 0;
+    virtual void ControlChanged(ConfigControl control) = 0;
 };
 
 class ConfigControls {
@@ -25,37 +25,37 @@ public:
     virtual void SetEvents(ConfigEvents* events) = 0;
 
     // Whether the control itself is visible (its parents may still hide it).
-    virtual bool Visible(TConfigControl control) const = 0;
-    virtual void SetVisible(TConfigControl control, bool visible) = 0;
-    virtual bool Enabled(TConfigControl control) const = 0;
-    virtual void SetEnabled(TConfigControl control, bool enabled) = 0;
+    virtual bool Visible(ConfigControl control) const = 0;
+    virtual void SetVisible(ConfigControl control, bool visible) = 0;
+    virtual bool Enabled(ConfigControl control) const = 0;
+    virtual void SetEnabled(ConfigControl control, bool enabled) = 0;
 
     // The text of a label, button, check box, group box or edit; of ConfigForm, the
     // title.
-    virtual std::string Caption(TConfigControl control) const = 0;
-    virtual void SetCaption(TConfigControl control, const std::string& text) = 0;
+    virtual std::string Caption(ConfigControl control) const = 0;
+    virtual void SetCaption(ConfigControl control, const std::string& text) = 0;
 
     // Check boxes. Changing the state raises the click.
-    virtual bool Checked(TConfigControl control) const = 0;
-    virtual void SetChecked(TConfigControl control, bool checked) = 0;
+    virtual bool Checked(ConfigControl control) const = 0;
+    virtual void SetChecked(ConfigControl control, bool checked) = 0;
 
     // Track bars and up-downs: the position, always inside Min to Max; setting a value
     // outside puts it at the nearer end. Drop-down lists: the selected item's index,
     // -1 for none.
-    virtual int Position(TConfigControl control) const = 0;
-    virtual void SetPosition(TConfigControl control, int position) = 0;
-    virtual int Min(TConfigControl control) const = 0;
-    virtual int Max(TConfigControl control) const = 0;
+    virtual int Position(ConfigControl control) const = 0;
+    virtual void SetPosition(ConfigControl control, int position) = 0;
+    virtual int Min(ConfigControl control) const = 0;
+    virtual int Max(ConfigControl control) const = 0;
     // A new range moves the position inside it.
-    virtual void SetRange(TConfigControl control, int min, int max) = 0;
+    virtual void SetRange(ConfigControl control, int min, int max) = 0;
 
     // The page control's current page: GeneralTab or OptionsTab.
-    virtual TConfigControl CurrentTab() const = 0;
-    virtual void SetCurrentTab(TConfigControl tab) = 0;
+    virtual ConfigControl CurrentTab() const = 0;
+    virtual void SetCurrentTab(ConfigControl tab) = 0;
 
     // ConfigImage's picture or GenCornersMonitor's corners have changed and are to be
     // drawn again.
-    virtual void Invalidate(TConfigControl control) = 0;
+    virtual void Invalidate(ConfigControl control) = 0;
 };
 
 }  // namespace saver

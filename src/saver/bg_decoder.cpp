@@ -5,11 +5,11 @@
 
 namespace saver {
 
-TBgDecoder::TBgDecoder(Clock& clock) : clock_(clock), waiter_(clock.NewWaiter()) {
+BackgroundDecoder::BackgroundDecoder(Clock& clock) : clock_(clock), waiter_(clock.NewWaiter()) {
     worker_ = clock_.StartWorker([this] { Work(); });
 }
 
-TBgDecoder::~TBgDecoder() {
+BackgroundDecoder::~BackgroundDecoder() {
     {
         Lock lock(mutex_);
         stop_ = true;
@@ -19,7 +19,7 @@ TBgDecoder::~TBgDecoder() {
     if (worker_.joinable()) clock_.JoinWorker(worker_);
 }
 
-void TBgDecoder::Request(int slot, std::vector<uint8_t> bytes, const TJPEGSettings& settings) {
+void BackgroundDecoder::Request(int slot, std::vector<uint8_t> bytes, const JpegSettings& settings) {
     Lock lock(mutex_);
     done_.wait(lock, [this] { return phase_ != Phase::Decoding; });
     slot_ = slot;
@@ -30,12 +30,12 @@ void TBgDecoder::Request(int slot, std::vector<uint8_t> bytes, const TJPEGSettin
     waiter_->Wake();
 }
 
-int TBgDecoder::Pending() const {
+int BackgroundDecoder::Pending() const {
     Lock lock(mutex_);
     return phase_ == Phase::None ? -1 : slot_;
 }
 
-TBitmap TBgDecoder::Take() {
+TBitmap BackgroundDecoder::Take() {
     Lock lock(mutex_);
     done_.wait(lock, [this] { return phase_ != Phase::Decoding; });
     TBitmap out;
@@ -52,33 +52,33 @@ TBitmap TBgDecoder::Take() {
     return out;
 }
 
-TJPEGDecoderState TBgDecoder::LastState() const {
+JpegDecoderState BackgroundDecoder::LastState() const {
     Lock lock(mutex_);
     return state_;
 }
 
-TBitmap TBgDecoder::Decode(const std::vector<uint8_t>& bytes, const TJPEGSettings& settings,
-                           TJPEGDecoderState& state) {
+TBitmap BackgroundDecoder::Decode(const std::vector<uint8_t>& bytes, const JpegSettings& settings,
+                           JpegDecoderState& state) {
     TBitmap out;
     if (bytes.empty()) return out;
     try {
-        if (DecodeJpeg(bytes.data(), bytes.size(), settings, TRowsDecoded(), out, state) == 0) return out;
+        if (DecodeJpeg(bytes.data(), bytes.size(), settings, RowsDecoded(), out, state) == 0) return out;
     } catch (const Exception&) {
     } catch (const std::bad_alloc&) {
     }
     return TBitmap();
 }
 
-void TBgDecoder::Work() {
+void BackgroundDecoder::Work() {
     Lock lock(mutex_);
     for (;;) {
         while (!stop_ && phase_ != Phase::Queued) waiter_->Wait(lock, kNever);
         if (stop_) return;
         phase_ = Phase::Decoding;
         const std::vector<uint8_t> bytes = std::move(bytes_);
-        const TJPEGSettings settings = settings_;
+        const JpegSettings settings = settings_;
         lock.unlock();
-        TJPEGDecoderState state;
+        JpegDecoderState state;
         TBitmap picture = Decode(bytes, settings, state);
         lock.lock();
         picture_ = std::move(picture);

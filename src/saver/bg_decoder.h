@@ -16,16 +16,16 @@
 
 namespace saver {
 
-class TBgDecoder {
+class BackgroundDecoder {
 public:
-    explicit TBgDecoder(Clock& clock);
-    ~TBgDecoder();
-    TBgDecoder(const TBgDecoder&) = delete;
-    TBgDecoder& operator=(const TBgDecoder&) = delete;
+    explicit BackgroundDecoder(Clock& clock);
+    ~BackgroundDecoder();
+    BackgroundDecoder(const BackgroundDecoder&) = delete;
+    BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
 
     // Main thread. Hands the JPEG bytes of slot over to the worker; replaces a
     // request that is not taken yet (waiting for one the worker has begun).
-    void Request(int slot, std::vector<uint8_t> bytes, const TJPEGSettings& settings);
+    void Request(int slot, std::vector<uint8_t> bytes, const JpegSettings& settings);
     // The slot of the request not taken yet; -1 when there is none.
     int Pending() const;
     // Main thread. The picture of the pending request: the worker's, waited for while
@@ -33,12 +33,12 @@ public:
     // be decoded.
     TBitmap Take();
     // The decoder's own settings in the last decode that got as far as decompressing.
-    TJPEGDecoderState LastState() const;
+    JpegDecoderState LastState() const;
 
     // One decode as the slide show has it: a picture that cannot be had, damaged,
     // repaired with warnings or too large for the memory left, is an empty bitmap.
-    static TBitmap Decode(const std::vector<uint8_t>& bytes, const TJPEGSettings& settings,
-                          TJPEGDecoderState& state);
+    static TBitmap Decode(const std::vector<uint8_t>& bytes, const JpegSettings& settings,
+                          JpegDecoderState& state);
 
 private:
     enum class Phase { None, Queued, Decoding, Done };
@@ -54,9 +54,9 @@ private:
     Phase phase_ = Phase::None;
     int slot_ = -1;
     std::vector<uint8_t> bytes_;
-    TJPEGSettings settings_;
+    JpegSettings settings_;
     TBitmap picture_;
-    TJPEGDecoderState state_;
+    JpegDecoderState state_;
     std::thread worker_;
 };
 

@@ -32,6 +32,6 @@ struct BackgroundSlot {
 
 constexpr int kMaxBackgrounds = 100;
 constexpr int kStartupSlot = 100;
-using TBgSlots = std::array<BackgroundSlot, kMaxBackgrounds + 1>;
+using BackgroundSlots = std::array<BackgroundSlot, kMaxBackgrounds + 1>;
 
 }  // namespace saver

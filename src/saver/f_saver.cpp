@@ -180,7 +180,7 @@ void TSaverForm::InitializeLogo() {
 
 void TSaverForm::FrameTimerTimer() {
     SaverRun& r = *run_;
-    TChangedAreas& areas = r.FrameAreas;
+    ChangedAreas& areas = r.FrameAreas;
     areas.Clear();
     areas.Add(r.BgTransition->TakeChanged());
     if (r.ImageScr) r.LogoAreas.Collect(r.Logos, areas);
@@ -206,7 +206,7 @@ void TSaverForm::FrameTimerTimer() {
     }
     for (int i = 0; i < areas.Count(); ++i) {
         const TRect& a = areas[i];
-        BitBlt(r.BackBuffer, a.Left, a.Top, a.Width(), a.Height(), &background, a.Left, a.Top, TRop::SrcCopy);
+        BitBlt(r.BackBuffer, a.Left, a.Top, a.Width(), a.Height(), &background, a.Left, a.Top, RasterOp::SrcCopy);
         DrawLogos(r.Logos, r.BackBuffer, a);
     }
     showBox_->Present(r.BackBuffer, areas.Areas(), areas.Count());

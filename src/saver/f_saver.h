@@ -17,7 +17,7 @@
 //     (transitions/bgeffect.cpp) -> FindEffect's table (transitions/effect_table.cpp)
 //     -> the type's routine (wipes, slides, blocks, masked, immediate .cpp)
 //     -> BitBlt of the picture's part into the transition's Output
-//     (TEffectState::CopyRegion, transitions/effect_state.cpp; graphics/blit)
+//     (EffectState::CopyRegion, transitions/effect_state.cpp; graphics/blit)
 //   FrameTimer -> FrameTimerTimer (f_saver.cpp) -> Output as it is, or with the
 //     logos drawn over it in BackBuffer (logo/logo_draw) -> Screen::Present
 //     (platform/screen.h; BitmapScreen headless, Win32Screen on Windows)
@@ -71,11 +71,11 @@ struct SaverRun {
     bool FirstStartupTick = true;
 
     // The slide show.
-    TBgSlots BgSlots;
+    BackgroundSlots BgSlots;
     int32_t CurrentSlot = 0;
     bool BgStretch = false;
     int32_t BgImgCount = 0;
-    std::unique_ptr<TBgDecoder> BgDecoder;
+    std::unique_ptr<BackgroundDecoder> BgDecoder;
 
     // The logos.
     LogoTable Logos;
@@ -84,8 +84,8 @@ struct SaverRun {
     // drawn, and whether the next frame must be composed and presented whole. While
     // nothing can change (no logos, no transition running) it rests, and wakes in
     // the rhythm of its frames from FrameStart.
-    TChangedAreas FrameAreas;
-    TLogoAreas LogoAreas;
+    ChangedAreas FrameAreas;
+    DrawnLogoAreas LogoAreas;
     bool WholeFrame = true;
     bool FrameResting = false;
     Millis FrameStart = 0;

@@ -96,8 +96,8 @@ void TSaverForm::PrepareSlot(int32_t n) {
 
 void TSaverForm::RequestPicture(int32_t n) {
     SaverRun& r = *run_;
-    if (!r.BgDecoder) r.BgDecoder = std::make_unique<TBgDecoder>(loop_.Time());
-    TJPEGSettings settings = JPEGImage.Settings();
+    if (!r.BgDecoder) r.BgDecoder = std::make_unique<BackgroundDecoder>(loop_.Time());
+    JpegSettings settings = JPEGImage.Settings();
     settings.Wide = true;  // full colour comes out as the transition draws it
     r.BgDecoder->Request(n, BlobOf(r.BgSlots[n]), settings);
 }

@@ -24,7 +24,7 @@ void CopyPart(TBitmap& dst, const TBitmap& src, const TRect& r) {
         dst = src;
         return;
     }
-    BitBlt(dst, r.Left, r.Top, r.Width(), r.Height(), &src, r.Left, r.Top, TRop::SrcCopy);
+    BitBlt(dst, r.Left, r.Top, r.Width(), r.Height(), &src, r.Left, r.Top, RasterOp::SrcCopy);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ bool TBgEffect::Step() {
     s_.RestoreBase = true;
     s_.DirtyExact = false;
     s_.Drawn = TRect();
-    if (const TEffectInfo* effect = FindEffect(s_.EffectType)) {
+    if (const EffectInfo* effect = FindEffect(s_.EffectType)) {
         effect->Routine(s_);
         if (!s_.DirtyExact) s_.Dirty = s_.Drawn = s_.Area();
         changed_ = Bounds(changed_, s_.Drawn);
@@ -91,7 +91,7 @@ void TBgEffect::PrepareTransition() {
         BuildTiledPicture();
     } else {
         // Only the pushes read Composed; the others are spared composing a whole area.
-        const TEffectInfo* effect = FindEffect(s_.EffectType);
+        const EffectInfo* effect = FindEffect(s_.EffectType);
         if (effect && effect->UsesComposed) Compose();
         if (s_.FullScreen) {
             s_.Picture.Resize(s_.Width, s_.Height);

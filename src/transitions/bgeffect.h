@@ -75,15 +75,15 @@ public:
     int PictureHeight() const { return s_.PictureHeight; }
     const TBitmap& Picture() const { return s_.Picture; }
     const TBitmap& Composed() const { return s_.Composed; }
-    const TPattern& Brushes(int i) const { return s_.Brushes[i]; }
-    const TPattern& InverseBrushes(int i) const { return s_.InverseBrushes[i]; }
+    const Pattern& Brushes(int i) const { return s_.Brushes[i]; }
+    const Pattern& InverseBrushes(int i) const { return s_.InverseBrushes[i]; }
 
 private:
     void PrepareTransition();
     void Compose();
     void BuildTiledPicture();
 
-    TEffectState s_;
+    EffectState s_;
     TRect changed_;
 };
 

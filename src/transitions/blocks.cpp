@@ -9,7 +9,7 @@ namespace {
 
 // The values of one frame. Every block fill draws only through CopyRegion.
 struct Blocks {
-    explicit Blocks(TEffectState& s)
+    explicit Blocks(EffectState& s)
         : W(s.PictureWidth), H(s.PictureHeight), sx(BlockSize(s.StepX, W)), sy(BlockSize(s.StepY, H)) {
         s.DrawsOnlyThroughPrimitives();
     }
@@ -19,7 +19,7 @@ struct Blocks {
 }  // namespace
 
 // Rows left to right, top to bottom: ceil(W / sx) x ceil(H / sy) frames.
-void BlocksByRows(TEffectState& e) {  // 29
+void BlocksByRows(EffectState& e) {  // 29
     const Blocks b(e);
     e.Accumulate();
     const int x = e.CountX * b.sx, y = e.CountY * b.sy;
@@ -35,7 +35,7 @@ void BlocksByRows(TEffectState& e) {  // 29
 
 // Rows right to left from the right edge, top to bottom; a row's last block may reach
 // left of the picture.
-void BlocksByRowsFromRight(TEffectState& e) {  // 30
+void BlocksByRowsFromRight(EffectState& e) {  // 30
     const Blocks b(e);
     e.Accumulate();
     const int x = b.W - e.CountX * b.sx - b.sx, y = e.CountY * b.sy;
@@ -52,7 +52,7 @@ void BlocksByRowsFromRight(TEffectState& e) {  // 30
 // Columns top to bottom, left to right. A column ends only on the block whose top has
 // y - sy >= H, so when H is a multiple of sy each column has two more frames whose
 // blocks lie below the picture.
-void BlocksByColumns(TEffectState& e) {  // 31
+void BlocksByColumns(EffectState& e) {  // 31
     const Blocks b(e);
     e.Accumulate();
     const int x = e.CountX * b.sx, y = e.CountY * b.sy;
@@ -68,7 +68,7 @@ void BlocksByColumns(TEffectState& e) {  // 31
 
 // Columns bottom to top from the bottom edge, left to right; a column's last block may
 // reach above the picture.
-void BlocksByColumnsFromBottom(TEffectState& e) {  // 32
+void BlocksByColumnsFromBottom(EffectState& e) {  // 32
     const Blocks b(e);
     e.Accumulate();
     const int x = e.CountX * b.sx, y = b.H - e.CountY * b.sy - b.sy;

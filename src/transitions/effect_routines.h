@@ -7,12 +7,12 @@
 
 namespace saver {
 
-using TFrameRoutine = void (*)(TEffectState& e);
+using FrameRoutine = void (*)(EffectState& e);
 
-struct TEffectInfo {
+struct EffectInfo {
     int Type;               // 1 to 39; the package stores Type - 1
     const char* Name;
-    TFrameRoutine Routine;
+    FrameRoutine Routine;
     bool UsesComposed;      // reads Composed, so the transition must compose it
     // Draws Source itself when the picture is placed in its rectangle (neither full
     // screen nor tiled), where Picture would be a plain copy of it: Picture is not built.
@@ -23,7 +23,7 @@ constexpr int kFirstEffectType = 1;
 constexpr int kLastEffectType = 39;
 
 // The entry of a type number; nullptr outside 1 to 39.
-const TEffectInfo* FindEffect(int type);
+const EffectInfo* FindEffect(int type);
 
 // Steps and block sizes as the routines use them. No package value may stall or
 // overflow a transition: a step below 1 counts as 4, the step the slide show and the
@@ -44,55 +44,55 @@ inline int BlockSize(int size, int side) {
 namespace effects {
 
 // 1, immediate.cpp
-void Immediate(TEffectState& e);
+void Immediate(EffectState& e);
 
 // wipes.cpp
-void WipeRight(TEffectState& e);                // 2
-void WipeLeft(TEffectState& e);                 // 3
-void WipeDown(TEffectState& e);                 // 4
-void WipeUp(TEffectState& e);                   // 5
-void DiagonalFromTopLeft(TEffectState& e);      // 6
-void DiagonalFromBottomRight(TEffectState& e);  // 7
-void DiagonalFromBottomLeft(TEffectState& e);   // 8
-void DiagonalFromTopRight(TEffectState& e);     // 9
-void OpenFromMiddleRow(TEffectState& e);        // 11
-void CloseToMiddleRow(TEffectState& e);         // 12
-void OpenFromMiddleColumn(TEffectState& e);     // 13
-void CloseToMiddleColumn(TEffectState& e);      // 14
-void BoxIn(TEffectState& e);                    // 15
-void BoxOut(TEffectState& e);                   // 16
+void WipeRight(EffectState& e);                // 2
+void WipeLeft(EffectState& e);                 // 3
+void WipeDown(EffectState& e);                 // 4
+void WipeUp(EffectState& e);                   // 5
+void DiagonalFromTopLeft(EffectState& e);      // 6
+void DiagonalFromBottomRight(EffectState& e);  // 7
+void DiagonalFromBottomLeft(EffectState& e);   // 8
+void DiagonalFromTopRight(EffectState& e);     // 9
+void OpenFromMiddleRow(EffectState& e);        // 11
+void CloseToMiddleRow(EffectState& e);         // 12
+void OpenFromMiddleColumn(EffectState& e);     // 13
+void CloseToMiddleColumn(EffectState& e);      // 14
+void BoxIn(EffectState& e);                    // 15
+void BoxOut(EffectState& e);                   // 16
 
 // blocks.cpp
-void BlocksByRows(TEffectState& e);               // 29
-void BlocksByRowsFromRight(TEffectState& e);      // 30
-void BlocksByColumns(TEffectState& e);            // 31
-void BlocksByColumnsFromBottom(TEffectState& e);  // 32
+void BlocksByRows(EffectState& e);               // 29
+void BlocksByRowsFromRight(EffectState& e);      // 30
+void BlocksByColumns(EffectState& e);            // 31
+void BlocksByColumnsFromBottom(EffectState& e);  // 32
 
 // 10, masked.cpp
-void Dissolve(TEffectState& e);
+void Dissolve(EffectState& e);
 
 // slides.cpp
-void SlideInFromLeft(TEffectState& e);    // 17
-void SlideInFromRight(TEffectState& e);   // 18
-void SlideInFromTop(TEffectState& e);     // 19
-void SlideInFromBottom(TEffectState& e);  // 20
-void StretchFromLeft(TEffectState& e);    // 21
-void StretchFromRight(TEffectState& e);   // 22
-void StretchFromTop(TEffectState& e);     // 23
-void StretchFromBottom(TEffectState& e);  // 24
-void PushRight(TEffectState& e);          // 25
-void PushLeft(TEffectState& e);           // 26
-void PushDown(TEffectState& e);           // 27
-void PushUp(TEffectState& e);             // 28
-void ZoomIn(TEffectState& e);             // 33
+void SlideInFromLeft(EffectState& e);    // 17
+void SlideInFromRight(EffectState& e);   // 18
+void SlideInFromTop(EffectState& e);     // 19
+void SlideInFromBottom(EffectState& e);  // 20
+void StretchFromLeft(EffectState& e);    // 21
+void StretchFromRight(EffectState& e);   // 22
+void StretchFromTop(EffectState& e);     // 23
+void StretchFromBottom(EffectState& e);  // 24
+void PushRight(EffectState& e);          // 25
+void PushLeft(EffectState& e);           // 26
+void PushDown(EffectState& e);           // 27
+void PushUp(EffectState& e);             // 28
+void ZoomIn(EffectState& e);             // 33
 
 // masked.cpp
-void EllipseOut(TEffectState& e);       // 34
-void SweepFromLeft(TEffectState& e);    // 35
-void SweepFromTop(TEffectState& e);     // 36
-void SweepFromRight(TEffectState& e);   // 37
-void SweepFromBottom(TEffectState& e);  // 38
-void Clock(TEffectState& e);            // 39
+void EllipseOut(EffectState& e);       // 34
+void SweepFromLeft(EffectState& e);    // 35
+void SweepFromTop(EffectState& e);     // 36
+void SweepFromRight(EffectState& e);   // 37
+void SweepFromBottom(EffectState& e);  // 38
+void Clock(EffectState& e);            // 39
 
 }  // namespace effects
 }  // namespace saver

@@ -7,14 +7,14 @@
 
 namespace saver {
 
-void TEffectState::MarkDrawn(const TRect& r) {
+void EffectState::MarkDrawn(const TRect& r) {
     const TRect c = Intersect(r, Area());
     if (c.Empty()) return;
     Dirty = Bounds(Dirty, c);
     Drawn = Bounds(Drawn, c);
 }
 
-void TEffectState::CopyRegion(int left, int top, int right, int bottom) {
+void EffectState::CopyRegion(int left, int top, int right, int bottom) {
     long long l = left, t = top, r = right, b = bottom;
     if (r < l) {
         const long long first = r + 1;
@@ -36,18 +36,18 @@ void TEffectState::CopyRegion(int left, int top, int right, int bottom) {
     if (x >= Output.Width() || y >= Output.Height() || x + (r - l) <= 0 || y + (b - t) <= 0) return;
     const int dx = static_cast<int>(x), dy = static_cast<int>(y), w = static_cast<int>(r - l),
               h = static_cast<int>(b - t);
-    BitBlt(Output, dx, dy, w, h, &Picture, static_cast<int>(l), static_cast<int>(t), TRop::SrcCopy);
+    BitBlt(Output, dx, dy, w, h, &Picture, static_cast<int>(l), static_cast<int>(t), RasterOp::SrcCopy);
     MarkDrawn(Rect(dx, dy, dx + w, dy + h));
 }
 
-void TEffectState::PlaceBitmap(const TBitmap& b, int x, int y) {
+void EffectState::PlaceBitmap(const TBitmap& b, int x, int y) {
     Draw(Output, x, y, b);
     const long long r = static_cast<long long>(x) + b.Width(), bottom = static_cast<long long>(y) + b.Height();
     MarkDrawn(Rect(x, y, static_cast<int>(std::min<long long>(r, Output.Width())),
                    static_cast<int>(std::min<long long>(bottom, Output.Height()))));
 }
 
-void TEffectState::StretchPicture(const TRect& r) {
+void EffectState::StretchPicture(const TRect& r) {
     StretchDraw(Output, r, Picture);
     if (!Picture.Empty()) MarkDrawn(r);
 }

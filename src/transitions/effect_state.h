@@ -12,7 +12,7 @@
 
 namespace saver {
 
-struct TEffectState {
+struct EffectState {
     // Properties, as set through TBgEffect.
     int EffectType = 0;
     int StepX = 1;
@@ -39,9 +39,9 @@ struct TEffectState {
     // The masked effects need no scratch bitmaps: their masks are spans (SweepMask) or
     // patterns merged in one pass.
     TBitmap Base, Output, Source, Picture, Composed;
-    TPattern Brushes[8];
-    TPattern InverseBrushes[8];
-    TLineFillMask SweepMask;  // the sweeps' and the clock's mask, as spans per row
+    Pattern Brushes[8];
+    Pattern InverseBrushes[8];
+    LineFillMask SweepMask;  // the sweeps' and the clock's mask, as spans per row
 
     // Outside Dirty (area coordinates) Output equals Base, so restoring Base and keeping
     // the last frame copy only that part. The primitives below add what they draw; a

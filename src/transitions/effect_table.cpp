@@ -6,7 +6,7 @@ namespace {
 using namespace effects;
 
 // Indexed by type - 1.
-constexpr TEffectInfo kEffects[] = {
+constexpr EffectInfo kEffects[] = {
     {1, "Immediate", Immediate, false, true},
     {2, "WipeRight", WipeRight, false},
     {3, "WipeLeft", WipeLeft, false},
@@ -51,7 +51,7 @@ static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == kLastEffectType, "one en
 
 }  // namespace
 
-const TEffectInfo* FindEffect(int type) {
+const EffectInfo* FindEffect(int type) {
     if (type < kFirstEffectType || type > kLastEffectType) return nullptr;
     return &kEffects[type - kFirstEffectType];
 }

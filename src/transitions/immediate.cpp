@@ -5,7 +5,7 @@ namespace saver {
 namespace effects {
 
 // Redrawing, one frame.
-void Immediate(TEffectState& e) {
+void Immediate(EffectState& e) {
     e.DrawsOnlyThroughPrimitives();
     // Placed in its rectangle, the picture is Source itself (Picture is not built).
     e.PlaceBitmap(e.Tiled || e.FullScreen ? e.Picture : e.Source, e.PosX, e.PosY);

@@ -12,7 +12,7 @@
 
 namespace saver {
 
-class TLineFillMask {
+class LineFillMask {
 public:
     // All white, no lines. Memory is only allocated when the mask grows.
     void Reset(int width, int height);
@@ -26,7 +26,7 @@ public:
 
     // A frame of the sweeps or the clock: its hand (and the clock's fixed line),
     // filled from its seed; nothing once the frame draws no hand.
-    void AddSweep(const TSweepFrame& f);
+    void AddSweep(const SweepFrame& f);
 
     // Calls f(y, x0, x1) for every white span x0 <= x < x1 of row y, rows top down.
     template <typename F>
@@ -43,10 +43,10 @@ public:
 private:
     static constexpr int kMaxLines = 2;
 
-    struct TRun {  // black pixels x0 <= x < x1 of one row
+    struct Run {  // black pixels x0 <= x < x1 of one row
         int X0, X1;
     };
-    struct TSegment {  // a white stretch x0 <= x < x1 of row y between its black runs
+    struct Segment {  // a white stretch x0 <= x < x1 of row y between its black runs
         int X0, X1, Y;
         bool Filled;
     };
@@ -59,9 +59,9 @@ private:
     int height_ = 0;
     int lines_ = 0;
     bool built_ = false;
-    std::vector<TRun> runs_;        // kMaxLines per row
+    std::vector<Run> runs_;        // kMaxLines per row
     std::vector<int> runCount_;     // per row
-    std::vector<TSegment> segments_;
+    std::vector<Segment> segments_;
     std::vector<int> rowStart_;     // segments of row y: rowStart_[y] .. rowStart_[y + 1] - 1
     std::vector<int> pending_;      // the fill's work list
 };

@@ -6,23 +6,23 @@
 
 namespace saver {
 
-TEllipseFrame EllipseFrame(int width, int height, int cx, int cy) {
+EllipseFrame EllipseFrameOf(int width, int height, int cx, int cy) {
     const long long w = width / 2, h = height / 2, quarter = width / 4;
     const TRect box = Rect(ClampCoord(w - cx), ClampCoord(h - cy), ClampCoord(w + cx), ClampCoord(h + cy));
     // Done when the box reaches a quarter of the width beyond the picture on every
     // side (the vertical test too uses the width's quarter): the ellipse then covers
     // the corners.
-    return TEllipseFrame{box, w - cx <= -quarter && h - cy <= -quarter};
+    return EllipseFrame{box, w - cx <= -quarter && h - cy <= -quarter};
 }
 
-int HandAngleNumber(TSweep sweep, int cx) {
+int HandAngleNumber(SweepKind sweep, int cx) {
     const int even = cx / 2 * 2;
     switch (sweep) {
-    case TSweep::FromLeft: return even - 180;
-    case TSweep::FromTop: return even;
-    case TSweep::FromRight: return even + 180;
-    case TSweep::FromBottom: return even + 360;
-    case TSweep::Clock: return 2 * cx - 180;
+    case SweepKind::FromLeft: return even - 180;
+    case SweepKind::FromTop: return even;
+    case SweepKind::FromRight: return even + 180;
+    case SweepKind::FromBottom: return even + 360;
+    case SweepKind::Clock: return 2 * cx - 180;
     }
     return 0;
 }
@@ -34,30 +34,30 @@ double HandRadius(int width, int height) {
     return std::sqrt(h * h + w * w) + 10.0;
 }
 
-int SweepLimit(TSweep sweep) { return sweep == TSweep::Clock ? 359 : 360; }
+int SweepLimit(SweepKind sweep) { return sweep == SweepKind::Clock ? 359 : 360; }
 
-TSweepFrame SweepFrame(TSweep sweep, int width, int height, int cx) {
+SweepFrame SweepFrameOf(SweepKind sweep, int width, int height, int cx) {
     const int w = width / 2, h = height / 2;
-    TSweepFrame f;
+    SweepFrame f;
     f.Last = cx >= SweepLimit(sweep);
     f.DrawsHand = !f.Last;
     // (ax, ay): the origin of the end point, which differs from the pivot itself for
     // the sweeps (the pivot lies one or two pixels outside the picture).
     int ax = 0, ay = 0;
     switch (sweep) {
-    case TSweep::FromLeft:
+    case SweepKind::FromLeft:
         f.PivotX = -1, f.PivotY = h, ax = 0, ay = h, f.SeedX = 0, f.SeedY = height - 1;
         break;
-    case TSweep::FromTop:
+    case SweepKind::FromTop:
         f.PivotX = w, f.PivotY = -1, ax = w, ay = 0, f.SeedX = 0, f.SeedY = 0;
         break;
-    case TSweep::FromRight:
+    case SweepKind::FromRight:
         f.PivotX = width + 1, f.PivotY = h, ax = width, ay = h, f.SeedX = width - 1, f.SeedY = 0;
         break;
-    case TSweep::FromBottom:
+    case SweepKind::FromBottom:
         f.PivotX = w, f.PivotY = height + 1, ax = w, ay = height, f.SeedX = width - 1, f.SeedY = height - 1;
         break;
-    case TSweep::Clock:
+    case SweepKind::Clock:
         f.HasFixedLine = true;
         f.FixedX0 = w, f.FixedY0 = -1, f.FixedX1 = w, f.FixedY1 = h;
         f.PivotX = w, f.PivotY = h - 1, ax = w, ay = h, f.SeedX = w - 1, f.SeedY = 0;

@@ -6,18 +6,18 @@
 namespace saver {
 
 // Type 34, EllipseOut: the ellipse is inscribed in Box.
-struct TEllipseFrame {
+struct EllipseFrame {
     TRect Box;
     bool Last = false;
 };
-TEllipseFrame EllipseFrame(int width, int height, int cx, int cy);
+EllipseFrame EllipseFrameOf(int width, int height, int cx, int cy);
 
 // Types 35 to 39.
-enum class TSweep { FromLeft, FromTop, FromRight, FromBottom, Clock };
+enum class SweepKind { FromLeft, FromTop, FromRight, FromBottom, Clock };
 
 // The hand's angle is n * pi / 360 radians: the sweeps turn from their start by cx / 2
 // degrees (cx rounded down to an even number), the clock by cx degrees.
-int HandAngleNumber(TSweep sweep, int cx);
+int HandAngleNumber(SweepKind sweep, int cx);
 
 // n * 3.1415927 / 360, rounded to single precision.
 float HandAngle(int n);
@@ -27,9 +27,9 @@ float HandAngle(int n);
 double HandRadius(int width, int height);
 
 // Counter value from which a frame draws no hand and finishes.
-int SweepLimit(TSweep sweep);
+int SweepLimit(SweepKind sweep);
 
-struct TSweepFrame {
+struct SweepFrame {
     bool DrawsHand = false;     // below the limit; otherwise the mask stays all white
     bool HasFixedLine = false;  // the clock's line from 12 o'clock down to the centre
     int FixedX0 = 0, FixedY0 = 0, FixedX1 = 0, FixedY1 = 0;
@@ -38,6 +38,6 @@ struct TSweepFrame {
     int SeedX = 0, SeedY = 0;  // the fill starts here, in the part not yet swept
     bool Last = false;
 };
-TSweepFrame SweepFrame(TSweep sweep, int width, int height, int cx);
+SweepFrame SweepFrameOf(SweepKind sweep, int width, int height, int cx);
 
 }  // namespace saver

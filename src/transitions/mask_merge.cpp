@@ -15,8 +15,8 @@ void CopyPictureSpan(TBitmap& output, const TBitmap& picture, int posX, int posY
              output.Row32(static_cast<int>(oy)) + (posX + from));
 }
 
-void PatternMerge(TBitmap& output, const TBitmap& picture, int posX, int posY, const TPattern& keep,
-                  const TPattern& take) {
+void PatternMerge(TBitmap& output, const TBitmap& picture, int posX, int posY, const Pattern& keep,
+                  const Pattern& take) {
     // Picture columns and rows that land inside Output.
     const long long px = posX, py = posY;
     const long long x0 = std::max(0LL, -px), x1 = std::min<long long>(picture.Width(), output.Width() - px);

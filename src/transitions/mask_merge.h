@@ -15,7 +15,7 @@ void CopyPictureSpan(TBitmap& output, const TBitmap& picture, int posX, int posY
 // merge and OR in a single pass (take is keep inverted, so each pixel is either kept
 // or taken from the picture). Picture has 32 bits per pixel, as PrepareTransition
 // makes it.
-void PatternMerge(TBitmap& output, const TBitmap& picture, int posX, int posY, const TPattern& keep,
-                  const TPattern& take);
+void PatternMerge(TBitmap& output, const TBitmap& picture, int posX, int posY, const Pattern& keep,
+                  const Pattern& take);
 
 }  // namespace saver

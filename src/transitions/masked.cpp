@@ -18,7 +18,7 @@ namespace {
 
 // The routines write Output row by row themselves, always inside the picture's
 // rectangle; that is what the frame may have changed.
-void DrawsInPictureRect(TEffectState& e) {
+void DrawsInPictureRect(EffectState& e) {
     const long long x = e.PosX, y = e.PosY;
     e.MarkDrawn(Rect(ClampCoord(x), ClampCoord(y), ClampCoord(x + e.PictureWidth), ClampCoord(y + e.PictureHeight)));
     e.DrawsOnlyThroughPrimitives();
@@ -26,11 +26,11 @@ void DrawsInPictureRect(TEffectState& e) {
 
 // The hand, the clock's fixed line and the fill; on the last frame the mask stays all
 // white and the whole picture shows.
-void Sweep(TEffectState& e, TSweep sweep) {
+void Sweep(EffectState& e, SweepKind sweep) {
     e.Accumulate();
     DrawsInPictureRect(e);
-    const TSweepFrame f = SweepFrame(sweep, e.PictureWidth, e.PictureHeight, e.CountX);
-    TLineFillMask& mask = e.SweepMask;
+    const SweepFrame f = SweepFrameOf(sweep, e.PictureWidth, e.PictureHeight, e.CountX);
+    LineFillMask& mask = e.SweepMask;
     mask.Reset(e.PictureWidth, e.PictureHeight);
     mask.AddSweep(f);
     mask.ForEachWhiteSpan(
@@ -45,7 +45,7 @@ void Sweep(TEffectState& e, TSweep sweep) {
 // picture where pattern k is black (4, 8, 16, ... 60 pixels of 64, each pattern holding
 // the one before), both patterns laid from the picture's corner; the ninth places the
 // whole picture.
-void Dissolve(TEffectState& e) {  // 10
+void Dissolve(EffectState& e) {  // 10
     e.Accumulate();
     DrawsInPictureRect(e);
     const int k = e.CountX;
@@ -60,12 +60,12 @@ void Dissolve(TEffectState& e) {  // 10
 
 // The interior of the ellipse inscribed in (w - cx, h - cy, w + cx, h + cy); its
 // outline counts as outside.
-void EllipseOut(TEffectState& e) {  // 34
+void EllipseOut(EffectState& e) {  // 34
     e.Accumulate();
     DrawsInPictureRect(e);
     const int W = e.PictureWidth, H = e.PictureHeight;
-    const TEllipseFrame f = EllipseFrame(W, H, e.CountX, e.CountY);
-    const TEllipseSpans spans(f.Box);
+    const EllipseFrame f = EllipseFrameOf(W, H, e.CountX, e.CountY);
+    const EllipseSpans spans(f.Box);
     for (int y = std::max(f.Box.Top, 0); y < std::min(f.Box.Bottom, H); ++y) {
         long long x0, x1;
         if (spans.InteriorRow(y, x0, x1))
@@ -76,11 +76,11 @@ void EllipseOut(TEffectState& e) {  // 34
     e.CountY = Advanced(e.CountY, PixelStep(e.StepY));
 }
 
-void SweepFromLeft(TEffectState& e) { Sweep(e, TSweep::FromLeft); }      // 35
-void SweepFromTop(TEffectState& e) { Sweep(e, TSweep::FromTop); }        // 36
-void SweepFromRight(TEffectState& e) { Sweep(e, TSweep::FromRight); }    // 37
-void SweepFromBottom(TEffectState& e) { Sweep(e, TSweep::FromBottom); }  // 38
-void Clock(TEffectState& e) { Sweep(e, TSweep::Clock); }                 // 39
+void SweepFromLeft(EffectState& e) { Sweep(e, SweepKind::FromLeft); }      // 35
+void SweepFromTop(EffectState& e) { Sweep(e, SweepKind::FromTop); }        // 36
+void SweepFromRight(EffectState& e) { Sweep(e, SweepKind::FromRight); }    // 37
+void SweepFromBottom(EffectState& e) { Sweep(e, SweepKind::FromBottom); }  // 38
+void Clock(EffectState& e) { Sweep(e, SweepKind::Clock); }                 // 39
 
 }  // namespace effects
 }  // namespace saver

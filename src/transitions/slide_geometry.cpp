@@ -29,7 +29,7 @@ long long TruncPlus(long long n, float v) {
 
 }  // namespace
 
-TPlacement SlideInFrame(TEdge from, const TMoveGeometry& g, int counter) {
+Placement SlideInFrame(Edge from, const MoveGeometry& g, int counter) {
     const long long c = counter, aw = g.AreaWidth, ah = g.AreaHeight, w = g.Width, h = g.Height;
     long long x = g.PosX, y = g.PosY;
     bool last = false;
@@ -37,46 +37,46 @@ TPlacement SlideInFrame(TEdge from, const TMoveGeometry& g, int counter) {
     // area: with a resting place beyond the far edge every later frame would show the
     // same (the old image alone), and a far-off position would take for ever to reach.
     switch (from) {
-    case TEdge::Left:
+    case Edge::Left:
         x = c - w;
         last = c >= g.PosX + w || x >= aw;
         break;
-    case TEdge::Right:
+    case Edge::Right:
         x = aw - c;
         last = x <= g.PosX || x + w <= 0;
         break;
-    case TEdge::Top:
+    case Edge::Top:
         y = c - h;
         last = c >= g.PosY + h || y >= ah;
         break;
-    case TEdge::Bottom:
+    case Edge::Bottom:
         y = ah - c;
         last = y <= g.PosY || y + h <= 0;
         break;
     }
-    return TPlacement{ClampCoord(x), ClampCoord(y), last};
+    return Placement{ClampCoord(x), ClampCoord(y), last};
 }
 
-TStretchFrame StretchFrame(TEdge from, const TMoveGeometry& g, int counter) {
+StretchFrame StretchFrameOf(Edge from, const MoveGeometry& g, int counter) {
     const long long c = counter, x = g.PosX, y = g.PosY, w = g.Width, h = g.Height;
     switch (from) {
-    case TEdge::Left: return TStretchFrame{RectOf(x, y, x + c, y + h), c >= w};
-    case TEdge::Right: return TStretchFrame{RectOf(x + w - c, y, x + w, y + h), c >= w};
-    case TEdge::Top: return TStretchFrame{RectOf(x, y, x + w, y + c), c >= h};
-    case TEdge::Bottom: return TStretchFrame{RectOf(x, y + h - c, x + w, y + h), c >= h};
+    case Edge::Left: return StretchFrame{RectOf(x, y, x + c, y + h), c >= w};
+    case Edge::Right: return StretchFrame{RectOf(x + w - c, y, x + w, y + h), c >= w};
+    case Edge::Top: return StretchFrame{RectOf(x, y, x + w, y + c), c >= h};
+    case Edge::Bottom: return StretchFrame{RectOf(x, y + h - c, x + w, y + h), c >= h};
     }
-    return TStretchFrame{};
+    return StretchFrame{};
 }
 
-TPushFrame PushFrame(TEdge toward, const TMoveGeometry& g, int counter) {
+PushFrame PushFrameOf(Edge toward, const MoveGeometry& g, int counter) {
     const int c = ClampCoord(counter), aw = g.AreaWidth, ah = g.AreaHeight;
     switch (toward) {
-    case TEdge::Right: return TPushFrame{c, 0, c - aw, 0, c >= aw};
-    case TEdge::Left: return TPushFrame{-c, 0, aw - c, 0, c >= aw};
-    case TEdge::Bottom: return TPushFrame{0, c, 0, c - ah, c >= ah};
-    case TEdge::Top: return TPushFrame{0, -c, 0, ah - c, c >= ah};
+    case Edge::Right: return PushFrame{c, 0, c - aw, 0, c >= aw};
+    case Edge::Left: return PushFrame{-c, 0, aw - c, 0, c >= aw};
+    case Edge::Bottom: return PushFrame{0, c, 0, c - ah, c >= ah};
+    case Edge::Top: return PushFrame{0, -c, 0, ah - c, c >= ah};
     }
-    return TPushFrame{};
+    return PushFrame{};
 }
 
 float ZoomHalfHeight(int width, int height, int cy) {
@@ -84,12 +84,12 @@ float ZoomHalfHeight(int width, int height, int cy) {
     return RoundToSingle(static_cast<double>(h) / static_cast<double>(w) * static_cast<double>(cy));
 }
 
-TStretchFrame ZoomFrame(const TMoveGeometry& g, int cx, int cy) {
+StretchFrame ZoomFrame(const MoveGeometry& g, int cx, int cy) {
     const long long w = g.Width / 2, h = g.Height / 2, x = g.PosX, y = g.PosY;
-    if (g.Width == 0) return TStretchFrame{Rect(g.PosX, g.PosY, g.PosX, g.PosY), true};
+    if (g.Width == 0) return StretchFrame{Rect(g.PosX, g.PosY, g.PosX, g.PosY), true};
     const float v = ZoomHalfHeight(g.Width, g.Height, cy);
     const TRect r = RectOf(w - cx + x, TruncMinus(y + h, v), w + cx + x, TruncPlus(h + y, v));
-    return TStretchFrame{r, cx >= w};
+    return StretchFrame{r, cx >= w};
 }
 
 }  // namespace saver

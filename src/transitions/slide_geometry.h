@@ -7,7 +7,7 @@
 namespace saver {
 
 // What a frame's geometry is computed from.
-struct TMoveGeometry {
+struct MoveGeometry {
     int AreaWidth = 0;   // the area: Width, Height
     int AreaHeight = 0;
     int Width = 0;       // the picture: PictureWidth, PictureHeight
@@ -16,10 +16,10 @@ struct TMoveGeometry {
     int PosY = 0;
 };
 
-enum class TEdge { Left, Right, Top, Bottom };
+enum class Edge { Left, Right, Top, Bottom };
 
 // Slide-ins: Picture placed at (X, Y).
-struct TPlacement {
+struct Placement {
     int X = 0;
     int Y = 0;
     bool Last = false;
@@ -27,19 +27,19 @@ struct TPlacement {
 
 // Types 17 to 20, the picture coming in from an edge of the area. counter is CountX
 // for the left and right edges, CountY for the top and bottom ones.
-TPlacement SlideInFrame(TEdge from, const TMoveGeometry& g, int counter);
+Placement SlideInFrame(Edge from, const MoveGeometry& g, int counter);
 
 // Stretches and zoom: all of Picture stretched into Rect.
-struct TStretchFrame {
+struct StretchFrame {
     TRect Rect;
     bool Last = false;
 };
 
 // Types 21 to 24, the picture unfolding from one of its own edges (counter as above).
-TStretchFrame StretchFrame(TEdge from, const TMoveGeometry& g, int counter);
+StretchFrame StretchFrameOf(Edge from, const MoveGeometry& g, int counter);
 
 // Pushes: Base placed at (BaseX, BaseY), then Composed at (ComposedX, ComposedY).
-struct TPushFrame {
+struct PushFrame {
     int BaseX = 0;
     int BaseY = 0;
     int ComposedX = 0;
@@ -49,7 +49,7 @@ struct TPushFrame {
 
 // Types 25 to 28, the old area pushed out toward an edge (PushRight toward the right
 // edge); counter as above.
-TPushFrame PushFrame(TEdge toward, const TMoveGeometry& g, int counter);
+PushFrame PushFrameOf(Edge toward, const MoveGeometry& g, int counter);
 
 // Half the height of the zoom's rectangle for CountY cy: (H / W) * cy with H and W in
 // single precision, rounded to single precision. W must not be 0.
@@ -57,6 +57,6 @@ float ZoomHalfHeight(int width, int height, int cy);
 
 // Type 33, the picture growing from its centre. A picture of width 0 has nothing to
 // grow (and its height ratio would divide by zero): its first frame is empty and last.
-TStretchFrame ZoomFrame(const TMoveGeometry& g, int cx, int cy);
+StretchFrame ZoomFrame(const MoveGeometry& g, int cx, int cy);
 
 }  // namespace saver

@@ -12,12 +12,12 @@ namespace {
 
 // The values of one frame. Every wipe draws only through CopyRegion.
 struct Frame {
-    explicit Frame(TEffectState& s)
+    explicit Frame(EffectState& s)
         : e(s), W(s.PictureWidth), H(s.PictureHeight), w(W / 2), h(H / 2), sx(PixelStep(s.StepX)),
           sy(PixelStep(s.StepY)), cx(s.CountX), cy(s.CountY) {
         s.DrawsOnlyThroughPrimitives();
     }
-    TEffectState& e;
+    EffectState& e;
     const int W, H, w, h, sx, sy, cx, cy;
 };
 
@@ -25,7 +25,7 @@ struct Frame {
 // stops counting, as more would draw the same frames: with a large step on one axis
 // and a step of 1 on the other, it would otherwise pass the range of int long before
 // the end.
-void AdvanceBoth(TEffectState& e, const Frame& f, int reachX, int reachY) {
+void AdvanceBoth(EffectState& e, const Frame& f, int reachX, int reachY) {
     if (f.cx <= reachX) e.CountX += f.sx;
     if (f.cy <= reachY) e.CountY += f.sy;
 }
@@ -35,28 +35,28 @@ void AdvanceBoth(TEffectState& e, const Frame& f, int reachX, int reachY) {
 // Edge wipes, redrawing: each frame is a fresh copy of Base plus the uncovered part.
 // They take ceil(W / sx) + 1 frames (the first copies nothing).
 
-void WipeRight(TEffectState& e) {  // 2
+void WipeRight(EffectState& e) {  // 2
     const Frame f(e);
     e.CopyRegion(0, 0, f.cx, f.H);
     if (f.cx >= f.W) e.Finish();
     e.CountX += f.sx;
 }
 
-void WipeLeft(TEffectState& e) {  // 3
+void WipeLeft(EffectState& e) {  // 3
     const Frame f(e);
     e.CopyRegion(f.W - f.cx, 0, f.W, f.H);
     if (f.cx >= f.W) e.Finish();
     e.CountX += f.sx;
 }
 
-void WipeDown(TEffectState& e) {  // 4
+void WipeDown(EffectState& e) {  // 4
     const Frame f(e);
     e.CopyRegion(0, 0, f.W, f.cy);
     if (f.cy >= f.H) e.Finish();
     e.CountY += f.sy;
 }
 
-void WipeUp(TEffectState& e) {  // 5
+void WipeUp(EffectState& e) {  // 5
     const Frame f(e);
     e.CopyRegion(0, f.H - f.cy, f.W, f.H);
     if (f.cy >= f.H) e.Finish();
@@ -68,7 +68,7 @@ void WipeUp(TEffectState& e) {  // 5
 // starting edge, so the edge runs at 45 degrees. d = W + H - cx moves the edge from
 // the right-hand corners.
 
-void DiagonalFromTopLeft(TEffectState& e) {  // 6
+void DiagonalFromTopLeft(EffectState& e) {  // 6
     const Frame f(e);
     e.Accumulate();
     for (int y = 0; y <= f.H; y += f.sy) e.CopyRegion(f.cx - y, y, f.cx - y + f.sx, y + f.sy);
@@ -76,7 +76,7 @@ void DiagonalFromTopLeft(TEffectState& e) {  // 6
     e.CountX += f.sx;
 }
 
-void DiagonalFromBottomRight(TEffectState& e) {  // 7
+void DiagonalFromBottomRight(EffectState& e) {  // 7
     const Frame f(e);
     e.Accumulate();
     const int d = f.W + f.H - f.cx;
@@ -85,7 +85,7 @@ void DiagonalFromBottomRight(TEffectState& e) {  // 7
     e.CountX += f.sx;
 }
 
-void DiagonalFromBottomLeft(TEffectState& e) {  // 8
+void DiagonalFromBottomLeft(EffectState& e) {  // 8
     const Frame f(e);
     e.Accumulate();
     for (int y = 0; y <= f.H; y += f.sy) e.CopyRegion(f.cx - y, f.H - y - f.sy, f.cx - y + f.sx, f.H - y);
@@ -93,7 +93,7 @@ void DiagonalFromBottomLeft(TEffectState& e) {  // 8
     e.CountX += f.sx;
 }
 
-void DiagonalFromTopRight(TEffectState& e) {  // 9
+void DiagonalFromTopRight(EffectState& e) {  // 9
     const Frame f(e);
     e.Accumulate();
     const int d = f.W + f.H - f.cx;
@@ -106,7 +106,7 @@ void DiagonalFromTopRight(TEffectState& e) {  // 9
 // line or toward it from the edges; the second band of each pair is a reversed
 // rectangle (rows or columns taken from the other side).
 
-void OpenFromMiddleRow(TEffectState& e) {  // 11
+void OpenFromMiddleRow(EffectState& e) {  // 11
     const Frame f(e);
     e.Accumulate();
     e.CopyRegion(0, f.h + f.cy, f.W, f.h + f.cy + f.sy);
@@ -115,7 +115,7 @@ void OpenFromMiddleRow(TEffectState& e) {  // 11
     e.CountY += f.sy;
 }
 
-void CloseToMiddleRow(TEffectState& e) {  // 12
+void CloseToMiddleRow(EffectState& e) {  // 12
     const Frame f(e);
     e.Accumulate();
     e.CopyRegion(0, f.cy, f.W, f.cy + f.sy);
@@ -124,7 +124,7 @@ void CloseToMiddleRow(TEffectState& e) {  // 12
     e.CountY += f.sy;
 }
 
-void OpenFromMiddleColumn(TEffectState& e) {  // 13
+void OpenFromMiddleColumn(EffectState& e) {  // 13
     const Frame f(e);
     e.Accumulate();
     e.CopyRegion(f.w + f.cx, 0, f.w + f.cx + f.sx, f.H);
@@ -133,7 +133,7 @@ void OpenFromMiddleColumn(TEffectState& e) {  // 13
     e.CountX += f.sx;
 }
 
-void CloseToMiddleColumn(TEffectState& e) {  // 14
+void CloseToMiddleColumn(EffectState& e) {  // 14
     const Frame f(e);
     e.Accumulate();
     e.CopyRegion(f.cx, 0, f.cx + f.sx, f.H);
@@ -148,7 +148,7 @@ void CloseToMiddleColumn(TEffectState& e) {  // 14
 // A square frame closing from outside. The square is centred and as large as the
 // longer side, so on the shorter axis it reaches beyond the picture and the bands
 // along the longer sides enter it later: the old part left is a shrinking square.
-void BoxIn(TEffectState& e) {  // 15
+void BoxIn(EffectState& e) {  // 15
     const Frame f(e);
     e.Accumulate();
     int L, T, R, B;
@@ -173,7 +173,7 @@ void BoxIn(TEffectState& e) {  // 15
 }
 
 // A rectangle growing from the centre.
-void BoxOut(TEffectState& e) {  // 16
+void BoxOut(EffectState& e) {  // 16
     const Frame f(e);
     e.Accumulate();
     e.CopyRegion(f.w - f.cx, f.h - f.cy, f.w + f.cx, f.h + f.cy);

@@ -19,7 +19,7 @@
 namespace saver {
 namespace {
 
-using C = TConfigControl;
+using C = ConfigControl;
 using Names = std::vector<std::string>;
 const char* const kKey = "\\Software\\ScreenSaver\\Aqua";
 const std::string kDesignType = std::string("ScreenSaver Type:") + std::string(19, ' ');

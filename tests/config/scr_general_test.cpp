@@ -15,7 +15,7 @@
 namespace saver {
 namespace {
 
-using C = TConfigControl;
+using C = ConfigControl;
 using Names = std::vector<std::string>;
 const char* const kKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";
 
@@ -37,7 +37,7 @@ protected:
     // The dialog hands the page's changes to the page.
     struct Router : ConfigEvents {
         TScrGeneral* page = nullptr;
-        void ControlChanged(TConfigControl c) override { page->Changed(c); }
+        void ControlChanged(ConfigControl c) override { page->Changed(c); }
     };
 
     MemoryRegistry registry;
@@ -116,7 +116,7 @@ TEST_F(GeneralPageTest, ADelayShowsInMinutesOnlyWhenItIsAWholeNumberOfThem) {
     } cases[] = {{0, 0, false},  {1, 1, false},   {59, 59, false},  {60, 1, true},
                  {90, 90, false}, {100, 100, false}, {3600, 60, true}, {-5, 0, false}};
     for (const auto& c : cases) {
-        const TWaitDisplay d = WaitDisplayOf(c.seconds);
+        const WaitDisplay d = WaitDisplayOf(c.seconds);
         EXPECT_EQ(d.Number, c.number) << c.seconds;
         EXPECT_EQ(d.Minutes, c.minutes) << c.seconds;
     }

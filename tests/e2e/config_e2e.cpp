@@ -152,9 +152,9 @@ HWND Component(const std::string& title, const std::string& name) {
     const HWND form = FindWindowW(L"SaverConfigForm", WideOf(title).c_str());
     if (!form) return nullptr;
     for (int i = 0; i < kConfigControlCount; ++i) {
-        const auto id = static_cast<TConfigControl>(i);
+        const auto id = static_cast<ConfigControl>(i);
         if (name != LayoutOf(id).Name) continue;
-        if (id == TConfigControl::ConfigForm) return form;
+        if (id == ConfigControl::ConfigForm) return form;
         Search s{ConfigControlId(id), nullptr};
         EnumChildWindows(form, &FindChild, reinterpret_cast<LPARAM>(&s));
         return s.found;

@@ -13,9 +13,9 @@ namespace {
 
 using test::Random;
 
-std::vector<TRect> AreasOf(const TChangedAreas& a) { return std::vector<TRect>(a.Areas(), a.Areas() + a.Count()); }
+std::vector<TRect> AreasOf(const ChangedAreas& a) { return std::vector<TRect>(a.Areas(), a.Areas() + a.Count()); }
 
-bool Covered(const TChangedAreas& a, int x, int y) {
+bool Covered(const ChangedAreas& a, int x, int y) {
     for (int i = 0; i < a.Count(); ++i)
         if (x >= a[i].Left && x < a[i].Right && y >= a[i].Top && y < a[i].Bottom) return true;
     return false;
@@ -43,7 +43,7 @@ TEST(ChangedAreas, JoinsWhatOverlapsMuchAndKeepsApartWhatLiesApart) {
          {Rect(0, 0, 1920, 1080)}},
     };
     for (const auto& c : cases) {
-        TChangedAreas a;
+        ChangedAreas a;
         a.SetBounds(Rect(0, 0, 1920, 1080));
         for (const TRect& r : c.added) a.Add(r);
         EXPECT_EQ(AreasOf(a), c.areas) << c.what;
@@ -53,10 +53,10 @@ TEST(ChangedAreas, JoinsWhatOverlapsMuchAndKeepsApartWhatLiesApart) {
 
 // More places than areas: they are joined into the last one, nothing is lost.
 TEST(ChangedAreas, ManyPlacesStayCoveredInAFewAreas) {
-    TChangedAreas a;
+    ChangedAreas a;
     a.SetBounds(Rect(0, 0, 1920, 1080));
     for (int i = 0; i < 20; ++i) a.Add(Rect(i * 95, (i % 4) * 270, i * 95 + 20, (i % 4) * 270 + 20));
-    EXPECT_LE(a.Count(), TChangedAreas::kMaxAreas);
+    EXPECT_LE(a.Count(), ChangedAreas::kMaxAreas);
     for (int i = 0; i < 20; ++i) EXPECT_TRUE(Covered(a, i * 95 + 10, (i % 4) * 270 + 10)) << i;
     EXPECT_LT(a.Pixels(), 1920LL * 1080);
     a.Clear();
@@ -70,7 +70,7 @@ TEST(ChangedAreas, CoversExactlyWhatWasAddedOrMore) {
     Random rnd(5);
     const TRect bounds = Rect(0, 0, 120, 90);
     for (int k = 0; k < 300; ++k) {
-        TChangedAreas a;
+        ChangedAreas a;
         a.SetBounds(bounds);
         std::vector<TRect> added;
         const int n = rnd.In(0, 14);
@@ -79,7 +79,7 @@ TEST(ChangedAreas, CoversExactlyWhatWasAddedOrMore) {
             added.push_back(Rect(l, t, l + rnd.In(-5, 50), t + rnd.In(-5, 40)));
             a.Add(added.back());
         }
-        ASSERT_LE(a.Count(), TChangedAreas::kMaxAreas);
+        ASSERT_LE(a.Count(), ChangedAreas::kMaxAreas);
         for (int i = 0; i < a.Count(); ++i) {
             ASSERT_FALSE(a[i].Empty());
             ASSERT_EQ(Intersect(a[i], bounds), a[i]) << k;

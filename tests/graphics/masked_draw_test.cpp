@@ -17,8 +17,8 @@ using test::SamePixels;
 // The two passes it stands for.
 TBitmap TwoPasses(const TBitmap& dst, int x, int y, const TBitmap& mask, const TBitmap& image) {
     TBitmap out = dst;
-    Draw(out, x, y, mask, TRop::SrcAnd);
-    Draw(out, x, y, image, TRop::SrcPaint);
+    Draw(out, x, y, mask, RasterOp::SrcAnd);
+    Draw(out, x, y, image, RasterOp::SrcPaint);
     return out;
 }
 

@@ -23,26 +23,26 @@ using test::Random;
 
 bool Inside(const TBitmap& b, long long x, long long y) { return x >= 0 && y >= 0 && x < b.Width() && y < b.Height(); }
 
-Pixel RefCombine(TRop rop, Pixel d, Pixel s, Pixel p) {
+Pixel RefCombine(RasterOp rop, Pixel d, Pixel s, Pixel p) {
     switch (rop) {
-    case TRop::SrcCopy: return s;
-    case TRop::SrcAnd: return d & s;
-    case TRop::SrcPaint: return d | s;
-    case TRop::SrcInvert: return d ^ s;
-    case TRop::NotSrcCopy: return ~s & kColorBits;
-    case TRop::DstInvert: return ~d & kColorBits;
-    case TRop::MergeCopy: return s & p;
-    case TRop::PatAnd: return d & p;
-    case TRop::PatCopy: return p;
-    case TRop::PatInvert: return d ^ p;
-    case TRop::Blackness: return 0;
-    case TRop::Whiteness: return kColorBits;
+    case RasterOp::SrcCopy: return s;
+    case RasterOp::SrcAnd: return d & s;
+    case RasterOp::SrcPaint: return d | s;
+    case RasterOp::SrcInvert: return d ^ s;
+    case RasterOp::NotSrcCopy: return ~s & kColorBits;
+    case RasterOp::DstInvert: return ~d & kColorBits;
+    case RasterOp::MergeCopy: return s & p;
+    case RasterOp::PatAnd: return d & p;
+    case RasterOp::PatCopy: return p;
+    case RasterOp::PatInvert: return d ^ p;
+    case RasterOp::Blackness: return 0;
+    case RasterOp::Whiteness: return kColorBits;
     }
     return 0;
 }
 
-void RefBitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* srcIn, int sx, int sy, TRop rop,
-               const TPattern* pat, int ox, int oy) {
+void RefBitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* srcIn, int sx, int sy, RasterOp rop,
+               const Pattern* pat, int ox, int oy) {
     const bool src = RopUsesSource(rop);
     const TBitmap snapshot = src ? *srcIn : TBitmap();  // reads see the source as it was
     for (long long j = 0; j < h; ++j)
@@ -168,8 +168,8 @@ PixelFormat RandomFormat(Random& rnd) {
     return k == 0 ? PixelFormat::pf8bit : k == 1 ? PixelFormat::pf24bit : PixelFormat::pf32bit;
 }
 
-TPattern RandomPattern(Random& rnd) {
-    TPattern p;
+Pattern RandomPattern(Random& rnd) {
+    Pattern p;
     for (auto& row : p.Pixels)
         for (Pixel& v : row) v = rnd.Next() % 2 ? rnd.Next() & kColorBits : (rnd.Next() % 2 ? 0 : kColorBits);
     return p;
@@ -196,7 +196,7 @@ struct Layer {
 };
 
 void FastFlood(TBitmap& dst, int x, int y, uint32_t color) {
-    static TFloodFill fill;  // kept, as a caller would keep it
+    static FloodFill fill;  // kept, as a caller would keep it
     fill.Fill(dst, x, y, color);
 }
 
@@ -220,8 +220,8 @@ std::string Compare(Kind kind, int count, uint64_t seed, uint64_t& fastSum, uint
         // The same draws of rnd for both layers: take the operands first.
         const int x = rnd.In(-30, 30), y = rnd.In(-30, 30), w = rnd.In(-2, 40), h = rnd.In(-2, 40);
         const int sx = rnd.In(-30, 30), sy = rnd.In(-30, 30);
-        const TRop rop = static_cast<TRop>(rnd.In(0, 11));
-        const TPattern pat = RandomPattern(rnd);
+        const RasterOp rop = static_cast<RasterOp>(rnd.In(0, 11));
+        const Pattern pat = RandomPattern(rnd);
         const int ox = rnd.In(-20, 20), oy = rnd.In(-20, 20);
         const TRect r = RandomRect(rnd, -30, 30);
         const uint32_t c1 = rnd.Next() & kColorBits, c2 = rnd.Next() % 2 ? rnd.Next() & kColorBits : c1;

@@ -39,7 +39,7 @@ TEST_P(BlitClipping, CopiesOnlyWhatLiesInBothBitmaps) {
     const TBitmap src = Noise(10, 8, 1);
     TBitmap dst = Noise(12, 9, 2);
     const TBitmap before = dst;
-    BitBlt(dst, c.x, c.y, c.w, c.h, &src, c.sx, c.sy, TRop::SrcCopy);
+    BitBlt(dst, c.x, c.y, c.w, c.h, &src, c.sx, c.sy, RasterOp::SrcCopy);
     for (int Y = 0; Y < dst.Height(); ++Y)
         for (int X = 0; X < dst.Width(); ++X) {
             const bool in = X >= c.changed.Left && X < c.changed.Right && Y >= c.changed.Top && Y < c.changed.Bottom;
@@ -69,17 +69,17 @@ TEST(Blit, CombinesColourBitsOnly) {
     TBitmap d = Solid(4, 1, 0x00F0F0F0);
     const TBitmap s = Solid(4, 1, 0x000FFF0F);
     TBitmap a = d, o = d, x = d, n = d, i = d;
-    Draw(a, 0, 0, s, TRop::SrcAnd);
-    Draw(o, 0, 0, s, TRop::SrcPaint);
-    Draw(x, 0, 0, s, TRop::SrcInvert);
-    Draw(n, 0, 0, s, TRop::NotSrcCopy);
-    BitBlt(i, 0, 0, 4, 1, nullptr, 0, 0, TRop::DstInvert);
+    Draw(a, 0, 0, s, RasterOp::SrcAnd);
+    Draw(o, 0, 0, s, RasterOp::SrcPaint);
+    Draw(x, 0, 0, s, RasterOp::SrcInvert);
+    Draw(n, 0, 0, s, RasterOp::NotSrcCopy);
+    BitBlt(i, 0, 0, 4, 1, nullptr, 0, 0, RasterOp::DstInvert);
     EXPECT_EQ(a.Row32(0)[0], PixelOf(0x0000F000));
     EXPECT_EQ(o.Row32(0)[0], PixelOf(0x00FFFFFF));
     EXPECT_EQ(x.Row32(0)[0], PixelOf(0x00FF0FFF));
     EXPECT_EQ(n.Row32(0)[0], PixelOf(0x00F000F0));
     EXPECT_EQ(i.Row32(0)[0], PixelOf(0x000F0F0F));
-    BitBlt(i, 0, 0, 4, 1, nullptr, 0, 0, TRop::DstInvert);
+    BitBlt(i, 0, 0, 4, 1, nullptr, 0, 0, RasterOp::DstInvert);
     EXPECT_EQ(i.Row32(0)[3], d.Row32(0)[3]) << "inverting twice restores";
 }
 
@@ -87,7 +87,7 @@ TEST(Blit, OverlappingCopiesWithinOneBitmapReadTheOldPixels) {
     for (auto [dx, dy] : {std::pair{3, 0}, {-3, 0}, {0, 2}, {0, -2}, {2, 2}, {-2, -1}}) {
         TBitmap b = Noise(700, 6, 3);  // wider than the transfer's buffer
         const TBitmap before = b;
-        BitBlt(b, 3 + dx, 2 + dy, 690, 2, &b, 3, 2, TRop::SrcPaint);
+        BitBlt(b, 3 + dx, 2 + dy, 690, 2, &b, 3, 2, RasterOp::SrcPaint);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 690; ++x)
                 ASSERT_EQ(b.PixelAt(3 + dx + x, 2 + dy + y), before.PixelAt(3 + dx + x, 2 + dy + y) |
@@ -97,11 +97,11 @@ TEST(Blit, OverlappingCopiesWithinOneBitmapReadTheOldPixels) {
 }
 
 TEST(Blit, PatternIsLaidFromTheBrushOrigin) {
-    const TPattern brush0 = PatternOfRows(FindPatternResource("BRUSH0"));
+    const Pattern brush0 = PatternOfRows(FindPatternResource("BRUSH0"));
     // BRUSH0 is black at (1, 1), (5, 1), (1, 5), (5, 5).
     for (auto [ox, oy] : {std::pair{0, 0}, {3, 5}, {-1, -9}, {13, 2}}) {
         TBitmap b = Solid(16, 16, 0x00FFFFFF);
-        BitBlt(b, 2, 3, 12, 11, nullptr, 0, 0, TRop::PatAnd, &brush0, ox, oy);
+        BitBlt(b, 2, 3, 12, 11, nullptr, 0, 0, RasterOp::PatAnd, &brush0, ox, oy);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const int px = ((x - ox) % 8 + 8) % 8, py = ((y - oy) % 8 + 8) % 8;
@@ -113,10 +113,10 @@ TEST(Blit, PatternIsLaidFromTheBrushOrigin) {
 }
 
 TEST(Blit, MergeCopyTakesTheSourceWherePatternIsWhite) {
-    const TPattern inverse = Inverted(PatternOfRows(FindPatternResource("BRUSH0")));
+    const Pattern inverse = Inverted(PatternOfRows(FindPatternResource("BRUSH0")));
     const TBitmap src = Noise(9, 9, 4);
     TBitmap dst = Noise(9, 9, 5);
-    BitBlt(dst, 0, 0, 9, 9, &src, 0, 0, TRop::MergeCopy, &inverse, 0, 0);
+    BitBlt(dst, 0, 0, 9, 9, &src, 0, 0, RasterOp::MergeCopy, &inverse, 0, 0);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
             const bool white = (x % 8 == 1 || x % 8 == 5) && (y % 8 == 1 || y % 8 == 5);
@@ -222,7 +222,7 @@ TEST(Line, StartingFarOutsideIsClipped) {
 TEST(Line, IsABarrierToTheFill) {
     // Lines from above the bitmap to below it; a fill from the left edge never reaches
     // a pixel right of the line in its row.
-    TFloodFill fill;
+    FloodFill fill;
     for (int i = 0; i < 2000; ++i) {
         Random rnd(i);
         const int w = rnd.In(3, 40), h = rnd.In(2, 40);
@@ -250,7 +250,7 @@ TEST(FloodFill, FillsTheSeedsRegionOnly) {
     TBitmap b = Solid(6, 4, 0x00FFFFFF);
     Line(b, 3, 0, 3, 4, 0);
     b.Row32(1)[1] = 0;  // an island of another colour inside
-    TFloodFill fill;
+    FloodFill fill;
     fill.Fill(b, 0, 3, 0x000000FF);
     const Pixel red = PixelOf(0x000000FF);
     EXPECT_EQ(Picture(b, red), (std::vector<std::string>{"###...", "#.#...", "###...", "###..."}));
@@ -267,7 +267,7 @@ TEST(FloodFill, ReachesAroundCorners) {
     TBitmap b(7, 6);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 7; ++x) b.Row32(y)[x] = maze[y][x] == '#' ? 0 : kColorBits;
-    TFloodFill fill;
+    FloodFill fill;
     fill.Fill(b, 3, 3, 0x000000FF);
     EXPECT_EQ(Picture(b, kColorBits), (std::vector<std::string>{".......", ".......", ".......", ".......",
                                                                 ".......", "......."}));

@@ -194,7 +194,7 @@ TEST(JpegImage, DecodesAsLibjpegWithTheSameParameters) {
             ASSERT_EQ(image.Picture.Bitmap.Format(), c.format);
             ExpectSamePicture(image.Picture.Bitmap, ref);
 
-            const TJPEGDecoderState& s = image.DecoderState();
+            const JpegDecoderState& s = image.DecoderState();
             EXPECT_TRUE(s.Started);
             EXPECT_EQ(s.QuantizeColors, c.direct.quantize);
             if (c.direct.quantize) {
@@ -494,14 +494,14 @@ TEST(JpegDecoder, WideGivesTheSameColoursInThirtyTwoBits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TJPEGSettings narrow;
+        JpegSettings narrow;
         narrow.NumOfColors = c.colors;
-        TJPEGSettings wide = narrow;
+        JpegSettings wide = narrow;
         wide.Wide = true;
         TBitmap a, b;
-        TJPEGDecoderState state;
-        ASSERT_EQ(DecodeJpeg(c.jpeg.data(), c.jpeg.size(), narrow, TRowsDecoded(), a, state), 0);
-        ASSERT_EQ(DecodeJpeg(c.jpeg.data(), c.jpeg.size(), wide, TRowsDecoded(), b, state), 0);
+        JpegDecoderState state;
+        ASSERT_EQ(DecodeJpeg(c.jpeg.data(), c.jpeg.size(), narrow, RowsDecoded(), a, state), 0);
+        ASSERT_EQ(DecodeJpeg(c.jpeg.data(), c.jpeg.size(), wide, RowsDecoded(), b, state), 0);
         ASSERT_EQ(b.Format(), c.wide);
         ASSERT_EQ(b.Width(), a.Width());
         ASSERT_EQ(b.Height(), a.Height());

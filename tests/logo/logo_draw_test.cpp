@@ -217,7 +217,7 @@ TEST_F(LogoDrawTest, ClippedDrawingChangesOnlyTheClip) {
             DrawLogos(table, frame, clip);
             TBitmap expected = background;
             BitBlt(expected, clip.Left, clip.Top, clip.Width(), clip.Height(), &whole, clip.Left, clip.Top,
-                   TRop::SrcCopy);
+                   RasterOp::SrcCopy);
             EXPECT_TRUE(SamePixels(frame, expected)) << (masks ? "masks " : "opaque ") << testing::PrintToString(clip);
         }
     }
@@ -245,9 +245,9 @@ TEST_F(LogoDrawTest, AreasOfWhatTheLogosChanged) {
     second.X = 600;
     second.Y = 500;
     table.NumberOfLogos = 2;
-    TLogoAreas logos;
+    DrawnLogoAreas logos;
     const auto collect = [&] {
-        TChangedAreas areas;
+        ChangedAreas areas;
         areas.SetBounds(Rect(0, 0, 800, 600));
         logos.Collect(table, areas);
         return std::vector<TRect>(areas.Areas(), areas.Areas() + areas.Count());

@@ -12,8 +12,8 @@
 namespace saver {
 namespace {
 
-TJPEGSettings Colors(TNumOfColors colors) {
-    TJPEGSettings s;
+JpegSettings Colors(TNumOfColors colors) {
+    JpegSettings s;
     s.NumOfColors = colors;
     return s;
 }
@@ -40,7 +40,7 @@ TEST(BgDecoder, WhatATakeGives) {
         {"no bytes", {}, TNumOfColors::TrueColor, 0, PixelFormat::pf32bit},
     };
     StdClock clock;
-    TBgDecoder decoder(clock);
+    BackgroundDecoder decoder(clock);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         decoder.Request(7, c.bytes, Colors(c.colors));
@@ -57,7 +57,7 @@ TEST(BgDecoder, WhatATakeGives) {
 
 TEST(BgDecoder, ANewRequestReplacesOneNotTaken) {
     StdClock clock;
-    TBgDecoder decoder(clock);
+    BackgroundDecoder decoder(clock);
     decoder.Request(1, {'b', 'a', 'd'}, Colors(TNumOfColors::TrueColor));
     decoder.Request(2, Photo(), Colors(TNumOfColors::TrueColor));
     EXPECT_EQ(decoder.Pending(), 2);
@@ -67,7 +67,7 @@ TEST(BgDecoder, ANewRequestReplacesOneNotTaken) {
 
 TEST(BgDecoder, TheWorkerDecodesWhileTheMainLoopRuns) {
     HeadlessLoop loop;
-    TBgDecoder decoder(loop);
+    BackgroundDecoder decoder(loop);
     decoder.Request(0, Photo(), Colors(TNumOfColors::TrueColor));
     // The worker runs once the main thread is back in the loop and comes to rest
     // before the loop goes on: by then the picture is done.

@@ -42,7 +42,7 @@ BackgroundCase Bg(uint32_t seed, int type, int speed, int pause) {
 TBitmap WholeFrame(ShowRun& s) {
     SaverRun& r = *s.form->Run();
     TBitmap frame(r.ScreenWidth, r.ScreenHeight);
-    Draw(frame, 0, 0, r.BgTransition->Output(), TRop::SrcCopy);
+    Draw(frame, 0, 0, r.BgTransition->Output(), RasterOp::SrcCopy);
     if (r.ImageScr) DrawLogos(r.Logos, frame);
     return frame;
 }

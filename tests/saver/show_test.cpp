@@ -453,7 +453,7 @@ TEST(Show, PaletteDisplayWithQualityDecodesWithDither) {
     s.NoStartup();
     s.AddBackgrounds({Bg(kRed)});
     s.Show(64, 48, 256);
-    const TJPEGDecoderState d = s.form->Run()->BgDecoder->LastState();
+    const JpegDecoderState d = s.form->Run()->BgDecoder->LastState();
     EXPECT_TRUE(d.QuantizeColors);
     EXPECT_EQ(d.Dither, TDither::FS);
     EXPECT_EQ(d.DCTMethod, TDCTMethod::Integ);

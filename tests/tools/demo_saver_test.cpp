@@ -222,7 +222,7 @@ TEST_F(DemoSaverTest, EveryFrameOfARunEqualsTheWholeFrame) {
         form.FrameTimerTimer();
         ++frames;
         SaverRun& r = *form.Run();
-        Draw(whole, 0, 0, r.BgTransition->Output(), TRop::SrcCopy);
+        Draw(whole, 0, 0, r.BgTransition->Output(), RasterOp::SrcCopy);
         DrawLogos(r.Logos, whole);
         ASSERT_TRUE(test::SamePixels(screen.Image(), whole)) << "at " << t << " ms";
     }

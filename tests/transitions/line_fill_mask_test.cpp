@@ -18,7 +18,7 @@ namespace {
 // flood fill, white 0x00FFFFFF, black 0.
 struct Painted {
     TBitmap Bitmap;
-    TFloodFill Filler;
+    FloodFill Filler;
     Painted(int w, int h) : Bitmap(w, h) { saver::Fill(Bitmap, 0x00FFFFFF); }
     void Line(int x0, int y0, int x1, int y1) { saver::Line(Bitmap, x0, y0, x1, y1, 0); }
     void Fill(int x, int y) { Filler.Fill(Bitmap, x, y, 0); }
@@ -31,7 +31,7 @@ struct Painted {
 };
 
 // The mask's white spans as a grid (1 for black).
-std::vector<char> BlackOf(TLineFillMask& mask) {
+std::vector<char> BlackOf(LineFillMask& mask) {
     std::vector<char> black(static_cast<size_t>(mask.Width()) * mask.Height(), 1);
     int lastY = -1, lastX1 = 0;
     mask.ForEachWhiteSpan([&](int y, int x0, int x1) {
@@ -46,7 +46,7 @@ std::vector<char> BlackOf(TLineFillMask& mask) {
 
 TEST(LineFillMask, MatchesLinesAndFloodFillPaintedOnABitmap) {
     std::mt19937 rng(11);
-    TLineFillMask mask;
+    LineFillMask mask;
     for (int round = 0; round < 20000; ++round) {
         const int w = static_cast<int>(rng() % 24), h = static_cast<int>(rng() % 24);
         auto coord = [&](int size) { return static_cast<int>(rng() % (3 * size + 20)) - size - 10; };
@@ -70,7 +70,7 @@ TEST(LineFillMask, MatchesLinesAndFloodFillPaintedOnABitmap) {
 }
 
 TEST(LineFillMask, LongLinesFarOutsideTheMask) {
-    TLineFillMask mask;
+    LineFillMask mask;
     Painted ref(300, 200);
     mask.Reset(300, 200);
     mask.AddLine(-5000, 7000, 4000, -3000);
@@ -83,7 +83,7 @@ TEST(LineFillMask, LongLinesFarOutsideTheMask) {
 }
 
 TEST(LineFillMask, SeedOnALineOrOutsideFillsNothing) {
-    TLineFillMask mask;
+    LineFillMask mask;
     mask.Reset(10, 10);
     mask.AddLine(0, 5, 10, 5);  // row 5, x = 0..9
     mask.FloodFill(3, 5);
@@ -102,7 +102,7 @@ TEST(LineFillMask, SeedOnALineOrOutsideFillsNothing) {
 }
 
 TEST(LineFillMask, ResetStartsAllWhiteAtTheNewSize) {
-    TLineFillMask mask;
+    LineFillMask mask;
     mask.Reset(50, 40);
     mask.AddLine(0, 0, 50, 40);
     mask.FloodFill(49, 0);
@@ -119,10 +119,10 @@ TEST(LineFillMask, ResetStartsAllWhiteAtTheNewSize) {
 }
 
 // The masks of the hands, built as the sweep routines build them.
-std::vector<char> SweepMask(TSweep sweep, int w, int h, int cx) {
-    TLineFillMask mask;
+std::vector<char> SweepMask(SweepKind sweep, int w, int h, int cx) {
+    LineFillMask mask;
     mask.Reset(w, h);
-    mask.AddSweep(SweepFrame(sweep, w, h, cx));
+    mask.AddSweep(SweepFrameOf(sweep, w, h, cx));
     return BlackOf(mask);
 }
 
@@ -141,28 +141,28 @@ std::pair<int, int> WhiteWhere(const std::vector<char>& black, int w, P p) {
 TEST(LineFillMask, SweepMasksShowTheSweptPart) {
     const int w = 200, h = 100;
     // First frame of the left sweep: the hand runs up the left edge, nothing is swept.
-    EXPECT_EQ(WhiteWhere(SweepMask(TSweep::FromLeft, w, h, 0), w, [](int, int) { return true; }).second, 0);
+    EXPECT_EQ(WhiteWhere(SweepMask(SweepKind::FromLeft, w, h, 0), w, [](int, int) { return true; }).second, 0);
     // Clock at cx = 180: the hand points down; right of the centre column is new.
     {
-        const auto white = WhiteWhere(SweepMask(TSweep::Clock, w, h, 180), w, [](int x, int) { return x > 100; });
+        const auto white = WhiteWhere(SweepMask(SweepKind::Clock, w, h, 180), w, [](int x, int) { return x > 100; });
         EXPECT_EQ(white.first, 99 * 100);
         EXPECT_EQ(white.second, 99 * 100);
     }
     // Clock at cx = 90: a quarter turn, the upper right quadrant.
     {
-        const auto white = WhiteWhere(SweepMask(TSweep::Clock, w, h, 90), w,
+        const auto white = WhiteWhere(SweepMask(SweepKind::Clock, w, h, 90), w,
                                       [](int x, int y) { return x > 100 && y < 49; });
         EXPECT_EQ(white.first, 99 * 49);
         EXPECT_EQ(white.second, 99 * 49);
     }
     // Top sweep half-way: the hand points down from the top middle; the right half.
     {
-        const auto white = WhiteWhere(SweepMask(TSweep::FromTop, w, h, 180), w, [](int x, int) { return x > 100; });
+        const auto white = WhiteWhere(SweepMask(SweepKind::FromTop, w, h, 180), w, [](int x, int) { return x > 100; });
         EXPECT_EQ(white.first, 99 * 100);
         EXPECT_EQ(white.second, 99 * 100);
     }
     // Clock and sweeps on their last frame: all new.
-    for (TSweep s : {TSweep::FromLeft, TSweep::FromBottom, TSweep::Clock})
+    for (SweepKind s : {SweepKind::FromLeft, SweepKind::FromBottom, SweepKind::Clock})
         EXPECT_EQ(WhiteWhere(SweepMask(s, w, h, 360), w, [](int, int) { return true; }).second, w * h);
 }
 

@@ -32,10 +32,10 @@ enum Type {
 void LiteralMaskedMerge(TBitmap& out, const TBitmap& picture, TBitmap mask, int x, int y) {
     const int w = picture.Width(), h = picture.Height();
     TBitmap masked = picture;
-    BitBlt(masked, 0, 0, w, h, &mask, 0, 0, TRop::SrcAnd);
-    BitBlt(mask, 0, 0, w, h, nullptr, 0, 0, TRop::DstInvert);
-    BitBlt(out, x, y, w, h, &mask, 0, 0, TRop::SrcAnd);
-    BitBlt(out, x, y, w, h, &masked, 0, 0, TRop::SrcPaint);
+    BitBlt(masked, 0, 0, w, h, &mask, 0, 0, RasterOp::SrcAnd);
+    BitBlt(mask, 0, 0, w, h, nullptr, 0, 0, RasterOp::DstInvert);
+    BitBlt(out, x, y, w, h, &mask, 0, 0, RasterOp::SrcAnd);
+    BitBlt(out, x, y, w, h, &masked, 0, 0, RasterOp::SrcPaint);
 }
 
 // Whether BRUSHk is black at picture pixel (x, y).
@@ -90,7 +90,7 @@ TEST(EllipseOut, EachFrameIsTheMaskedMergeOfTheEllipse) {
         TBitmap expected = r.old;
         const int frames = r.Frames([&](int i, int cx, int cy, const TBitmap& out) {
             TBitmap mask(200, 100);
-            Ellipse(mask, EllipseFrame(200, 100, cx, cy).Box, 0, 0x00FFFFFF);
+            Ellipse(mask, EllipseFrameOf(200, 100, cx, cy).Box, 0, 0x00FFFFFF);
             LiteralMaskedMerge(expected, r.picture, mask, 10, 20);
             ASSERT_TRUE(SamePixels(out, expected)) << "steps " << s[0] << ", " << s[1] << " frame " << i;
         });
@@ -113,26 +113,26 @@ TEST(EllipseOut, StepsBelowOneCountAsFour) {
 }
 
 // The sweep masks painted with the raster layer's Line and flood fill.
-TBitmap LiteralSweepMask(TSweep sweep, int w, int h, int cx) {
+TBitmap LiteralSweepMask(SweepKind sweep, int w, int h, int cx) {
     TBitmap mask(w, h);
     Fill(mask, 0x00FFFFFF);
-    const TSweepFrame f = SweepFrame(sweep, w, h, cx);
+    const SweepFrame f = SweepFrameOf(sweep, w, h, cx);
     if (f.DrawsHand) {
         if (f.HasFixedLine) Line(mask, f.FixedX0, f.FixedY0, f.FixedX1, f.FixedY1, 0);
         Line(mask, f.PivotX, f.PivotY, f.EndX, f.EndY, 0);
-        TFloodFill().Fill(mask, f.SeedX, f.SeedY, 0);
+        FloodFill().Fill(mask, f.SeedX, f.SeedY, 0);
     }
     return mask;
 }
 
 struct SweepCase {
     int Type;
-    TSweep Sweep;
+    SweepKind Sweep;
 };
 const SweepCase kSweeps[] = {
-    {kSweepFromLeft, TSweep::FromLeft},     {kSweepFromTop, TSweep::FromTop},
-    {kSweepFromRight, TSweep::FromRight},   {kSweepFromBottom, TSweep::FromBottom},
-    {kClock, TSweep::Clock},
+    {kSweepFromLeft, SweepKind::FromLeft},     {kSweepFromTop, SweepKind::FromTop},
+    {kSweepFromRight, SweepKind::FromRight},   {kSweepFromBottom, SweepKind::FromBottom},
+    {kClock, SweepKind::Clock},
 };
 
 TEST(Sweeps, EachFrameIsTheMaskedMergeOfTheHandsMask) {

@@ -61,7 +61,7 @@ public:
     const TBitmap& Output() const { return s_.Output; }
 
 private:
-    TEffectState s_;
+    EffectState s_;
 };
 
 TEST(Restore, FramesMatchThePlainProtocolOverManyTransitions) {

@@ -76,7 +76,7 @@ class RunToEnd : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RunToEnd, EndsOnTheExpectedPicture) {
     const RunCase& c = GetParam();
-    const TEffectInfo* info = FindEffect(c.Type);
+    const EffectInfo* info = FindEffect(c.Type);
     ASSERT_NE(info, nullptr);
 
     TBgEffect e;
@@ -138,7 +138,7 @@ TEST(EffectTable, ListsEveryTypeByNumberAndName) {
                            "EllipseOut", "SweepFromLeft", "SweepFromTop", "SweepFromRight", "SweepFromBottom",
                            "Clock"};
     for (int type = 1; type <= 39; ++type) {
-        const TEffectInfo* info = FindEffect(type);
+        const EffectInfo* info = FindEffect(type);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->Type, type);
         EXPECT_STREQ(info->Name, names[type - 1]);

@@ -24,11 +24,11 @@ std::vector<Frame> RunFrames(int step, F frame, int bound = 100000) {
     return frames;
 }
 
-TMoveGeometry Geometry(int aw, int ah, int w, int h, int x, int y) { return TMoveGeometry{aw, ah, w, h, x, y}; }
+MoveGeometry Geometry(int aw, int ah, int w, int h, int x, int y) { return MoveGeometry{aw, ah, w, h, x, y}; }
 
 TEST(SlideInFrame, FromLeftOvershootsItsRestingPlaceByUpToAStep) {
     const auto g = Geometry(1024, 768, 100, 80, 30, 7);
-    const auto frames = RunFrames<TPlacement>(4, [&](int c) { return SlideInFrame(TEdge::Left, g, c); });
+    const auto frames = RunFrames<Placement>(4, [&](int c) { return SlideInFrame(Edge::Left, g, c); });
     ASSERT_EQ(frames.size(), 34u);  // cx = 0, 4, ..., 132
     EXPECT_EQ(frames[0].X, -100);
     EXPECT_EQ(frames[1].X, -96);
@@ -38,7 +38,7 @@ TEST(SlideInFrame, FromLeftOvershootsItsRestingPlaceByUpToAStep) {
 
 TEST(SlideInFrame, FromRightEndsExactlyOnAReachablePosition) {
     const auto g = Geometry(1024, 768, 600, 400, 212, 0);
-    const auto frames = RunFrames<TPlacement>(4, [&](int c) { return SlideInFrame(TEdge::Right, g, c); });
+    const auto frames = RunFrames<Placement>(4, [&](int c) { return SlideInFrame(Edge::Right, g, c); });
     ASSERT_EQ(frames.size(), 204u);  // cx = 0 ... 812
     EXPECT_EQ(frames[0].X, 1024);
     EXPECT_EQ(frames[1].X, 1020);
@@ -47,11 +47,11 @@ TEST(SlideInFrame, FromRightEndsExactlyOnAReachablePosition) {
 
 TEST(SlideInFrame, VerticalSlidesMirrorTheHorizontalOnes) {
     const auto g = Geometry(640, 480, 50, 100, 9, 30);
-    const auto top = RunFrames<TPlacement>(4, [&](int c) { return SlideInFrame(TEdge::Top, g, c); });
+    const auto top = RunFrames<Placement>(4, [&](int c) { return SlideInFrame(Edge::Top, g, c); });
     EXPECT_EQ(top.front().Y, -100);
     EXPECT_EQ(top.back().Y, 32);
     EXPECT_EQ(top.back().X, 9);
-    const auto bottom = RunFrames<TPlacement>(5, [&](int c) { return SlideInFrame(TEdge::Bottom, g, c); });
+    const auto bottom = RunFrames<Placement>(5, [&](int c) { return SlideInFrame(Edge::Bottom, g, c); });
     EXPECT_EQ(bottom.front().Y, 480);
     EXPECT_EQ(bottom.back().Y, 30);  // 480 - 450
     EXPECT_EQ(bottom.size(), 91u);
@@ -59,22 +59,22 @@ TEST(SlideInFrame, VerticalSlidesMirrorTheHorizontalOnes) {
 
 TEST(SlideInFrame, RestingPlaceBeyondTheAreaEndsOnceThePictureHasCrossedIt) {
     struct Case {
-        TEdge From;
+        Edge From;
         int PosX, PosY;
         int Frames;     // with step 4 on a 1000 x 500 area and a 100 x 50 picture
         int LastX, LastY;
     };
     const Case cases[] = {
-        {TEdge::Left, 5000, 0, 276, 1000, 0},          // cx = 1100
-        {TEdge::Left, INT_MAX, 0, 276, 1000, 0},
-        {TEdge::Right, -5000, 0, 276, -100, 0},        // cx = 1100
-        {TEdge::Right, INT_MIN, 0, 276, -100, 0},
-        {TEdge::Top, 0, INT_MAX, 139, 0, 502},         // cy = 552
-        {TEdge::Bottom, 0, INT_MIN, 139, 0, -52},      // cy = 552
+        {Edge::Left, 5000, 0, 276, 1000, 0},          // cx = 1100
+        {Edge::Left, INT_MAX, 0, 276, 1000, 0},
+        {Edge::Right, -5000, 0, 276, -100, 0},        // cx = 1100
+        {Edge::Right, INT_MIN, 0, 276, -100, 0},
+        {Edge::Top, 0, INT_MAX, 139, 0, 502},         // cy = 552
+        {Edge::Bottom, 0, INT_MIN, 139, 0, -52},      // cy = 552
     };
     for (const Case& c : cases) {
         const auto g = Geometry(1000, 500, 100, 50, c.PosX, c.PosY);
-        const auto frames = RunFrames<TPlacement>(4, [&](int n) { return SlideInFrame(c.From, g, n); });
+        const auto frames = RunFrames<Placement>(4, [&](int n) { return SlideInFrame(c.From, g, n); });
         EXPECT_EQ(static_cast<int>(frames.size()), c.Frames) << static_cast<int>(c.From);
         EXPECT_EQ(frames.back().X, c.LastX);
         EXPECT_EQ(frames.back().Y, c.LastY);
@@ -83,25 +83,25 @@ TEST(SlideInFrame, RestingPlaceBeyondTheAreaEndsOnceThePictureHasCrossedIt) {
 
 TEST(SlideInFrame, EmptyPictureStillTravelsToItsPosition) {
     const auto g = Geometry(100, 100, 0, 0, 40, 40);
-    EXPECT_EQ(RunFrames<TPlacement>(4, [&](int c) { return SlideInFrame(TEdge::Left, g, c); }).size(), 11u);
-    EXPECT_EQ(RunFrames<TPlacement>(4, [&](int c) { return SlideInFrame(TEdge::Bottom, g, c); }).size(), 16u);
+    EXPECT_EQ(RunFrames<Placement>(4, [&](int c) { return SlideInFrame(Edge::Left, g, c); }).size(), 11u);
+    EXPECT_EQ(RunFrames<Placement>(4, [&](int c) { return SlideInFrame(Edge::Bottom, g, c); }).size(), 16u);
 }
 
 TEST(StretchFrame, GrowsFromOneEdgeAndOvershootsOnTheMovingSide) {
     const auto g = Geometry(300, 200, 10, 6, 20, 30);
     struct Case {
-        TEdge From;
+        Edge From;
         TRect Last;
     };
     const Case cases[] = {
-        {TEdge::Left, Rect(20, 30, 32, 36)},
-        {TEdge::Right, Rect(18, 30, 30, 36)},
-        {TEdge::Top, Rect(20, 30, 30, 38)},
-        {TEdge::Bottom, Rect(20, 28, 30, 36)},
+        {Edge::Left, Rect(20, 30, 32, 36)},
+        {Edge::Right, Rect(18, 30, 30, 36)},
+        {Edge::Top, Rect(20, 30, 30, 38)},
+        {Edge::Bottom, Rect(20, 28, 30, 36)},
     };
     for (const Case& c : cases) {
-        const auto frames = RunFrames<TStretchFrame>(4, [&](int n) { return StretchFrame(c.From, g, n); });
-        const bool horizontal = c.From == TEdge::Left || c.From == TEdge::Right;
+        const auto frames = RunFrames<StretchFrame>(4, [&](int n) { return StretchFrameOf(c.From, g, n); });
+        const bool horizontal = c.From == Edge::Left || c.From == Edge::Right;
         ASSERT_EQ(frames.size(), horizontal ? 4u : 3u);
         EXPECT_TRUE(frames.front().Rect.Empty());
         for (size_t i = 0; i < frames.size(); ++i)
@@ -112,29 +112,29 @@ TEST(StretchFrame, GrowsFromOneEdgeAndOvershootsOnTheMovingSide) {
 
 TEST(StretchFrame, EmptyPictureFinishesAtOnce) {
     const auto g = Geometry(300, 200, 0, 0, 5, 5);
-    EXPECT_TRUE(StretchFrame(TEdge::Left, g, 0).Last);
-    EXPECT_TRUE(StretchFrame(TEdge::Bottom, g, 0).Last);
+    EXPECT_TRUE(StretchFrameOf(Edge::Left, g, 0).Last);
+    EXPECT_TRUE(StretchFrameOf(Edge::Bottom, g, 0).Last);
 }
 
 TEST(PushFrame, MovesBothAreasByTheCounter) {
-    const auto left = RunFrames<TPushFrame>(4, [&](int c) { return PushFrame(TEdge::Left, Geometry(1024, 768, 1, 1, 0, 0), c); });
+    const auto left = RunFrames<PushFrame>(4, [&](int c) { return PushFrameOf(Edge::Left, Geometry(1024, 768, 1, 1, 0, 0), c); });
     ASSERT_EQ(left.size(), 257u);
     EXPECT_EQ(left.back().ComposedX, 0);
     EXPECT_EQ(left.back().BaseX, -1024);
     EXPECT_EQ(left[1].BaseX, -4);
     EXPECT_EQ(left[1].ComposedX, 1020);
 
-    const auto right = RunFrames<TPushFrame>(4, [&](int c) { return PushFrame(TEdge::Right, Geometry(1366, 768, 1, 1, 0, 0), c); });
+    const auto right = RunFrames<PushFrame>(4, [&](int c) { return PushFrameOf(Edge::Right, Geometry(1366, 768, 1, 1, 0, 0), c); });
     EXPECT_EQ(right.back().BaseX, 1368);
     EXPECT_EQ(right.back().ComposedX, 2);
     EXPECT_EQ(right[right.size() - 2].ComposedX, -2);
 
-    const auto down = PushFrame(TEdge::Bottom, Geometry(100, 50, 1, 1, 0, 0), 12);
+    const auto down = PushFrameOf(Edge::Bottom, Geometry(100, 50, 1, 1, 0, 0), 12);
     EXPECT_EQ(down.BaseY, 12);
     EXPECT_EQ(down.ComposedY, -38);
     EXPECT_EQ(down.BaseX, 0);
     EXPECT_FALSE(down.Last);
-    const auto up = PushFrame(TEdge::Top, Geometry(100, 50, 1, 1, 0, 0), 52);
+    const auto up = PushFrameOf(Edge::Top, Geometry(100, 50, 1, 1, 0, 0), 52);
     EXPECT_EQ(up.BaseY, -52);
     EXPECT_EQ(up.ComposedY, -2);
     EXPECT_TRUE(up.Last);
@@ -142,7 +142,7 @@ TEST(PushFrame, MovesBothAreasByTheCounter) {
 
 TEST(ZoomFrame, GrowsAroundTheCentreKeepingTheProportions) {
     const auto g = Geometry(640, 480, 200, 100, 0, 0);
-    std::vector<TStretchFrame> frames;
+    std::vector<StretchFrame> frames;
     for (int c = 0;; c += 4) {
         frames.push_back(ZoomFrame(g, c, c));
         if (frames.back().Last) break;
@@ -156,12 +156,12 @@ TEST(ZoomFrame, GrowsAroundTheCentreKeepingTheProportions) {
 TEST(ZoomFrame, PositionShiftsTheRectangleAndTruncatesTowardZero) {
     // H / W = 1 / 3: v = 1.3333334 for cy = 4, so top and bottom have fractions.
     const auto g = Geometry(640, 480, 300, 100, 10, -60);
-    const TStretchFrame f = ZoomFrame(g, 4, 4);
+    const StretchFrame f = ZoomFrame(g, 4, 4);
     EXPECT_EQ(f.Rect.Left, 156);
     EXPECT_EQ(f.Rect.Right, 164);
     EXPECT_EQ(f.Rect.Top, -11);     // trunc(-60 + 48.666666)
     EXPECT_EQ(f.Rect.Bottom, -8);   // trunc(51.333334 - 60)
-    const TStretchFrame g2 = ZoomFrame(Geometry(640, 480, 300, 100, 10, 5), 4, 4);
+    const StretchFrame g2 = ZoomFrame(Geometry(640, 480, 300, 100, 10, 5), 4, 4);
     EXPECT_EQ(g2.Rect.Top, 53);
     EXPECT_EQ(g2.Rect.Bottom, 56);
 }
@@ -178,7 +178,7 @@ TEST(ZoomFrame, MatchesTheFormulaEvaluatedInExtendedPrecision) {
                                                     static_cast<long double>(static_cast<float>(w)) * cy);
         const long long top = static_cast<long long>(std::trunc(py + (static_cast<long double>(h / 2) - v)));
         const long long bottom = static_cast<long long>(std::trunc(h / 2 + static_cast<long double>(v) + py));
-        const TStretchFrame f = ZoomFrame(Geometry(1, 1, w, h, px, py), cx, cy);
+        const StretchFrame f = ZoomFrame(Geometry(1, 1, w, h, px, py), cx, cy);
         ASSERT_EQ(f.Rect.Top, top) << w << "x" << h << " cy " << cy << " py " << py;
         ASSERT_EQ(f.Rect.Bottom, bottom) << w << "x" << h << " cy " << cy << " py " << py;
         ASSERT_EQ(f.Rect.Left, w / 2 - cx + px);
@@ -188,13 +188,13 @@ TEST(ZoomFrame, MatchesTheFormulaEvaluatedInExtendedPrecision) {
 }
 
 TEST(ZoomFrame, ZeroWidthPictureFinishesOnItsFirstFrameWithoutDrawing) {
-    const TStretchFrame f = ZoomFrame(Geometry(640, 480, 0, 100, 10, 10), 0, 0);
+    const StretchFrame f = ZoomFrame(Geometry(640, 480, 0, 100, 10, 10), 0, 0);
     EXPECT_TRUE(f.Last);
     EXPECT_TRUE(f.Rect.Empty());
 }
 
 TEST(ZoomFrame, HugeCountersAndPositionsStayInRange) {
-    const TStretchFrame f = ZoomFrame(Geometry(640, 480, 2, 100000, INT_MAX, INT_MIN), 1, INT_MAX);
+    const StretchFrame f = ZoomFrame(Geometry(640, 480, 2, 100000, INT_MAX, INT_MIN), 1, INT_MAX);
     EXPECT_TRUE(f.Last);
     EXPECT_FALSE(f.Rect.Left > f.Rect.Right);
     EXPECT_LE(f.Rect.Top, f.Rect.Bottom);

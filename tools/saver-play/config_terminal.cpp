@@ -15,7 +15,7 @@ namespace saver {
 
 namespace {
 
-using C = TConfigControl;
+using C = ConfigControl;
 
 // The registry as the dialog's OK sees it here: the terminal offers none of the
 // system's general screen-saver values (the mouse threshold among them), so their

@@ -16,8 +16,8 @@ namespace saver {
 
 namespace {
 
-using C = TConfigControl;
-using K = TControlKind;
+using C = ConfigControl;
+using K = ControlKind;
 using namespace layout_flags;
 
 const char* const kFormClass = "SaverConfigForm";
@@ -90,7 +90,7 @@ HWND ConfigWindow::Create(HWND owner) {
     font.lfUnderline = TRUE;
     boldUnderlined_ = CreateFontIndirectA(&font);
 
-    const TControlLayout& layout = LayoutOf(C::ConfigForm);
+    const ControlLayout& layout = LayoutOf(C::ConfigForm);
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_CONTROLPARENT;
     RECT r{0, 0, Scale(layout.Width), Scale(layout.Height)};
@@ -116,14 +116,14 @@ HWND ConfigWindow::Create(HWND owner) {
 }
 
 HFONT ConfigWindow::FontFor(C id) const {
-    const TControlLayout& l = LayoutOf(id);
+    const ControlLayout& l = LayoutOf(id);
     if (l.Has(Bold) && l.Has(Underline)) return boldUnderlined_;
     if (l.Has(Bold)) return bold_;
     return normal_;
 }
 
 bool ConfigWindow::MakeControl(C id) {
-    const TControlLayout& l = LayoutOf(id);
+    const ControlLayout& l = LayoutOf(id);
     // Controls inside a group box are the group box's parent's children, moved by
     // the group box's place: a group box passes no notifications on.
     int left = l.Left;
@@ -277,7 +277,7 @@ C ConfigWindow::ControlOf(HWND window) const {
 }
 
 bool ConfigWindow::Visible(C control) const {
-    const TControlKind kind = LayoutOf(control).Kind;
+    const ControlKind kind = LayoutOf(control).Kind;
     if (kind == K::TabSheet) return control == tab_;
     const HWND w = At(control).window;
     return w && (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0;
@@ -459,7 +459,7 @@ LRESULT ConfigWindow::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         const C control = ControlOf(reinterpret_cast<HWND>(lParam));
         if (control == C::Count) break;
-        const TControlKind kind = LayoutOf(control).Kind;
+        const ControlKind kind = LayoutOf(control).Kind;
         if (kind == K::CheckBox && code == BN_CLICKED) Raise(control);
         else if (kind == K::DropDownList && code == CBN_SELCHANGE) PositionNotified(control);
         else if (kind == K::Edit && code == EN_CHANGE && !writing_) Raise(control);
@@ -523,10 +523,10 @@ LRESULT CALLBACK ConfigWindow::PanelProcedure(HWND window, UINT message, WPARAM 
             RECT r{};
             GetClientRect(window, &r);
             switch (LayoutOf(control).Bevel) {
-            case TBevel::Raised: DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT); break;
-            case TBevel::Lowered: DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT); break;
-            case TBevel::RaisedInsideLoweredOutside: DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT); break;
-            case TBevel::None: break;
+            case BevelKind::Raised: DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT); break;
+            case BevelKind::Lowered: DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT); break;
+            case BevelKind::RaisedInsideLoweredOutside: DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT); break;
+            case BevelKind::None: break;
             }
         }
         EndPaint(window, &ps);

@@ -16,7 +16,7 @@
 namespace saver {
 
 // The control identifier of a component's window (OK and Cancel have the system's).
-int ConfigControlId(TConfigControl control);
+int ConfigControlId(ConfigControl control);
 
 class ConfigWindow : public ConfigControls {
 public:
@@ -45,42 +45,42 @@ public:
 
     int Dpi() const { return dpi_; }
     int Scale(int designPixels) const { return MulDiv(designPixels, dpi_, 96); }
-    HWND ControlWindow(TConfigControl control) const { return At(control).window; }
-    TConfigControl ControlOf(HWND window) const;
+    HWND ControlWindow(ConfigControl control) const { return At(control).window; }
+    ConfigControl ControlOf(HWND window) const;
 
     void SetEvents(ConfigEvents* events) override { events_ = events; }
-    bool Visible(TConfigControl control) const override;
-    void SetVisible(TConfigControl control, bool visible) override;
-    bool Enabled(TConfigControl control) const override;
-    void SetEnabled(TConfigControl control, bool enabled) override;
-    std::string Caption(TConfigControl control) const override;
-    void SetCaption(TConfigControl control, const std::string& text) override;
-    bool Checked(TConfigControl control) const override;
-    void SetChecked(TConfigControl control, bool checked) override;
-    int Position(TConfigControl control) const override;
-    void SetPosition(TConfigControl control, int position) override;
-    int Min(TConfigControl control) const override;
-    int Max(TConfigControl control) const override;
-    void SetRange(TConfigControl control, int min, int max) override;
-    TConfigControl CurrentTab() const override { return tab_; }
-    void SetCurrentTab(TConfigControl tab) override;
-    void Invalidate(TConfigControl control) override;
+    bool Visible(ConfigControl control) const override;
+    void SetVisible(ConfigControl control, bool visible) override;
+    bool Enabled(ConfigControl control) const override;
+    void SetEnabled(ConfigControl control, bool enabled) override;
+    std::string Caption(ConfigControl control) const override;
+    void SetCaption(ConfigControl control, const std::string& text) override;
+    bool Checked(ConfigControl control) const override;
+    void SetChecked(ConfigControl control, bool checked) override;
+    int Position(ConfigControl control) const override;
+    void SetPosition(ConfigControl control, int position) override;
+    int Min(ConfigControl control) const override;
+    int Max(ConfigControl control) const override;
+    void SetRange(ConfigControl control, int min, int max) override;
+    ConfigControl CurrentTab() const override { return tab_; }
+    void SetCurrentTab(ConfigControl tab) override;
+    void Invalidate(ConfigControl control) override;
 
 private:
     struct Control {
         HWND window = nullptr;
         int position = 0;  // the last position the program or an event saw
     };
-    Control& At(TConfigControl c) { return controls_[static_cast<size_t>(c)]; }
-    const Control& At(TConfigControl c) const { return controls_[static_cast<size_t>(c)]; }
+    Control& At(ConfigControl c) { return controls_[static_cast<size_t>(c)]; }
+    const Control& At(ConfigControl c) const { return controls_[static_cast<size_t>(c)]; }
 
-    bool MakeControl(TConfigControl id);
-    HFONT FontFor(TConfigControl id) const;
-    void FitToText(TConfigControl id);
-    void Raise(TConfigControl control);
+    bool MakeControl(ConfigControl id);
+    HFONT FontFor(ConfigControl id) const;
+    void FitToText(ConfigControl id);
+    void Raise(ConfigControl control);
     // A scroll or selection notification: raises the change when the value moved.
-    void PositionNotified(TConfigControl control);
-    void Paint(TConfigControl control, HDC dc);
+    void PositionNotified(ConfigControl control);
+    void Paint(ConfigControl control, HDC dc);
 
     // The form's messages come through ObjectWindowProcedure once Create has the form.
     template <class T>
@@ -100,7 +100,7 @@ private:
     ConfigEvents* events_ = nullptr;
     Handlers handlers_;
     bool writing_ = false;  // the program sets a text: no change event
-    TConfigControl tab_ = TConfigControl::OptionsTab;
+    ConfigControl tab_ = ConfigControl::OptionsTab;
     const TBitmap* picture_ = nullptr;
     const TScrMonitor* monitor_ = nullptr;
     TBitmap canvas_;  // the monitor at its own size

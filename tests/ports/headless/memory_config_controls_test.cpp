@@ -9,7 +9,7 @@
 namespace saver {
 namespace {
 
-using C = TConfigControl;
+using C = ConfigControl;
 
 struct MemoryControlsEnv {
     ConfigControls& Controls() { return controls; }

@@ -24,7 +24,7 @@
 namespace saver {
 namespace {
 
-using C = TConfigControl;
+using C = ConfigControl;
 
 struct WindowEnv {
     WindowEnv() { EXPECT_NE(window.Create(nullptr), nullptr); }
