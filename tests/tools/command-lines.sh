@@ -73,7 +73,7 @@ same "clean summary" <(tail -n 1 out) "checks: clean"
 grep -q "^  StartUpDisplayTime=3000$" out || { echo "FAIL: settings listing"; failures=$((failures + 1)); }
 pic=$(stat -c %s pic.jpg)
 grep -qE "^ +630000 +$pic  ConfigPointer/ConfigSize +JPEG picture$" out || { echo "FAIL: blob listing"; cat out; failures=$((failures + 1)); }
-grep -qE "AudioPointer0/AudioCount0 +WAV sound$" out || { echo "FAIL: sound blob kind"; failures=$((failures + 1)); }
+grep -qE "AudioPointer0/AudioCount0 +WAV sound: PCM, 8000 Hz, 1 channel, 16-bit, 0.100 s$" out || { echo "FAIL: sound blob kind"; failures=$((failures + 1)); }
 grep -qE "VideoPointer/VideoCount +AVI video$" out || { echo "FAIL: video blob kind"; failures=$((failures + 1)); }
 expect "--get" 0 "$inspect" out.scr --get text1
 same "--get value with =" out "Hello =x"

@@ -41,9 +41,15 @@ TEST(CheckTrack, PlaysWhatWindowsPlays) {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"PCM 8", Wav(1, 8)},           {"PCM 16", Wav(1, 16)},          {"PCM 24", Wav(1, 24)},
-        {"float", Wav(3, 32)},          {"A-law", Wav(6, 8)},            {"mu-law", Wav(7, 8)},
-        {"MS ADPCM", Wav(2, 4)},        {"IMA ADPCM", Wav(0x11, 4)},     {"extensible PCM", Wav(0xFFFE, 24, 1)},
+        {"PCM 8", Wav(1, 8)},
+        {"PCM 16", Wav(1, 16)},
+        {"PCM 24", Wav(1, 24)},
+        {"float", Wav(3, 32)},
+        {"A-law", Wav(6, 8)},
+        {"mu-law", Wav(7, 8)},
+        {"MS ADPCM", Wav(2, 4)},
+        {"IMA ADPCM", Wav(0x11, 4)},
+        {"extensible PCM", Wav(0xFFFE, 24, 1)},
         {"extensible float", Wav(0xFFFE, 32, 3)},
     };
     for (const auto& c : cases) {
@@ -72,7 +78,11 @@ TEST(CheckTrack, RefusesWhatWillNotPlay) {
         std::string error;
     } cases[] = {
         {"notes.wav", "Track 1\r\nTrack 2\r\n", "a text file" + notPlayed},
-        {"song.wav", std::string("FORM\0\0\0\x20" "AIFFCOMM", 16), "an AIFF sound" + notPlayed},
+        {"song.wav",
+         std::string("FORM\0\0\0\x20"
+                     "AIFFCOMM",
+                     16),
+         "an AIFF sound" + notPlayed},
         {"song.wav", std::string(".snd\0\0\0\x18", 8), "an AU sound" + notPlayed},
         {"song.wav", "OggS\0\x02", "an Ogg stream" + notPlayed},
         {"song.wav", "", "an empty file" + notPlayed},
@@ -93,10 +103,40 @@ TEST(CheckTrack, RefusesWhatWillNotPlay) {
 TEST(CheckVideo, OnlyAvi) {
     const std::string avi("RIFF\0\0\0\0AVI LIST", 16);
     EXPECT_TRUE(CheckVideo(reinterpret_cast<const uint8_t*>(avi.data()), avi.size()).errors.empty());
-    const std::string mp4("\0\0\0\x20" "ftypisom", 12);
+    const std::string mp4(
+        "\0\0\0\x20"
+        "ftypisom",
+        12);
     const Findings f = CheckVideo(reinterpret_cast<const uint8_t*>(mp4.data()), mp4.size());
     ASSERT_EQ(f.errors.size(), 1u);
     EXPECT_EQ(f.errors[0], "an MP4 or QuickTime file, not a RIFF AVI video that the engine plays");
+}
+
+// The listing's words for a WAV: format and length from its header, the data chunk
+// taken as long as it claims but no longer than the whole file.
+TEST(DescribeWav, FormatAndLengthFromTheHeader) {
+    // Two seconds of 22050 Hz 16-bit stereo claimed (88200 bytes a second).
+    std::string claimsTwo = Wav(1, 16);
+    const size_t data = claimsTwo.find("data") + 4;
+    claimsTwo.replace(data, 4, std::string("\x10\xB1\x02\x00", 4));
+    const std::string head = claimsTwo.substr(0, data + 4);
+    const struct {
+        const char* what;
+        std::string bytes;
+        uint64_t whole;
+        const char* says;
+    } cases[] = {
+        {"eight bytes of samples", Wav(1, 16), Wav(1, 16).size(), "PCM, 22050 Hz, 2 channels, 16-bit, 0.000 s"},
+        {"the header of a two-second file", head, head.size() + 176400, "PCM, 22050 Hz, 2 channels, 16-bit, 2.000 s"},
+        {"a file cut to one second", head, head.size() + 88200, "PCM, 22050 Hz, 2 channels, 16-bit, 1.000 s"},
+        {"IMA ADPCM", Wav(0x11, 4), Wav(0x11, 4).size(), "IMA ADPCM, 22050 Hz, 2 channels, 4-bit, 0.000 s"},
+        {"extensible", Wav(0xFFFE, 24, 1), Wav(0xFFFE, 24, 1).size(), "PCM, 22050 Hz, 2 channels, 24-bit, 0.000 s"},
+        {"a header cut before its data chunk", Wav(1, 16).substr(0, 30), 30, ""},
+        {"no WAV", "MThd\0\0\0\x06", 8, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DescribeWav(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), c.whole), c.says)
+            << c.what;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "base/streams.h"
@@ -45,15 +46,24 @@ uint16_t ExtensibleSubFormat(const uint8_t* b, size_t n) {
 
 std::string FormatName(uint16_t tag) {
     switch (tag) {
-    case 0x0001: return "PCM";
-    case 0x0002: return "MS ADPCM";
-    case 0x0003: return "IEEE float";
-    case 0x0006: return "A-law";
-    case 0x0007: return "mu-law";
-    case 0x0011: return "IMA ADPCM";
-    case 0x0031: return "GSM 6.10";
-    case 0x0055: return "MPEG layer 3";
-    default: return std::string();
+    case 0x0001:
+        return "PCM";
+    case 0x0002:
+        return "MS ADPCM";
+    case 0x0003:
+        return "IEEE float";
+    case 0x0006:
+        return "A-law";
+    case 0x0007:
+        return "mu-law";
+    case 0x0011:
+        return "IMA ADPCM";
+    case 0x0031:
+        return "GSM 6.10";
+    case 0x0055:
+        return "MPEG layer 3";
+    default:
+        return std::string();
     }
 }
 
@@ -79,12 +89,38 @@ void CheckWav(const uint8_t* b, size_t n, Findings& f) {
         return;
     }
     if (tag == 0x0001 && header.BitsPerSample == 32)
-        f.warnings.push_back("32-bit integer PCM: Windows' wave driver may play it as silence; 16 or 24 bits play "
-                             "everywhere");
+        f.warnings.push_back(
+            "32-bit integer PCM: Windows' wave driver may play it as silence; 16 or 24 bits play "
+            "everywhere");
     if (header.DataSize == 0) f.warnings.push_back("a WAV file without sound data");
 }
 
 }  // namespace
+
+std::string DescribeWav(const uint8_t* b, size_t n, uint64_t whole) {
+    TMemoryStream stream;
+    stream.Write(b, n);
+    WavHeader header;
+    if (!IsWav(b, n) || !ReadWavHeader(stream, header) || header.DataOffset < 4 || size_t(header.DataOffset) > n)
+        return std::string();
+    // The data chunk as it claims to be, cut to what the whole file holds.
+    const size_t at = size_t(header.DataOffset) - 4;
+    const uint64_t claimed = uint64_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
+    header.DataSize = uint32_t(std::min<uint64_t>(claimed, whole - uint64_t(header.DataOffset)));
+    const uint16_t tag = header.FormatTag == 0xFFFE ? ExtensibleSubFormat(b, n) : header.FormatTag;
+    std::string format = FormatName(tag);
+    if (format.empty()) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "format 0x%04X", tag);
+        format = hex;
+    }
+    const uint32_t ms = WavDurationMs(header);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s, %u Hz, %u channel%s, %u-bit, %u.%03u s", format.c_str(),
+                  unsigned(header.SamplesPerSec), unsigned(header.Channels), header.Channels == 1 ? "" : "s",
+                  unsigned(header.BitsPerSample), unsigned(ms / 1000), unsigned(ms % 1000));
+    return text;
+}
 
 std::string Describe(const uint8_t* b, size_t n) {
     if (n == 0) return "an empty file";
@@ -101,7 +137,8 @@ std::string Describe(const uint8_t* b, size_t n) {
     if (n >= 2 && b[0] == 0xFF && b[1] == 0xD8) return "a JPEG picture";
     if (Starts(b, n, "\x89PNG")) return "a PNG picture";
     const size_t head = std::min<size_t>(n, 512);
-    const bool text = std::all_of(b, b + head, [](uint8_t c) { return c == '\t' || c == '\n' || c == '\r' || c >= 0x20; });
+    const bool text =
+        std::all_of(b, b + head, [](uint8_t c) { return c == '\t' || c == '\n' || c == '\r' || c >= 0x20; });
     return text ? "a text file" : std::string();
 }
 

@@ -19,6 +19,10 @@ Findings CheckTrack(const std::string& name, const uint8_t* bytes, size_t size);
 // The video file.
 Findings CheckVideo(const uint8_t* bytes, size_t size);
 
+// What the header of a WAV file of whole bytes says of its sound, from its first n
+// bytes: "PCM, 44100 Hz, 2 channels, 16-bit, 1.500 s"; "" when they hold no header.
+std::string DescribeWav(const uint8_t* head, size_t n, uint64_t whole);
+
 // What the first bytes say a file is ("a text file", "an AIFF sound"); "" when unknown.
 std::string Describe(const uint8_t* bytes, size_t size);
 

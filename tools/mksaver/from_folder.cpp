@@ -102,7 +102,9 @@ bool OneOf(const fs::path& file, std::initializer_list<const char*> extensions) 
 bool IsPicture(const fs::path& file) {
     return OneOf(file, {".jpg", ".jpeg", ".jpe", ".png", ".webp", ".tif", ".tiff", ".heic", ".heif", ".avif", ".svg"});
 }
-bool IsSound(const fs::path& file) { return OneOf(file, {".wav", ".mid", ".rmi"}); }
+bool IsSound(const fs::path& file) {
+    return OneOf(file, {".wav", ".mid", ".rmi", ".ogg", ".oga", ".opus", ".mp3", ".flac", ".m4a", ".aac"});
+}
 
 std::string Named(const fs::path& file) {
     bool valid = true;
@@ -182,7 +184,8 @@ FolderManifestText FolderManifest(const FolderOptions& options) {
                 others.push_back(file);
             }
         }
-        if (tracks.empty()) throw EManifestError("no WAV or MIDI files in '" + options.music + "'");
+        if (tracks.empty())
+            throw EManifestError("no sounds (WAV, MIDI, OGG, Opus, MP3, FLAC, M4A) in '" + options.music + "'");
     }
     for (const fs::path& file : others) {
         if (std::count(tracks.begin(), tracks.end(), file)) continue;

@@ -8,7 +8,7 @@ namespace saver::packaging {
 
 struct FolderOptions {
     std::string photos;            // every picture in it, in name order
-    std::string music;             // every sound in it, in name order; "" for none
+    std::string music;             // every sound in it (WAV, MIDI, OGG, MP3, ...), in name order; "" for none
     std::string fit;               // "WxH" or "WxH fill"; "" for none
     std::string startup;           // the start-up picture; "" for none
     int seconds = 8;               // each picture's pause after its transition

@@ -1,15 +1,24 @@
 #include "packaging/prepare.h"
 
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <tuple>
 
 #include "media/media_check.h"
+#include "media/sound_convert.h"
 #include "packaging/manifest.h"
+#include "package/package.h"
 #include "package/package_keys.h"
 
 namespace saver::packaging {
 
 namespace {
+
+// A converted track of more than this (about five minutes of CD sound) is worth a word.
+constexpr size_t kLongTrackBytes = 50'000'000;
+// What a package's 32-bit offsets leave for one file.
+constexpr int64_t kMostConvertedBytes = std::numeric_limits<int32_t>::max() - layout::kBlobOffset;
 
 struct PictureJob {
     Blob* blob;
@@ -22,14 +31,59 @@ void CheckMedium(const Blob& file, const media::Findings& findings, Preparation&
     for (const std::string& warning : findings.warnings) out.warnings.push_back(file.source + ": " + warning);
 }
 
+// The same name ending in .wav, by which the engine picks the wave device.
+std::string AsWav(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".wav";
+}
+
+std::string Megabytes(size_t bytes) {
+    char text[32];
+    if (bytes < 1000000) std::snprintf(text, sizeof text, "%zu kB", (bytes + 999) / 1000);
+    else std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / 1e6);
+    return text;
+}
+
+// An Ogg, Opus, MP3, FLAC or M4A track made a WAV file in place, under the name
+// with .wav.
+void ConvertTrack(Track& track, Preparation& out) {
+    media::ConvertedSound sound;
+    try {
+        sound = media::ConvertToWav(track.file.bytes.data(), track.file.bytes.size(), kMostConvertedBytes);
+    } catch (const media::ESoundError& e) {
+        throw EManifestError(track.file.source + ": " + e.Message());
+    }
+    std::string& named = track.values[keys::AudioFile.Field()];
+    named = AsWav(named);
+    track.file.name = AsWav(track.file.name);
+    const size_t size = sound.wav.size();
+    track.file.bytes = std::move(sound.wav);
+    out.lines.push_back("converted " + track.file.source + ": " + sound.from + ", " + media::Clock(sound.milliseconds) +
+                        ", to " + named + ", 16-bit PCM, " + std::to_string(sound.rate) + " Hz, " +
+                        (sound.channels == 1 ? "mono" : "stereo") + " (" + Megabytes(size) + ")");
+    if (sound.damaged)
+        out.warnings.push_back(track.file.source + ": " + std::to_string(sound.damaged) +
+                               " stretches of it did not decode and are left out; it may be damaged");
+    if (size > kLongTrackBytes)
+        out.warnings.push_back(track.file.source + ": " + media::Clock(sound.milliseconds) + " of sound makes " +
+                               Megabytes(size) + " of the saver (16-bit PCM, about " +
+                               Megabytes(size_t(sound.rate) * sound.channels * 2 * 60) +
+                               " a minute); a shorter track keeps the saver small");
+}
+
 }  // namespace
 
 Preparation Prepare(SaverDescription& saver, const Progress& progress) {
     Preparation out;
-    // Sound and video first: they are checked in an instant, pictures take a while.
-    for (const Track& track : saver.audio) {
+    // Sound and video first: they take a moment, pictures take a while.
+    for (Track& track : saver.audio) {
         const std::vector<uint8_t>& b = track.file.bytes;
+        if (media::Convertible(b.data(), b.size())) {
+            ConvertTrack(track, out);
+            continue;
+        }
         CheckMedium(track.file, media::CheckTrack(track.values.at(keys::AudioFile.Field()), b.data(), b.size()), out);
+        out.lines.push_back(track.file.source + ": packed as it is");
     }
     if (saver.video)
         CheckMedium(saver.video->file,

@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/integer.h"
 #include "cli/tool_help.h"
+#include "media/media_check.h"
 #include "runtime/std_files.h"
 #include "saver-check/package_check.h"
 #include "package/package.h"
@@ -79,6 +80,14 @@ void ListBlobs(PackageReader& reader) {
             try {
                 reader.CopyBlob(offset, std::min(size, 16), head);
                 kind = saver::check::KindOf(head.Memory(), head.Bytes().size());
+                if (kind == "WAV sound") {
+                    // Its format and length, from the header's chunks.
+                    saver::TMemoryStream header;
+                    reader.CopyBlob(offset, std::min(size, 4096), header);
+                    const std::string facts =
+                        saver::media::DescribeWav(header.Memory(), header.Bytes().size(), uint64_t(size));
+                    if (!facts.empty()) kind += ": " + facts;
+                }
             } catch (const saver::Exception&) {
                 kind = "outside the file";
             }
