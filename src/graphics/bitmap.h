@@ -50,9 +50,7 @@ constexpr Pixel kColorBits = 0x00FFFFFFu;
 constexpr Pixel PixelOf(uint32_t color) {
     return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
 }
-constexpr uint32_t ColorOf(Pixel p) {
-    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-}
+constexpr uint32_t ColorOf(Pixel p) { return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
 // The pixel of a 24-bit row's three bytes (blue, green, red).
 inline Pixel Pixel24(const uint8_t* p) { return p[0] | (p[1] << 8) | (static_cast<Pixel>(p[2]) << 16); }
 
@@ -63,9 +61,7 @@ constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
 class TBitmap {
 public:
     TBitmap() = default;
-    TBitmap(int width, int height, PixelFormat format = PixelFormat::pf32bit) {
-        SetSize(width, height, format);
-    }
+    TBitmap(int width, int height, PixelFormat format = PixelFormat::pf32bit) { SetSize(width, height, format); }
 
     // Resizes and clears to zero (black; colour index 0).
     void SetSize(int width, int height, PixelFormat format = PixelFormat::pf32bit) {
@@ -77,29 +73,7 @@ public:
     // the padding at the end of each row and the colour table cleared. A bitmap over
     // kMaxBitmapBytes, or one the memory cannot hold, raises EOutOfResources and
     // leaves the bitmap empty.
-    void Allocate(int width, int height, PixelFormat format) {
-        const int w = width > 0 ? width : 0;
-        const int h = height > 0 ? height : 0;
-        const int bpp = format == PixelFormat::pf8bit ? 1 : format == PixelFormat::pf24bit ? 3 : 4;
-        const int64_t stride = (int64_t{w} * bpp + 3) & ~int64_t{3};  // rows on 4-byte boundaries, as a DIB
-        data_.clear();
-        width_ = height_ = stride_ = 0;
-        if (stride * h > kMaxBitmapBytes) throw EOutOfResources(msg::NotEnoughStorage);
-        try {
-            data_.resize(static_cast<size_t>(stride * h));
-        } catch (const std::bad_alloc&) {
-            throw EOutOfResources(msg::NotEnoughStorage);
-        }
-        width_ = w;
-        height_ = h;
-        format_ = format;
-        stride_ = static_cast<int>(stride);
-        const int used = width_ * bpp;
-        if (used != stride_)
-            for (int y = 0; y < height_; ++y) std::memset(Row(y) + used, 0, static_cast<size_t>(stride_ - used));
-        if (format == PixelFormat::pf8bit) palette_.assign(256, 0);
-        else palette_.clear();
-    }
+    void Allocate(int width, int height, PixelFormat format);
 
     // Sizes a bitmap for drawing: 32 bits per pixel, black; keeps the pixels when the
     // bitmap already has that size and format.
@@ -130,10 +104,12 @@ public:
     Pixel PixelAt(int x, int y) const {
         const uint8_t* row = Row(y);
         switch (format_) {
-        case PixelFormat::pf8bit: return palette_[row[x]] & kColorBits;
+        case PixelFormat::pf8bit:
+            return palette_[row[x]] & kColorBits;
         case PixelFormat::pf24bit:
             return Pixel24(row + 3 * x);
-        default: return reinterpret_cast<const Pixel*>(row)[x] & kColorBits;
+        default:
+            return reinterpret_cast<const Pixel*>(row)[x] & kColorBits;
         }
     }
 
