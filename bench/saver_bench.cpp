@@ -18,9 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "config/user_overrides.h"
+#include "imaging/picture_settings.h"
+#include "logo/logo_table.h"
+#include "package/package_keys.h"
 #include "package/package_writer.h"
 #include "ports/headless/headless_saver_run.h"
 #include "runtime/std_files.h"
+#include "saver/frame_loop.h"
+#include "saver/logo_setup.h"
 #include "support/jpeg_fixture.h"
 #include "support/logo_package.h"
 
@@ -43,8 +49,8 @@ std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds,
     for (size_t n = 0; n < backgrounds.size(); ++n) {
         const std::string i = std::to_string(n);
         pkg.AddBlob("BgPointer" + i, "BgSize" + i, backgrounds[n]);
-        for (const char* key : {"BgImgSpeed", "BgTranstype", "BgPosX", "BgPosY", "BgBlockX", "BgBlockY",
-                                "BgColorR", "BgColorG", "BgColorB"})
+        for (const char* key : {"BgImgSpeed", "BgTranstype", "BgPosX", "BgPosY", "BgBlockX", "BgBlockY", "BgColorR",
+                                "BgColorG", "BgColorB"})
             pkg.Set(key + i, 0);
         pkg.Set("BgImgTrnTime" + i, 5000);
     }
@@ -74,7 +80,7 @@ void BM_FrameTimerTimer(benchmark::State& state) {
         double total = 0;
         for (auto _ : state) {
             const auto t0 = Clock::now();
-            run.form->FrameTimerTimer();
+            run.Frame();
             total += Seconds(Clock::now() - t0);
         }
         state.counters["x_memcpy"] = total / static_cast<double>(state.iterations()) / base;
@@ -83,18 +89,48 @@ void BM_FrameTimerTimer(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTimerTimer)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
+// The frame loop alone, over a background and logos of its own: the loop takes what
+// it shows as parameters, so the bench can move the logos itself.
+struct LogoFrames {
+    LogoFrames(const std::string& saver, int w, int h) : screen(w, h), reader(files) {
+        reader.Open(saver);
+        // Decoded as the form decodes them on a true-colour screen.
+        TJPEGImage jpeg;
+        UseLayoutPictureSettings(jpeg);
+        jpeg.SetNumOfColors(TNumOfColors::TrueColor);
+        UserOverrides overrides(registry, reader.SaverName);
+        InitializeLogos(logos, reader, overrides, jpeg, loop, w, h);
+        TMemoryStream data;
+        reader.CopyBlob(keys::BgPointer.Name(0), keys::BgPointer.LengthName(0), data);
+        jpeg.LoadFromData(&data);
+        background.SetHeight(h);
+        background.SetWidth(w);
+        AssignAs32(background.Source(), jpeg.Picture.Bitmap);
+        background.SetEffectType(1);
+        background.Step();
+    }
+
+    HeadlessLoop loop;
+    BitmapScreen screen;
+    StdFileSystem files;
+    MemoryRegistry registry;
+    PackageReader reader;
+    TBgEffect background;
+    LogoTable logos;
+    FrameLoop frames{loop, screen, screen.Width(), screen.Height(), background, logos, true};
+};
+
 void BM_FrameTimerTimerTwoMovingLogos(benchmark::State& state) {
     const int w = 1920, h = 1080;
     test::LogoCase logo;
     logo.bigW = logo.bigH = 160;
     const std::string saver = WriteSaver({test::EncodeJpeg(test::PhotoPattern(w, h))}, {logo, logo});
     {
-        Run run(saver, w, h);
-        run.ShowForm();
-        run.loop.AdvanceTo(0);  // the first frame
+        LogoFrames run(saver, w, h);
+        run.frames.FrameTimerTimer();  // the first frame, whole
         const double base = MemcpySeconds(static_cast<size_t>(w) * h * 4);
-        TLogo& a = *run.form->Run()->Logos.At(0);
-        TLogo& b = *run.form->Run()->Logos.At(1);
+        TLogo& a = *run.logos.At(0);
+        TLogo& b = *run.logos.At(1);
         a.X = 100, a.Y = 100, b.X = 1200, b.Y = 700;
         double total = 0;
         int step = 0;
@@ -104,12 +140,12 @@ void BM_FrameTimerTimerTwoMovingLogos(benchmark::State& state) {
             ++step;
             a.X += dx, a.Y += dy, b.X -= dx, b.Y += dy;
             const auto t0 = Clock::now();
-            run.form->FrameTimerTimer();
+            run.frames.FrameTimerTimer();
             total += Seconds(Clock::now() - t0);
         }
         state.counters["x_memcpy"] = total / static_cast<double>(state.iterations()) / base;
-        state.counters["presented_px"] = static_cast<double>(run.screen->PresentedPixels()) /
-                                         static_cast<double>(run.screen->PresentCount());
+        state.counters["presented_px"] =
+            static_cast<double>(run.screen.PresentedPixels()) / static_cast<double>(run.screen.PresentCount());
     }
     StdFileSystem().RemoveFile(saver);
 }
@@ -168,7 +204,7 @@ void BM_ShowToFirstBackground(benchmark::State& state) {
         const auto t0 = Clock::now();
         run.ShowForm();
         best = std::min(best, Seconds(Clock::now() - t0));
-        if (run.form->Run()->BgTransition->Output().PixelAt(960, 540) == 0) state.SkipWithError("no background");
+        if (run.View().BgTransition().Output().PixelAt(960, 540) == 0) state.SkipWithError("no background");
     }
     photos.clear();
     photos.shrink_to_fit();

@@ -1,25 +1,47 @@
 #include "saver/f_saver.h"
 
-#include <algorithm>
+#include <utility>
 
+#include "config/user_overrides.h"
 #include "graphics/blit.h"
-#include "logo/logo_draw.h"
-#include "saver/logo_setup.h"
 #include "imaging/picture_settings.h"
+#include "package/package.h"
 #include "package/package_keys.h"
+#include "saver/logo_setup.h"
 
 namespace saver {
 
-TSaverForm::TSaverForm(const SaverServices& services)
-    : services_(services),
-      loop_(services.loop),
-      StartupTimer(loop_),
-      AudioTimer(loop_),
-      VideoTimer(loop_),
-      BgStepTimer(loop_),
-      FrameTimer(loop_),
-      BgDisplayTimer(loop_),
-      VideoRetryTimer(loop_) {
+// What the form keeps of a run for its start-up sequence, and what its parts share.
+struct TSaverForm::Run {
+    explicit Run(FileSystem& files) : Reader(files) {}
+
+    // The user's overrides where the user's key exists, for the parts that read them.
+    UserOverrides* UserKey() const { return UserOverridesExist ? Overrides.get() : nullptr; }
+
+    PackageReader Reader;
+    std::unique_ptr<UserOverrides> Overrides;
+    bool UserOverridesExist = false;
+    int32_t ScreenWidth = 0;
+    int32_t ScreenHeight = 0;
+    bool ImageScr = false;
+    bool VideoScr = false;
+    bool AudioEnabled = false;
+    bool StartupImageShown = true;
+    bool FirstStartupTick = true;
+    int32_t StartupDisplayTime = 0;  // ms, StartUpDisplayTime
+
+    // Filled by the start-up sequence and the slide show, shown by the frame loop.
+    TBgEffect BgTransition;
+    // Made by the logos' set-up, drawn by the frame loop.
+    LogoTable Logos;
+
+    // Last, so that they go first.
+    std::unique_ptr<FrameLoop> Frames;
+    std::unique_ptr<SlideShow> Slides;
+    std::unique_ptr<MediaShow> Media;
+};
+
+TSaverForm::TSaverForm(const SaverServices& services) : services_(services), loop_(services.loop), StartupTimer(loop_) {
     Purpose = smSaver;
     // The picture decoder's layout settings: fast, for a true-colour screen these
     // are replaced at the show.
@@ -27,24 +49,6 @@ TSaverForm::TSaverForm(const SaverServices& services)
 
     StartupTimer.SetEnabled(false);
     StartupTimer.SetOnTimer([this](TThreadedTimer&) { StartupTimerTimer(); });
-    AudioTimer.SetEnabled(false);
-    VideoTimer.SetEnabled(false);
-    BgStepTimer.SetEnabled(false);
-    BgStepTimer.SetInterval(25);
-    BgStepTimer.SetOnTimer([this](TScrTimer&) { BgStepTimerTimer(); });
-    FrameTimer.SetEnabled(false);
-    FrameTimer.SetInterval(25);
-    FrameTimer.SetOnTimer([this](TScrTimer&) { FrameTimerTimer(); });
-    BgDisplayTimer.SetEnabled(false);
-    BgDisplayTimer.SetOnTimer([this](TTimer&) { BgDisplayTimerTimer(); });
-    AudioTimer.SetOnTimer([this](TThreadedTimer&) { RunAudio(); });
-    VideoTimer.SetOnTimer([this](TThreadedTimer&) { VideoTimerTimer(); });
-    VideoRetryTimer.SetEnabled(false);
-    VideoRetryTimer.SetInterval(1000);
-    VideoRetryTimer.SetOnTimer([this](TTimer&) {
-        VideoRetryTimer.SetEnabled(false);
-        LoopVideo(MediaNotify::Successful);
-    });
 }
 
 TSaverForm::~TSaverForm() {
@@ -58,9 +62,9 @@ TSaverForm::~TSaverForm() {
 
 void TSaverForm::FormShow(Screen& screen) {
     showBox_ = &screen;
-    run_ = std::make_unique<SaverRun>(services_.files);
+    run_ = std::make_unique<Run>(services_.files);
     VideoPanel = screen.CreatePanel();
-    SaverRun& r = *run_;
+    Run& r = *run_;
 
     r.Reader.Open(services_.executablePath);
     r.Overrides = std::make_unique<UserOverrides>(services_.registry, r.Reader.SaverName);
@@ -68,20 +72,25 @@ void TSaverForm::FormShow(Screen& screen) {
 
     r.ScreenHeight = screen.Height();
     r.ScreenWidth = screen.Width();
-    r.FrameAreas.SetBounds(Rect(0, 0, r.ScreenWidth, r.ScreenHeight));
 
-    r.AudioNo = IntegerOf(r.Reader.PackageSettings, keys::AudioNo.Name());
+    const int32_t audioNo = IntegerOf(r.Reader.PackageSettings, keys::AudioNo.Name());
     r.VideoScr = r.Reader.IsTrue(keys::VideoScr.Name());
     r.ImageScr = r.Reader.IsTrue(keys::ImageScr.Name());
     r.AudioEnabled = r.Reader.IsTrue(keys::AudioEnabled.Name());
-    // Frames are composed only under logos; without them the background goes out as it is.
-    if (r.ImageScr) r.BackBuffer.SetSize(r.ScreenWidth, r.ScreenHeight);
+
+    // The parts, wired: the slide show tells the frame loop when a transition begins and ends.
+    r.Frames =
+        std::make_unique<FrameLoop>(loop_, screen, r.ScreenWidth, r.ScreenHeight, r.BgTransition, r.Logos, r.ImageScr);
+    r.Slides = std::make_unique<SlideShow>(loop_, r.Reader, JPEGImage, r.BgTransition, r.ScreenWidth, r.ScreenHeight,
+                                           *r.Frames);
+    r.Media = std::make_unique<MediaShow>(loop_, services_.media, services_.files, r.Reader, r.UserKey(), *VideoPanel,
+                                          r.ScreenWidth, r.ScreenHeight, r.AudioEnabled, audioNo);
 
     InitializeStartup();
 }
 
 void TSaverForm::InitializeStartup() {
-    SaverRun& r = *run_;
+    Run& r = *run_;
     const PackageReader& p = r.Reader;
 
     if (showBox_->ColorCount() == -1) {
@@ -90,8 +99,7 @@ void TSaverForm::InitializeStartup() {
         UseQualityPictureSettings(JPEGImage);
     }
 
-    r.BgTransition = std::make_unique<TBgEffect>();
-    TBgEffect& c = *r.BgTransition;
+    TBgEffect& c = r.BgTransition;
     c.SetHeight(r.ScreenHeight);
     c.SetWidth(r.ScreenWidth);
     Fill(c.Base(), 0x000000);
@@ -110,138 +118,67 @@ void TSaverForm::InitializeStartup() {
         return;
     }
 
-    BackgroundSlot& slot = r.BgSlots[kStartupSlot];
+    TBitmap picture;
     {
         TMemoryStream data;
         r.Reader.CopyBlob(keys::StartUpPointer.Name(), keys::StartUpPointer.LengthName(), data);
         JPEGImage.LoadFromData(&data);
-        slot.Picture = JPEGImage.Picture.Bitmap;
+        picture = JPEGImage.Picture.Bitmap;
     }
-    slot.Speed = IntegerOf(p.PackageSettings, keys::StartUpTransitionSpeed.Name());
-    slot.Pause = IntegerOf(p.PackageSettings, keys::StartUpDisplayTime.Name());
-    slot.Type = TransitionTypeOf(IntegerOf(p.PackageSettings, keys::StartUpTransitionType.Name()));
-    slot.PosX = 0;
-    slot.PosY = 0;
-    slot.Tiled = false;
-    slot.Moved = false;
-    slot.RowsStaggered = false;
+    const int32_t speed = IntegerOf(p.PackageSettings, keys::StartUpTransitionSpeed.Name());
+    // Kept here: it is the start-up timer's second interval, and no background's pause.
+    r.StartupDisplayTime = IntegerOf(p.PackageSettings, keys::StartUpDisplayTime.Name());
+    const int32_t type = TransitionTypeOf(IntegerOf(p.PackageSettings, keys::StartUpTransitionType.Name()));
 
-    r.CurrentSlot = kStartupSlot;
-    SetBgComponent();
     StartupTimer.SetInterval(1000);
-    // The start-up image is always placed at once, whatever its slot's type.
-    c.SetEffectType(1);
-    BgStepTimer.SetEnabled(c.Step());
+    r.Slides->PlaceStartupImage(std::move(picture), speed, type);
     StartupTimer.SetEnabled(true);
-    PrefetchFirstBackground();
-}
-
-void TSaverForm::PrefetchFirstBackground() {
-    SaverRun& r = *run_;
-    const PackageReader& p = r.Reader;
-    // Only a guess at what the show will need: what fails here fails again, and is
-    // reported, where the show reads it.
-    try {
-        if (!p.IsTrue(keys::BgEnabled.Name()) || IntegerOf(p.PackageSettings, keys::BgImgCount.Name()) <= 0) return;
-        BackgroundSlot& slot = r.BgSlots[0];
-        slot.BlobOffset = IntegerOf(p.PackageIndex, keys::BgPointer.Name(0));
-        slot.BlobLength = IntegerOf(p.PackageIndex, keys::BgPointer.LengthName(0));
-        slot.HasPlace = true;
-    } catch (const Exception&) {
-        return;
-    }
-    RequestPicture(0);
+    r.Slides->PrefetchFirstBackground();
 }
 
 void TSaverForm::StartupTimerTimer() {
-    SaverRun& r = *run_;
+    Run& r = *run_;
     if (r.StartupImageShown && r.FirstStartupTick) {
-        showBox_->Present(r.BgTransition->Output());
-        StartupTimer.SetInterval(static_cast<uint16_t>(r.BgSlots[kStartupSlot].Pause));
+        showBox_->Present(r.BgTransition.Output());
+        StartupTimer.SetInterval(static_cast<uint16_t>(r.StartupDisplayTime));
         r.FirstStartupTick = false;
         return;
     }
     StartupTimer.SetEnabled(false);
-    InitializeBg();
-    if (r.AudioEnabled) RunAudio();
+    r.Slides->InitializeBg(r.UserKey(), r.StartupImageShown);
+    if (r.AudioEnabled) r.Media->RunAudio();
     if (r.ImageScr) InitializeLogo();
-    if (r.VideoScr) InitializeVideo();
-    r.FrameStart = loop_.Time().Now();
-    // With logos the frame loop never rests, but only ticks and posted work change
-    // what a frame shows: a moment after none of them is left out.
-    FrameTimer.SetSkipWhenIdle(r.ImageScr && r.Logos.NumberOfLogos > 0);
-    FrameTimer.SetEnabled(true);
+    if (r.VideoScr) r.Media->InitializeVideo();
+    r.Frames->Start();
 }
 
 void TSaverForm::InitializeLogo() {
-    SaverRun& r = *run_;
+    Run& r = *run_;
     InitializeLogos(r.Logos, r.Reader, *r.Overrides, JPEGImage, loop_, r.ScreenWidth, r.ScreenHeight);
 }
 
-void TSaverForm::FrameTimerTimer() {
-    SaverRun& r = *run_;
-    ChangedAreas& areas = r.FrameAreas;
-    areas.Clear();
-    areas.Add(r.BgTransition->TakeChanged());
-    if (r.ImageScr) r.LogoAreas.Collect(r.Logos, areas);
-    // The first frame replaces what the start-up phase left on the screen.
-    if (r.WholeFrame) {
-        r.WholeFrame = false;
-        areas.AddAll();
-    }
-    if (areas.Empty()) {
-        // Only a transition can change a show without logos; the next one wakes it.
-        const bool logos = r.ImageScr && r.Logos.NumberOfLogos > 0;
-        if (!logos && !BgStepTimer.Enabled()) {
-            FrameTimer.SetEnabled(false);
-            r.FrameResting = true;
-        }
-        return;
-    }
-    const TBitmap& background = r.BgTransition->Output();
-    // Without logos nothing is drawn over the background: it goes out as it is.
-    if (!r.ImageScr) {
-        showBox_->Present(background, areas.Areas(), areas.Count());
-        return;
-    }
-    for (int i = 0; i < areas.Count(); ++i) {
-        const TRect& a = areas[i];
-        BitBlt(r.BackBuffer, a.Left, a.Top, a.Width(), a.Height(), &background, a.Left, a.Top, RasterOp::SrcCopy);
-        DrawLogos(r.Logos, r.BackBuffer, a);
-    }
-    showBox_->Present(r.BackBuffer, areas.Areas(), areas.Count());
-}
-
-void TSaverForm::WakeFrameLoop() {
-    SaverRun& r = *run_;
-    if (!r.FrameResting) return;
-    r.FrameResting = false;
-    // The next moment of the rhythm after now: the frame that would have come now
-    // ran before the transition began, and saw nothing.
-    const Millis interval = std::max<Millis>(FrameTimer.Interval(), 1);
-    const Millis now = loop_.Time().Now();
-    FrameTimer.EnableFrom(r.FrameStart + ((now - r.FrameStart) / interval + 1) * interval);
-}
-
 void TSaverForm::FormDestroy() {
-    // The timers stop first: nothing of the run may tick while it is taken apart.
     StartupTimer.SetEnabled(false);
-    BgStepTimer.SetEnabled(false);
-    FrameTimer.SetEnabled(false);
-    BgDisplayTimer.SetEnabled(false);
-    VideoTimer.SetEnabled(false);
-    VideoRetryTimer.SetEnabled(false);
     if (!run_) return;
-    SaverRun& r = *run_;
-    AudioTimer.SetEnabled(false);
-    r.BgDecoder.reset();
-    r.AudioPlayer.reset();
+    Run& r = *run_;
+    // The timers stop first: nothing of the run may tick while it is taken apart.
+    if (r.Slides) r.Slides->Stop();
+    if (r.Frames) r.Frames->Stop();
+    if (r.Media) r.Media->Stop();
+    if (r.Slides) r.Slides->EndDecoding();
+    if (r.Media) r.Media->ReleaseAudio();
     r.Reader.Close();
     r.Logos.Clear();
-    r.VideoPlayer.reset();
-    RemoveMediaFiles();
+    if (r.Media) r.Media->ReleaseVideo();
     run_.reset();
 }
+
+const TBgEffect* TSaverForm::BgTransition() const { return run_ ? &run_->BgTransition : nullptr; }
+const LogoTable* TSaverForm::Logos() const { return run_ ? &run_->Logos : nullptr; }
+const SlideShow* TSaverForm::Slides() const { return run_ ? run_->Slides.get() : nullptr; }
+const FrameLoop* TSaverForm::Frames() const { return run_ ? run_->Frames.get() : nullptr; }
+const MediaShow* TSaverForm::Media() const { return run_ ? run_->Media.get() : nullptr; }
+FrameLoop* TSaverForm::Frames() { return run_ ? run_->Frames.get() : nullptr; }
 
 std::unique_ptr<SaverFormHost> CreateSaverForm(SaverServices& services) {
     return std::make_unique<TSaverForm>(services);

@@ -1,32 +1,88 @@
-// The background slide show of the saver form: the pictures' settings and places
-// read into their slots, then the pictures shown one after the other, each through
-// its own transition and pause, and each decoded while the one before it pauses.
+#include "saver/slide_show.h"
+
 #include <algorithm>
-#include <cstdint>
 #include <new>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "base/integer.h"
 #include "graphics/stretch.h"
 #include "package/package_keys.h"
-#include "saver/f_saver.h"
-#include "transitions/bgeffect.h"
 
 namespace saver {
 
-void TSaverForm::SetBgComponent() {
-    SaverRun& r = *run_;
-    TBgEffect& c = *r.BgTransition;
-    if (r.CurrentSlot != kStartupSlot) HoldPictures(r.CurrentSlot);
-    const BackgroundSlot& slot = r.BgSlots[r.CurrentSlot];
-    if (r.BgStretch) {
+SlideShow::SlideShow(EventLoop& loop, PackageReader& reader, const TJPEGImage& jpeg, TBgEffect& transition,
+                     int32_t width, int32_t height, FrameLoop& frames)
+    : loop_(loop),
+      reader_(reader),
+      jpeg_(jpeg),
+      transition_(transition),
+      width_(width),
+      height_(height),
+      frames_(frames),
+      bgStepTimer_(loop),
+      bgDisplayTimer_(loop) {
+    bgStepTimer_.SetEnabled(false);
+    bgStepTimer_.SetInterval(25);
+    bgStepTimer_.SetOnTimer([this](TScrTimer&) { BgStepTimerTimer(); });
+    bgDisplayTimer_.SetEnabled(false);
+    bgDisplayTimer_.SetOnTimer([this](TTimer&) { BgDisplayTimerTimer(); });
+}
+
+void SlideShow::PlaceStartupImage(TBitmap picture, int32_t speed, int32_t type) {
+    BackgroundSlot& slot = slots_[kStartupSlot];
+    slot.Picture = std::move(picture);
+    slot.Speed = speed;
+    slot.Type = type;
+    slot.PosX = 0;
+    slot.PosY = 0;
+    slot.Tiled = false;
+    slot.Moved = false;
+    slot.RowsStaggered = false;
+
+    currentSlot_ = kStartupSlot;
+    SetBgComponent();
+    // The start-up image is always placed at once, whatever its slot's type.
+    transition_.SetEffectType(1);
+    const bool more = transition_.Step();
+    bgStepTimer_.SetEnabled(more);
+    if (more) frames_.TransitionBegins();
+}
+
+void SlideShow::PrefetchFirstBackground() {
+    const PackageReader& p = reader_;
+    // Only a guess at what the show will need: what fails here fails again, and is
+    // reported, where the show reads it.
+    try {
+        if (!p.IsTrue(keys::BgEnabled.Name()) || IntegerOf(p.PackageSettings, keys::BgImgCount.Name()) <= 0) return;
+        BackgroundSlot& slot = slots_[0];
+        slot.BlobOffset = IntegerOf(p.PackageIndex, keys::BgPointer.Name(0));
+        slot.BlobLength = IntegerOf(p.PackageIndex, keys::BgPointer.LengthName(0));
+        slot.HasPlace = true;
+    } catch (const Exception&) {
+        return;
+    }
+    RequestPicture(0);
+}
+
+void SlideShow::Stop() {
+    bgStepTimer_.SetEnabled(false);
+    bgDisplayTimer_.SetEnabled(false);
+}
+
+void SlideShow::EndDecoding() { decoder_.reset(); }
+
+void SlideShow::SetBgComponent() {
+    TBgEffect& c = transition_;
+    if (currentSlot_ != kStartupSlot) HoldPictures(currentSlot_);
+    const BackgroundSlot& slot = slots_[currentSlot_];
+    if (bgStretch_) {
         c.SetPosX(0);
         c.SetPosY(0);
         c.SetEffectType(slot.Type);
         try {
-            c.Source().Resize(r.ScreenWidth, r.ScreenHeight);
-            StretchDraw(c.Source(), Rect(0, 0, r.ScreenWidth, r.ScreenHeight), slot.Picture);
+            c.Source().Resize(width_, height_);
+            StretchDraw(c.Source(), Rect(0, 0, width_, height_), slot.Picture);
         } catch (const EOutOfResources&) {
             c.Source() = TBitmap();  // as a picture that cannot be had
         }
@@ -34,8 +90,8 @@ void TSaverForm::SetBgComponent() {
     }
     // The offsets are package integers: doubled and added, they wrap at 32 bits
     // instead of overflowing.
-    c.SetPosX(Wrap32(int64_t{r.ScreenWidth / 2} - slot.Picture.Width() / 2 + 2 * int64_t{slot.PosX}));
-    c.SetPosY(Wrap32(int64_t{r.ScreenHeight / 2} - slot.Picture.Height() / 2 + 2 * int64_t{slot.PosY}));
+    c.SetPosX(Wrap32(int64_t{width_ / 2} - slot.Picture.Width() / 2 + 2 * int64_t{slot.PosX}));
+    c.SetPosY(Wrap32(int64_t{height_ / 2} - slot.Picture.Height() / 2 + 2 * int64_t{slot.PosY}));
     c.SetEffectType(slot.Type);
     if (IsBlockFill(slot.Type)) {
         c.SetStepX(slot.BlockWidth);
@@ -52,9 +108,9 @@ void TSaverForm::SetBgComponent() {
     try {
         // With three pictures or more no later turn needs this one before it is
         // decoded again: a picture decoded ready to draw moves in instead of a copy.
-        const int32_t n = r.CurrentSlot;
+        const int32_t n = currentSlot_;
         if (n != kStartupSlot && NextSlot(NextSlot(n)) != n && slot.Picture.Format() == PixelFormat::pf32bit) {
-            BackgroundSlot& held = r.BgSlots[n];
+            BackgroundSlot& held = slots_[n];
             c.Source() = std::move(held.Picture);
             held.Picture = TBitmap();  // a moved-from bitmap keeps its sizes
             held.Decoded = false;
@@ -66,20 +122,20 @@ void TSaverForm::SetBgComponent() {
     }
 }
 
-int32_t TSaverForm::NextSlot(int32_t n) const {
-    const SaverRun& r = *run_;
-    if (n == kStartupSlot || n + 1 >= r.BgImgCount) return 0;
+int32_t SlideShow::NextSlot(int32_t n) const {
+    if (n == kStartupSlot || n + 1 >= bgImgCount_) return 0;
     return n + 1;
 }
 
-std::vector<uint8_t> TSaverForm::BlobOf(const BackgroundSlot& slot) {
+std::vector<uint8_t> SlideShow::BlobOf(const BackgroundSlot& slot) {
     if (!slot.HasPlace) return {};
     try {
         TMemoryStream data;
-        const TStream* file = run_->Reader.PackageStream.get();
+        const TStream* file = reader_.PackageStream.get();
         if (file && slot.BlobOffset >= 0 && slot.BlobLength > 0 && slot.BlobOffset < file->Size())
-            data.Bytes().reserve(static_cast<size_t>(std::min<int64_t>(slot.BlobLength, file->Size() - slot.BlobOffset)));
-        run_->Reader.CopyBlob(slot.BlobOffset, slot.BlobLength, data);
+            data.Bytes().reserve(
+                static_cast<size_t>(std::min<int64_t>(slot.BlobLength, file->Size() - slot.BlobOffset)));
+        reader_.CopyBlob(slot.BlobOffset, slot.BlobLength, data);
         return std::move(data.Bytes());
     } catch (const Exception&) {
     } catch (const std::bad_alloc&) {
@@ -87,53 +143,49 @@ std::vector<uint8_t> TSaverForm::BlobOf(const BackgroundSlot& slot) {
     return {};
 }
 
-void TSaverForm::PrepareSlot(int32_t n) {
-    SaverRun& r = *run_;
-    if (n < 0 || n >= r.BgImgCount || r.BgSlots[n].Decoded) return;
-    if (r.BgDecoder && r.BgDecoder->Pending() == n) return;
+void SlideShow::PrepareSlot(int32_t n) {
+    if (n < 0 || n >= bgImgCount_ || slots_[n].Decoded) return;
+    if (decoder_ && decoder_->Pending() == n) return;
     RequestPicture(n);
 }
 
-void TSaverForm::RequestPicture(int32_t n) {
-    SaverRun& r = *run_;
-    if (!r.BgDecoder) r.BgDecoder = std::make_unique<BackgroundDecoder>(loop_.Time());
-    JpegSettings settings = JPEGImage.Settings();
+void SlideShow::RequestPicture(int32_t n) {
+    if (!decoder_) decoder_ = std::make_unique<BackgroundDecoder>(loop_.Time());
+    JpegSettings settings = jpeg_.Settings();
     settings.Wide = true;  // full colour comes out as the transition draws it
-    r.BgDecoder->Request(n, BlobOf(r.BgSlots[n]), settings);
+    decoder_->Request(n, BlobOf(slots_[n]), settings);
 }
 
-void TSaverForm::HoldPictures(int32_t n) {
-    SaverRun& r = *run_;
-    BackgroundSlot& slot = r.BgSlots[n];
+void SlideShow::HoldPictures(int32_t n) {
+    BackgroundSlot& slot = slots_[n];
     if (!slot.Decoded) {
         // Not on its way yet (the first picture without a start-up image): decoded
         // now; on its way: taken, after waiting for the worker if it is not done.
         PrepareSlot(n);
-        slot.Picture = r.BgDecoder->Take();
+        slot.Picture = decoder_->Take();
         slot.Decoded = true;
     }
     const int32_t next = NextSlot(n);
-    for (int32_t i = 0; i < r.BgImgCount; ++i) {
-        if (i == n || i == next || !r.BgSlots[i].Decoded) continue;
-        r.BgSlots[i].Picture = TBitmap();
-        r.BgSlots[i].Decoded = false;
+    for (int32_t i = 0; i < bgImgCount_; ++i) {
+        if (i == n || i == next || !slots_[i].Decoded) continue;
+        slots_[i].Picture = TBitmap();
+        slots_[i].Decoded = false;
     }
-    r.BgSlots[kStartupSlot].Picture = TBitmap();  // off the screen from now on
+    slots_[kStartupSlot].Picture = TBitmap();  // off the screen from now on
 }
 
-void TSaverForm::InitializeBg() {
-    SaverRun& r = *run_;
-    PackageReader& p = r.Reader;
+void SlideShow::InitializeBg(UserOverrides* overrides, bool startupImageShown) {
+    const PackageReader& p = reader_;
     const TStringList& settings = p.PackageSettings;
 
-    r.BgImgCount = IntegerOf(settings, keys::BgImgCount.Name());
+    bgImgCount_ = IntegerOf(settings, keys::BgImgCount.Name());
     if (!p.IsTrue(keys::BgEnabled.Name())) return;
     // More pictures than slots are cut to the table; none at all means no show.
-    r.BgImgCount = std::min(r.BgImgCount, kMaxBackgrounds);
-    if (r.BgImgCount <= 0) return;
+    bgImgCount_ = std::min(bgImgCount_, kMaxBackgrounds);
+    if (bgImgCount_ <= 0) return;
 
-    for (int n = 0; n < r.BgImgCount; ++n) {
-        BackgroundSlot& slot = r.BgSlots[n];
+    for (int n = 0; n < bgImgCount_; ++n) {
+        BackgroundSlot& slot = slots_[n];
         slot.Speed = IntegerOf(settings, keys::BgImgSpeed.Name(n));
         slot.Pause = IntegerOf(settings, keys::BgImgTrnTime.Name(n));
         slot.Type = TransitionTypeOf(IntegerOf(settings, keys::BgTranstype.Name(n)));
@@ -163,25 +215,23 @@ void TSaverForm::InitializeBg() {
         slot.Decoded = false;
     }
 
-    if (r.UserOverridesExist) r.BgStretch = r.Overrides->BgFullScreen(false);
+    if (overrides) bgStretch_ = overrides->BgFullScreen(false);
 
-    r.CurrentSlot = 0;
-    if (r.StartupImageShown) BgDisplayTimerTimer();
+    currentSlot_ = 0;
+    if (startupImageShown) BgDisplayTimerTimer();
     else ShowFirstBgImage();
 }
 
-void TSaverForm::ShowFirstBgImage() {
-    SaverRun& r = *run_;
+void SlideShow::ShowFirstBgImage() {
     SetBgComponent();
-    r.BgTransition->SetEffectType(1);
-    BgDisplayTimer.SetInterval(static_cast<uint32_t>(r.BgSlots[r.CurrentSlot].Pause));
-    if (r.BgImgCount != 1) ++r.CurrentSlot;
+    transition_.SetEffectType(1);
+    bgDisplayTimer_.SetInterval(static_cast<uint32_t>(slots_[currentSlot_].Pause));
+    if (bgImgCount_ != 1) ++currentSlot_;
     BgStepTimerTimer();
 }
 
-void TSaverForm::BgStepTimerTimer() {
-    SaverRun& r = *run_;
-    TBgEffect& c = *r.BgTransition;
+void SlideShow::BgStepTimerTimer() {
+    TBgEffect& c = transition_;
     bool more;
     try {
         more = c.Step();
@@ -191,23 +241,23 @@ void TSaverForm::BgStepTimerTimer() {
         c.Source() = TBitmap();
         more = c.Step();
     }
-    BgStepTimer.SetEnabled(more);
-    BgDisplayTimer.SetEnabled(!BgStepTimer.Enabled());
+    bgStepTimer_.SetEnabled(more);
+    if (!more) frames_.TransitionEnds();
+    bgDisplayTimer_.SetEnabled(!bgStepTimer_.Enabled());
     // The pause begins: the next picture is decoded meanwhile.
-    if (!more) PrepareSlot(r.CurrentSlot);
+    if (!more) PrepareSlot(currentSlot_);
 }
 
-void TSaverForm::BgDisplayTimerTimer() {
-    SaverRun& r = *run_;
-    BgDisplayTimer.SetEnabled(false);
+void SlideShow::BgDisplayTimerTimer() {
+    bgDisplayTimer_.SetEnabled(false);
     SetBgComponent();
-    const BackgroundSlot& slot = r.BgSlots[r.CurrentSlot];
-    BgDisplayTimer.SetInterval(static_cast<uint32_t>(slot.Pause));
-    BgStepTimer.SetInterval(slot.Speed);
-    ++r.CurrentSlot;
-    if (r.CurrentSlot == r.BgImgCount) r.CurrentSlot = 0;
-    BgStepTimer.SetEnabled(true);
-    WakeFrameLoop();
+    const BackgroundSlot& slot = slots_[currentSlot_];
+    bgDisplayTimer_.SetInterval(static_cast<uint32_t>(slot.Pause));
+    bgStepTimer_.SetInterval(slot.Speed);
+    ++currentSlot_;
+    if (currentSlot_ == bgImgCount_) currentSlot_ = 0;
+    bgStepTimer_.SetEnabled(true);
+    frames_.TransitionBegins();
 }
 
 }  // namespace saver

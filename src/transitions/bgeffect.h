@@ -14,9 +14,7 @@ namespace saver {
 // The type number of a transition as a package stores it: the value plus 1, wrapping
 // at 32 bits instead of overflowing (the largest value gives a type outside 1 to 39,
 // which never ends, as any other).
-constexpr int32_t TransitionTypeOf(int32_t stored) {
-    return static_cast<int32_t>(static_cast<uint32_t>(stored) + 1u);
-}
+constexpr int32_t TransitionTypeOf(int32_t stored) { return static_cast<int32_t>(static_cast<uint32_t>(stored) + 1u); }
 
 // The block fills, which take their block size as their steps.
 constexpr bool IsBlockFill(int type) { return type >= 29 && type <= 32; }
@@ -33,7 +31,7 @@ public:
     int StepY() const { return s_.StepY; }
     void SetStepY(int v) { s_.StepY = v; }
     int Width() const { return s_.Width; }
-    void SetWidth(int v);   // also sizes Base, Output and Composed
+    void SetWidth(int v);  // also sizes Base, Output and Composed
     int Height() const { return s_.Height; }
     void SetHeight(int v);  // likewise
     bool Tiled() const { return s_.Tiled; }
@@ -58,6 +56,7 @@ public:
     // Paint Base through the reference just returned, before the next Step: taking it
     // tells the component that all of Base may change.
     TBitmap& Source() { return s_.Source; }
+    const TBitmap& Source() const { return s_.Source; }
     TBitmap& Base();
     const TBitmap& Output() const { return s_.Output; }
     // The part of Output (area coordinates) that may differ from what it was at the

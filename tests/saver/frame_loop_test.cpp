@@ -39,11 +39,11 @@ BackgroundCase Bg(uint32_t seed, int type, int speed, int pause) {
 
 // The frame composed whole from the run's state, as the loop composed every frame
 // before it learned to compose only what changed.
-TBitmap WholeFrame(ShowRun& s) {
-    SaverRun& r = *s.form->Run();
-    TBitmap frame(r.ScreenWidth, r.ScreenHeight);
-    Draw(frame, 0, 0, r.BgTransition->Output(), RasterOp::SrcCopy);
-    if (r.ImageScr) DrawLogos(r.Logos, frame);
+TBitmap WholeFrame(const ShowRun& s) {
+    const SaverRunView run = s.View();
+    TBitmap frame(s.screen->Width(), s.screen->Height());
+    Draw(frame, 0, 0, run.BgTransition().Output(), RasterOp::SrcCopy);
+    if (run.Frames().WithLogos()) DrawLogos(run.Logos(), frame);
     return frame;
 }
 
@@ -53,8 +53,8 @@ TBitmap WholeFrame(ShowRun& s) {
     int frames = 0;
     for (Millis t = 0; t <= until; t += step) {
         s.At(t);
-        if (!s.form->FrameTimer.Enabled()) continue;
-        s.form->FrameTimerTimer();
+        if (!s.View().Frames().FrameTimer().Enabled()) continue;
+        s.Frame();
         ++frames;
         ::testing::AssertionResult same = SamePixels(s.Screen(), WholeFrame(s));
         if (!same) return same << " at " << t << " ms";
@@ -81,7 +81,7 @@ TEST(FrameLoop, AStillPicturePresentsNothing) {
     s.At(10000);
     EXPECT_EQ(s.screen->PresentCount(), wiped);
     EXPECT_TRUE(SamePixels(s.Screen(), WholeFrame(s)));
-    EXPECT_FALSE(s.form->FrameTimer.Enabled()) << "the frame loop rests";
+    EXPECT_FALSE(s.View().Frames().FrameTimer().Enabled()) << "the frame loop rests";
 }
 
 // A show without logos rests between its transitions and takes up the rhythm of its
@@ -98,7 +98,7 @@ TEST(FrameLoop, RestsBetweenTransitionsInItsRhythm) {
             s.At(t);
             // Without rest: a loop that is woken at once whenever it rests, in its
             // rhythm, presents what the loop that never rests presents.
-            if (!rest && s.form->Run() && s.form->Run()->FrameResting) s.form->WakeFrameLoop();
+            if (!rest && s.View().Running() && s.View().Frames().Resting()) s.WakeFrameLoop();
             if (s.screen->PresentCount() != before) {
                 frames.push_back(t);
                 middle.push_back(s.ScreenAt(60, 45));

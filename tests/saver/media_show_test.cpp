@@ -59,8 +59,8 @@ TEST(Audio, PauseKeepsTheLowSixteenBits) {
     AddTracks(s, {{SilentWav(500), 70}});
     s.Show();
     s.At(600);
-    EXPECT_TRUE(s.form->AudioTimer.Enabled());
-    EXPECT_EQ(s.form->AudioTimer.Interval(), 4564);
+    EXPECT_TRUE(s.View().Media().AudioTimer().Enabled());
+    EXPECT_EQ(s.View().Media().AudioTimer().Interval(), 4564);
     s.At(500 + 4564 - 1);
     EXPECT_EQ(PlayTimes(s.media).size(), 1u);
     s.At(500 + 4564);
@@ -74,7 +74,7 @@ TEST(Audio, MutedBeforeTheShowPlaysNothing) {
     s.Show();
     s.At(60000);
     EXPECT_TRUE(s.media.Calls().empty());
-    EXPECT_FALSE(s.form->AudioTimer.Enabled());
+    EXPECT_FALSE(s.View().Media().AudioTimer().Enabled());
 }
 
 TEST(Audio, MutedDuringTheShowHoldsTheNextTrack) {
@@ -87,7 +87,7 @@ TEST(Audio, MutedDuringTheShowHoldsTheNextTrack) {
     s.registry.SetInteger(key, "AudioMute", 1);
     s.At(20000);
     EXPECT_EQ(PlayTimes(s.media), std::vector<Millis>{0}) << "the current track ends, no next one";
-    EXPECT_TRUE(s.form->AudioTimer.Enabled()) << "the pause timer keeps asking";
+    EXPECT_TRUE(s.View().Media().AudioTimer().Enabled()) << "the pause timer keeps asking";
     s.registry.SetInteger(key, "AudioMute", 0);
     s.At(30000);
     // The timer asks every 1100 ms from the end at 1000: the first moment after 20000.
@@ -158,7 +158,7 @@ TEST(Video, StillWindowStaysAtItsStartPosition) {
     AddVideo(s, 0, 0, 0, 5, 5, 20);
     s.Show(1024, 768);
     ASSERT_TRUE(s.Errors().empty()) << s.Errors()[0];
-    const TPanel& p = *s.form->VideoPanel;
+    const TPanel& p = s.View().VideoPanel();
     EXPECT_TRUE(p.Visible());
     EXPECT_EQ(p.Left(), 352);
     EXPECT_EQ(p.Top(), 264);
@@ -167,14 +167,14 @@ TEST(Video, StillWindowStaysAtItsStartPosition) {
     s.At(10000);
     EXPECT_EQ(p.Left(), 352);
     EXPECT_EQ(p.Top(), 264);
-    EXPECT_FALSE(s.form->VideoTimer.Enabled());
+    EXPECT_FALSE(s.View().Media().VideoTimer().Enabled());
 }
 
 TEST(Video, BounceJumpsToItsFirstPositionAtTheFirstTick) {
     ShowRun s;
     AddVideo(s, 1, 0, 0, 5, 5, 40);
     s.Show(1024, 768);
-    const TPanel& p = *s.form->VideoPanel;
+    const TPanel& p = s.View().VideoPanel();
     s.At(39);
     EXPECT_EQ(p.Left(), 352);
     s.At(40);
@@ -190,23 +190,23 @@ TEST(Video, MotionSetUp) {
         ShowRun s;
         AddVideo(s, 2, 50, 50, 1, 1, 40);
         s.Show(1024, 768);
-        EXPECT_FLOAT_EQ(s.form->Run()->VideoMotion.Orbit.RadiusX, 150);
-        EXPECT_FLOAT_EQ(s.form->Run()->VideoMotion.Orbit.RadiusY, 150);
+        EXPECT_FLOAT_EQ(s.View().Media().VideoMotion().Orbit.RadiusX, 150);
+        EXPECT_FLOAT_EQ(s.View().Media().VideoMotion().Orbit.RadiusY, 150);
     }
     {
         ShowRun s;
         AddVideo(s, 4, 0, 0, 15, 25, 40);
         s.Show(1024, 768);
-        EXPECT_FLOAT_EQ(s.form->Run()->VideoMotion.Figure.FrequencyY, 1.5f);
-        EXPECT_FLOAT_EQ(s.form->Run()->VideoMotion.Figure.FrequencyX, 2.5f);
+        EXPECT_FLOAT_EQ(s.View().Media().VideoMotion().Figure.FrequencyY, 1.5f);
+        EXPECT_FLOAT_EQ(s.View().Media().VideoMotion().Figure.FrequencyX, 2.5f);
     }
     {
         ShowRun s;
         AddVideo(s, 7, 0, 0, 5, 5, 40);
         s.Show(1024, 768);
         s.At(40);
-        EXPECT_EQ(s.form->VideoPanel->Left(), 0);
-        EXPECT_EQ(s.form->VideoPanel->Top(), 0);
+        EXPECT_EQ(s.View().VideoPanel().Left(), 0);
+        EXPECT_EQ(s.View().VideoPanel().Top(), 0);
     }
 }
 
@@ -215,11 +215,11 @@ TEST(Video, UserSpeedSetsTheTickInterval) {
     s.registry.SetInteger("\\Software\\ScreenSaver\\Test", "Option8Logo0", 50);
     AddVideo(s, 1, 0, 0, 5, 5, 70000);
     s.Show(1024, 768);
-    EXPECT_EQ(s.form->VideoTimer.Interval(), 50);
+    EXPECT_EQ(s.View().Media().VideoTimer().Interval(), 50);
     ShowRun t;
     AddVideo(t, 1, 0, 0, 5, 5, 70000);
     t.Show(1024, 768);
-    EXPECT_EQ(t.form->VideoTimer.Interval(), 4464);
+    EXPECT_EQ(t.View().Media().VideoTimer().Interval(), 4464);
 }
 
 TEST(Video, LoopsAndRetriesAFailingPlayAfterAPause) {

@@ -54,10 +54,10 @@ public:
     // Writes the package and shows the form at virtual time 0.
     void Show(int width = 64, int height = 48, int colorCount = -1);
     void At(Millis t) { loop.AdvanceTo(t); }
-    TBgEffect& Transition() { return *form->Run()->BgTransition; }
+    const TBgEffect& Transition() const { return View().BgTransition(); }
     const TBitmap& Screen() const { return screen->Image(); }
     Pixel ScreenAt(int x, int y) const { return screen->Image().PixelAt(x, y); }
-    Pixel OutputAt(int x, int y) { return Transition().Output().PixelAt(x, y); }
+    Pixel OutputAt(int x, int y) const { return Transition().Output().PixelAt(x, y); }
     std::vector<std::string> Errors() const { return loop.ErrorsShown(); }
     // Files the run left in the user's temporary folder.
     std::string TempFiles() const { return TempDir::List(temp.Path()); }

@@ -135,18 +135,18 @@ TEST(Show, OnePictureRepeatsOntoItself) {
     only.speed = 10;
     s.AddBackgrounds({only});
     s.Show();
-    EXPECT_FALSE(s.form->BgStepTimer.Enabled());
+    EXPECT_FALSE(s.View().Slides().BgStepTimer().Enabled());
     s.At(300);
     // Its own transition has begun again: the step timer runs, the pause does not.
-    EXPECT_TRUE(s.form->BgStepTimer.Enabled());
-    EXPECT_FALSE(s.form->BgDisplayTimer.Enabled());
+    EXPECT_TRUE(s.View().Slides().BgStepTimer().Enabled());
+    EXPECT_FALSE(s.View().Slides().BgDisplayTimer().Enabled());
     s.At(379);
-    EXPECT_TRUE(s.form->BgStepTimer.Enabled());
+    EXPECT_TRUE(s.View().Slides().BgStepTimer().Enabled());
     s.At(380);  // nine frames, 10 ms apart
-    EXPECT_FALSE(s.form->BgStepTimer.Enabled());
-    EXPECT_TRUE(s.form->BgDisplayTimer.Enabled());
+    EXPECT_FALSE(s.View().Slides().BgStepTimer().Enabled());
+    EXPECT_TRUE(s.View().Slides().BgDisplayTimer().Enabled());
     EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kRed));
-    EXPECT_EQ(s.form->Run()->CurrentSlot, 0);
+    EXPECT_EQ(s.View().Slides().CurrentSlot(), 0);
 }
 
 TEST(Show, PauseOfZeroStaysForEver) {
@@ -165,7 +165,7 @@ TEST(Show, OutOfRangeTypeStaysOnThePictureBefore) {
     s.Show();
     s.At(60000);
     EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kRed));
-    EXPECT_TRUE(s.form->BgStepTimer.Enabled()) << "its timer keeps running";
+    EXPECT_TRUE(s.View().Slides().BgStepTimer().Enabled()) << "its timer keeps running";
 }
 
 TEST(Show, PlacementFromTheCentre) {
@@ -209,7 +209,7 @@ TEST(Show, ColourStepsAndModesComeFromTheSlot) {
     second.hv = true;
     s.AddBackgrounds({first, second});
     s.Show();
-    TBgEffect& c = s.Transition();
+    const TBgEffect& c = s.Transition();
     EXPECT_EQ(c.BgColor(), 0x0000802Cu) << "red 300 keeps its low 8 bits: 44";
     EXPECT_EQ(c.StepX(), 8);
     EXPECT_EQ(c.StepY(), 6);
@@ -245,7 +245,7 @@ TEST(Show, UserKeyWithoutBgFullScreenIsNotStretched) {
     s.AddBackgrounds({Bg(kRed)});
     s.Show();
     EXPECT_TRUE(s.Errors().empty());
-    EXPECT_FALSE(s.form->Run()->BgStretch);
+    EXPECT_FALSE(s.View().Slides().BgStretch());
     EXPECT_EQ(s.Transition().PosX(), 16);
     EXPECT_EQ(s.OutputAt(0, 0), 0u);
 }
@@ -271,7 +271,7 @@ TEST(Show, PictureThatCannotBeHadKeepsItsTurn) {
         EXPECT_TRUE(s.Errors().empty());
         EXPECT_TRUE(s.Transition().Source().Empty()) << "slot 1 came in with nothing";
         EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kRed)) << "the empty slot brings nothing new";
-        EXPECT_EQ(s.form->Run()->CurrentSlot, 2);
+        EXPECT_EQ(s.View().Slides().CurrentSlot(), 2);
         s.At(2500);
         EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kBlue));
     }
@@ -280,9 +280,9 @@ TEST(Show, PictureThatCannotBeHadKeepsItsTurn) {
 // The background pictures that are decoded at this moment.
 std::string DecodedSlots(ShowRun& s) {
     std::string held;
-    const SaverRun& r = *s.form->Run();
-    for (int n = 0; n < r.BgImgCount; ++n)
-        if (!r.BgSlots[n].Picture.Empty()) held += std::to_string(n);
+    const SlideShow& r = s.View().Slides();
+    for (int n = 0; n < r.BgImgCount(); ++n)
+        if (!r.BgSlots()[n].Picture.Empty()) held += std::to_string(n);
     return held;
 }
 
@@ -294,15 +294,15 @@ TEST(Show, APictureIsDecodedWhileTheOneBeforeItPauses) {
     for (Pixel color : colors) backgrounds.push_back(Bg(color, 300, 2));  // wipes
     s.AddBackgrounds(backgrounds);
     s.Show();
-    const SaverRun& r = *s.form->Run();
+    const SlideShow& r = s.View().Slides();
     EXPECT_EQ(DecodedSlots(s), "") << "only the first picture is decoded at the start, and it is in the transition";
     EXPECT_EQ(s.Transition().Source().Width(), 32);
-    EXPECT_EQ(r.BgDecoder->Pending(), 1) << "its pause began at once: the next one is on its way";
+    EXPECT_EQ(r.BgDecoder()->Pending(), 1) << "its pause began at once: the next one is on its way";
     int turns = 0, transitionSteps = 0;
-    int32_t last = r.CurrentSlot;
+    int32_t last = r.CurrentSlot();
     for (Millis t = 5; t <= 6000; t += 5) {
         s.At(t);
-        const int32_t next = r.CurrentSlot;  // the slot that comes in next
+        const int32_t next = r.CurrentSlot();  // the slot that comes in next
         const int32_t shown = (next + 4) % 5;
         if (next != last) ++turns;
         last = next;
@@ -310,14 +310,14 @@ TEST(Show, APictureIsDecodedWhileTheOneBeforeItPauses) {
         // slot keeps one, the next is with the decoder.
         ASSERT_EQ(DecodedSlots(s), "") << "at " << t;
         ASSERT_EQ(s.Transition().Source().Width(), 32) << "at " << t;
-        if (s.form->BgStepTimer.Enabled()) {
+        if (s.View().Slides().BgStepTimer().Enabled()) {
             ++transitionSteps;
-            ASSERT_EQ(r.BgDecoder->Pending(), -1) << "at " << t << ": nothing is decoded during a transition";
+            ASSERT_EQ(r.BgDecoder()->Pending(), -1) << "at " << t << ": nothing is decoded during a transition";
         } else {
-            ASSERT_TRUE(s.form->BgDisplayTimer.Enabled());
-            ASSERT_EQ(r.BgDecoder->Pending(), next) << "at " << t << ": the next one is decoded in the pause";
+            ASSERT_TRUE(s.View().Slides().BgDisplayTimer().Enabled());
+            ASSERT_EQ(r.BgDecoder()->Pending(), next) << "at " << t << ": the next one is decoded in the pause";
         }
-        if (!s.form->BgStepTimer.Enabled()) {
+        if (!s.View().Slides().BgStepTimer().Enabled()) {
             ASSERT_TRUE(Near(s.OutputAt(kCx, kCy), colors[shown])) << t;
         }
     }
@@ -332,10 +332,10 @@ TEST(Show, TwoPicturesStayDecodedAndAreNotDecodedAgain) {
     s.Show();
     s.At(1500);
     EXPECT_EQ(DecodedSlots(s), "01");
-    EXPECT_EQ(s.form->Run()->BgDecoder->Pending(), -1);
+    EXPECT_EQ(s.View().Slides().BgDecoder()->Pending(), -1);
     s.At(3500);
     EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kGreen));
-    EXPECT_EQ(s.form->Run()->BgDecoder->Pending(), -1) << "both are there from the second turn on";
+    EXPECT_EQ(s.View().Slides().BgDecoder()->Pending(), -1) << "both are there from the second turn on";
 }
 
 TEST(Show, TheFirstBackgroundIsDecodedWhileTheStartupImageShows) {
@@ -343,15 +343,15 @@ TEST(Show, TheFirstBackgroundIsDecodedWhileTheStartupImageShows) {
     s.AddStartup(SolidJpeg(32, 24, kWhite), 3000);
     s.AddBackgrounds({Bg(kRed), Bg(kGreen), Bg(kBlue)});
     s.Show();
-    const SaverRun& r = *s.form->Run();
+    const SlideShow& r = s.View().Slides();
     s.At(500);
-    EXPECT_EQ(r.BgDecoder->Pending(), 0);
-    EXPECT_FALSE(r.BgSlots[kStartupSlot].Picture.Empty());
+    EXPECT_EQ(r.BgDecoder()->Pending(), 0);
+    EXPECT_FALSE(r.BgSlots()[kStartupSlot].Picture.Empty());
     s.At(4000);
     EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kRed));
-    EXPECT_TRUE(r.BgSlots[kStartupSlot].Picture.Empty()) << "the start-up picture goes once it is off the screen";
+    EXPECT_TRUE(r.BgSlots()[kStartupSlot].Picture.Empty()) << "the start-up picture goes once it is off the screen";
     EXPECT_EQ(DecodedSlots(s), "") << "the first one is in the transition";
-    EXPECT_EQ(r.BgDecoder->Pending(), 1);
+    EXPECT_EQ(r.BgDecoder()->Pending(), 1);
 }
 
 TEST(Show, DisabledOrEmptyShowKeepsTheStartupImage) {
@@ -367,10 +367,10 @@ TEST(Show, DisabledOrEmptyShowKeepsTheStartupImage) {
         EXPECT_TRUE(s.Errors().empty());
         EXPECT_TRUE(Near(s.ScreenAt(kCx, kCy), kWhite));
         // Nothing can change any more: the frame loop rests.
-        EXPECT_FALSE(s.form->FrameTimer.Enabled());
-        EXPECT_TRUE(s.form->Run()->FrameResting);
-        EXPECT_FALSE(s.form->BgStepTimer.Enabled());
-        EXPECT_FALSE(s.form->BgDisplayTimer.Enabled());
+        EXPECT_FALSE(s.View().Frames().FrameTimer().Enabled());
+        EXPECT_TRUE(s.View().Frames().Resting());
+        EXPECT_FALSE(s.View().Slides().BgStepTimer().Enabled());
+        EXPECT_FALSE(s.View().Slides().BgDisplayTimer().Enabled());
     }
 }
 
@@ -381,10 +381,10 @@ TEST(Show, MoreThanAHundredPicturesAreCutToTheTable) {
     many[100] = Bg(kGreen, 10);
     s.AddBackgrounds(many);
     s.Show();
-    EXPECT_EQ(s.form->Run()->BgImgCount, 100);
+    EXPECT_EQ(s.View().Slides().BgImgCount(), 100);
     s.At(100 * 10 + 5);
     EXPECT_TRUE(Near(s.OutputAt(kCx, kCy), kRed)) << "picture 100 is never shown";
-    EXPECT_EQ(s.form->Run()->CurrentSlot, 1);
+    EXPECT_EQ(s.View().Slides().CurrentSlot(), 1);
 }
 
 TEST(Show, MissingRequiredKeysStopTheShow) {
@@ -406,7 +406,8 @@ TEST(Show, MissingRequiredKeysStopTheShow) {
         ASSERT_EQ(s.Errors().size(), 1u);
         EXPECT_EQ(s.Errors()[0], "'' is not a valid integer value");
         s.At(5000);
-        EXPECT_FALSE(s.form->FrameTimer.Enabled());
+        // Stopped before the parts were made, or with the frame loop never started.
+        EXPECT_FALSE(s.View().Running() && s.View().Frames().FrameTimer().Enabled());
         EXPECT_EQ(s.ScreenAt(kCx, kCy), 0u) << "the screen stays black";
         s.Close();
         EXPECT_EQ(s.TempFiles(), "") << "nothing of the run is left";
@@ -453,7 +454,7 @@ TEST(Show, PaletteDisplayWithQualityDecodesWithDither) {
     s.NoStartup();
     s.AddBackgrounds({Bg(kRed)});
     s.Show(64, 48, 256);
-    const JpegDecoderState d = s.form->Run()->BgDecoder->LastState();
+    const JpegDecoderState d = s.View().Slides().BgDecoder()->LastState();
     EXPECT_TRUE(d.QuantizeColors);
     EXPECT_EQ(d.Dither, TDither::FS);
     EXPECT_EQ(d.DCTMethod, TDCTMethod::Integ);

@@ -16,10 +16,7 @@
 #include "imaging/jpeg_error.h"
 #include "logo/logo_draw.h"
 #include "packaging/layout.h"
-#include "ports/headless/bitmap_screen.h"
-#include "ports/headless/headless_loop.h"
-#include "runtime/memory_registry.h"
-#include "saver/f_saver.h"
+#include "ports/headless/headless_saver_run.h"
 #include "packaging/manifest.h"
 #include "runtime/std_files.h"
 #include "saver-check/package_check.h"
@@ -207,29 +204,25 @@ TEST_F(DemoSaverTest, EveryFrameOfARunEqualsTheWholeFrame) {
     UserTempDir temp;
     const std::string path = WriteDemo("Frames.scr");
 
-    StdFileSystem files;
-    MemoryRegistry registry;
-    HeadlessLoop loop;
-    BitmapScreen screen(320, 240);
-    SaverServices services{registry, files, path, loop};
-    TSaverForm form(services);
-    RunHandled(loop, [&] { form.FormShow(screen); });
+    HeadlessSaverRun run;
+    run.Show(path, 320, 240);
+    const BitmapScreen& screen = *run.screen;
     TBitmap whole(320, 240);
     int frames = 0;
     for (Millis t = 0; t <= 46000; t += 13) {
-        loop.AdvanceTo(t);
-        if (!form.FrameTimer.Enabled()) continue;
-        form.FrameTimerTimer();
+        run.loop.AdvanceTo(t);
+        const SaverRunView view = run.View();
+        if (!view.Frames().FrameTimer().Enabled()) continue;
+        run.Frame();
         ++frames;
-        SaverRun& r = *form.Run();
-        Draw(whole, 0, 0, r.BgTransition->Output(), RasterOp::SrcCopy);
-        DrawLogos(r.Logos, whole);
+        Draw(whole, 0, 0, view.BgTransition().Output(), RasterOp::SrcCopy);
+        DrawLogos(view.Logos(), whole);
         ASSERT_TRUE(test::SamePixels(screen.Image(), whole)) << "at " << t << " ms";
     }
     EXPECT_GT(frames, 3000);
-    EXPECT_TRUE(loop.ErrorsShown().empty());
+    EXPECT_TRUE(run.loop.ErrorsShown().empty());
     EXPECT_LT(screen.PresentedPixels(), 320LL * 240 * screen.PresentCount() / 2);
-    RunHandled(loop, [&] { form.FormDestroy(); });
+    run.Close();
 }
 
 }  // namespace

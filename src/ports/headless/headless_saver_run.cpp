@@ -1,6 +1,7 @@
 #include "ports/headless/headless_saver_run.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "config/user_overrides.h"
 
@@ -20,6 +21,18 @@ void HeadlessSaverRun::Make(const std::string& saverPath, int width, int height,
 
 void HeadlessSaverRun::ShowForm() {
     RunHandled(loop, [&] { form->FormShow(*screen); });
+}
+
+void HeadlessSaverRun::Frame() {
+    FrameLoop* frames = form ? form->Frames() : nullptr;
+    if (!frames) throw std::logic_error("no saver run in progress");
+    frames->FrameTimerTimer();
+}
+
+void HeadlessSaverRun::WakeFrameLoop() {
+    FrameLoop* frames = form ? form->Frames() : nullptr;
+    if (!frames) throw std::logic_error("no saver run in progress");
+    frames->WakeFrameLoop();
 }
 
 void HeadlessSaverRun::Close() {

@@ -5,8 +5,10 @@
 //
 // Set the registry up and tell the players what fails first, then Show; move time
 // with loop.AdvanceTo; Close ends the run as the framework ends it. Everything the
-// run recorded (errors, media calls, the screen) stays readable after Close.
+// run recorded (errors, media calls, the screen) stays readable after Close; what
+// the run holds while it goes on, through View.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,33 @@
 #include "saver/f_saver.h"
 
 namespace saver {
+
+// What tests and benchmarks see of a run in progress, read only: the form's parts
+// and what they share, as they are at the moment. Each of them is there from the show
+// until the run ends (Running); asked for outside that time it raises.
+class SaverRunView {
+public:
+    explicit SaverRunView(const TSaverForm* form) : form_(form) {}
+
+    // Shown, with its parts made, and not yet destroyed.
+    bool Running() const { return form_ && form_->Media(); }
+
+    const TBgEffect& BgTransition() const { return Part(form_ ? form_->BgTransition() : nullptr); }
+    const LogoTable& Logos() const { return Part(form_ ? form_->Logos() : nullptr); }
+    const SlideShow& Slides() const { return Part(form_ ? form_->Slides() : nullptr); }
+    const FrameLoop& Frames() const { return Part(form_ ? form_->Frames() : nullptr); }
+    const MediaShow& Media() const { return Part(form_ ? form_->Media() : nullptr); }
+    const TPanel& VideoPanel() const { return Part(form_ ? form_->VideoPanel.get() : nullptr); }
+
+private:
+    template <typename T>
+    static const T& Part(const T* part) {
+        if (!part) throw std::logic_error("no saver run in progress");
+        return *part;
+    }
+
+    const TSaverForm* form_;
+};
 
 class HeadlessSaverRun {
 public:
@@ -46,6 +75,14 @@ public:
     // Unless the program has ended already, the form's destroy handler; then the form
     // goes. Once only; the destructor closes a run that is still open.
     void Close();
+
+    // The run as it is now.
+    SaverRunView View() const { return SaverRunView(form.get()); }
+    // A frame of the frame loop now, besides those of its own timer: for a look at the
+    // screen after a frame at a chosen moment, or the time one frame takes.
+    void Frame();
+    // A resting frame loop takes up its rhythm again, as at a transition's start.
+    void WakeFrameLoop();
 
     StdFileSystem files;
     FileSystem* fileSystem = &files;  // what the form is given; a test may put another in
