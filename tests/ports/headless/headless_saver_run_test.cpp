@@ -1,8 +1,9 @@
 // The headless saver run as the tools, tests and fuzz targets use it: the user's
-// overrides reach the form under the saver's name, and Close ends the run once,
-// keeping what it recorded readable.
+// overrides reach the form under the saver's name, Close ends the run once, keeping
+// what it recorded readable, and the view shows a run only while it goes on.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "config/user_overrides.h"
@@ -59,6 +60,32 @@ TEST(HeadlessSaverRun, CloseEndsTheRunOnceAndKeepsWhatItRecorded) {
     s.Close();
     EXPECT_EQ(s.media.Calls().size(), calls);
     EXPECT_TRUE(s.Errors().empty());
+}
+
+TEST(HeadlessSaverRun, TheViewShowsARunOnlyWhileItGoesOn) {
+    ShowRun s;
+    s.NoStartup();
+    s.AddBackgrounds({{SolidJpeg(64, 48, kRed)}});
+    EXPECT_FALSE(s.View().Running()) << "nothing made yet";
+    EXPECT_THROW(s.View().Slides(), std::logic_error);
+    EXPECT_THROW(s.Frame(), std::logic_error);
+
+    s.Show();
+    ASSERT_TRUE(s.View().Running());
+    EXPECT_EQ(s.View().Slides().BgImgCount(), 1);
+    EXPECT_TRUE(Near(s.View().BgTransition().Output().PixelAt(32, 24), kRed));
+
+    s.Close();
+    EXPECT_FALSE(s.View().Running());
+    EXPECT_THROW(s.View().Frames(), std::logic_error);
+    EXPECT_THROW(s.WakeFrameLoop(), std::logic_error);
+
+    ShowRun stopped;
+    stopped.pkg = PackageWriter();  // without "AudioNo": the show stops before its parts are made
+    stopped.Show();
+    ASSERT_EQ(stopped.Errors().size(), 1u);
+    EXPECT_FALSE(stopped.View().Running());
+    EXPECT_THROW(stopped.View().Media(), std::logic_error);
 }
 
 }  // namespace
