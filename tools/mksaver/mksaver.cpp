@@ -240,9 +240,10 @@ int main(int argc, char** argv) {
                 std::fprintf(printManifest ? stderr : stdout, "mksaver: %s\n", line.c_str());
             if (printManifest) std::fputs(made.text.c_str(), stdout);
             if (out.empty()) return 0;
-            saver = saver::packaging::ParseManifest(made.text, fs::current_path().u8string());
+            saver = saver::packaging::ParseManifest(made.text, fs::current_path().u8string(),
+                                                    saver::packaging::PictureBytes::WhenPrepared);
         } else {
-            saver = saver::packaging::ReadManifest(manifest);
+            saver = saver::packaging::ReadManifest(manifest, saver::packaging::PictureBytes::WhenPrepared);
         }
         if (engine.empty()) engine = !saver.engine.empty() ? saver.engine : DefaultEngine(argv[0]);
         std::error_code ec;

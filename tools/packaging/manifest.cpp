@@ -64,7 +64,8 @@ struct Descriptor {
 };
 
 // Reads fd to its end into bytes, sized hint at first; false when it holds more than
-// most bytes (it stops reading there), with errno set when a read fails.
+// most bytes (it stops reading there), with errno set when a read fails. A file of
+// hint bytes takes hint bytes: only a file that grows makes the vector grow.
 bool ReadUpTo(int fd, size_t hint, int64_t most, std::vector<uint8_t>& bytes) {
     bytes.resize(hint);
     size_t done = 0;
@@ -72,7 +73,15 @@ bool ReadUpTo(int fd, size_t hint, int64_t most, std::vector<uint8_t>& bytes) {
         if (done == bytes.size()) {
             errno = 0;
             if (int64_t(done) > most) return false;
+            uint8_t probe[1];
+            ssize_t more;
+            do more = ::read(fd, probe, sizeof probe);
+            while (more < 0 && errno == EINTR);
+            if (more < 0) return false;
+            if (more == 0) break;
             bytes.resize(std::min(done + (size_t{1} << 16), size_t(most) + 1));
+            bytes[done++] = probe[0];
+            continue;
         }
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -87,8 +96,8 @@ bool ReadUpTo(int fd, size_t hint, int64_t most, std::vector<uint8_t>& bytes) {
 // The whole of a regular file, refused by what it is otherwise: opened without
 // waiting (a named pipe would block the open until a writer came) and read no
 // further than a saver can carry, also when it grows while it is read.
-std::vector<uint8_t> ReadInput(const fs::path& path, const std::string& given, const std::string& field) {
-    const std::string named = "'" + given + "' (" + field + ")";
+// Without read, only the checks.
+std::vector<uint8_t> ReadInput(const fs::path& path, const std::string& named, bool read = true) {
     struct stat facts {};
     // A device is not even opened (a tape rewinds on it); the open's own facts decide.
     if (::stat(path.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode))
@@ -102,6 +111,7 @@ std::vector<uint8_t> ReadInput(const fs::path& path, const std::string& given, c
         named + " is larger than the " + std::to_string(kMostFileBytes) + " bytes that a saver carries of one file";
     if (facts.st_size > kMostFileBytes) throw EManifestError(tooLarge);
     std::vector<uint8_t> bytes;
+    if (!read) return bytes;
     if (!ReadUpTo(file.fd, size_t(facts.st_size), kMostFileBytes, bytes))
         throw EManifestError(errno ? "cannot read " + named + ": " + std::strerror(errno) : tooLarge);
     return bytes;
@@ -187,7 +197,7 @@ private:
 
 class ManifestReader {
 public:
-    explicit ManifestReader(fs::path folder) : folder_(std::move(folder)) {}
+    ManifestReader(fs::path folder, PictureBytes pictures) : folder_(std::move(folder)), pictures_(pictures) {}
 
     SaverDescription Read(const json& root) {
         RequireObject(root, "the manifest");
@@ -223,7 +233,7 @@ public:
 
 private:
     void ReadStartup(const json& section, SaverDescription& saver) {
-        saver.startupPicture = OptionalFile(section, "startup", "picture");
+        saver.startupPicture = OptionalFile(section, "startup", "picture", true);
         const std::string name = saver.startupPicture ? saver.startupPicture->name : "";
         saver.startup =
             Fields(section, Group::Startup, "startup", {"picture"},
@@ -233,7 +243,7 @@ private:
     }
 
     void ReadDialog(const json& section, SaverDescription& saver) {
-        saver.configPicture = OptionalFile(section, "dialog", "picture");
+        saver.configPicture = OptionalFile(section, "dialog", "picture", true);
         saver.dialog = Fields(section, Group::Dialog, "dialog", {"picture"},
                               {{F(keys::ConfigBitmap), saver.configPicture ? saver.configPicture->name : ""}});
     }
@@ -243,7 +253,7 @@ private:
             const std::string where = Item("backgrounds", n);
             const json& item = Object(list[n], where);
             Background bg;
-            bg.picture = File(item, where, "picture");
+            bg.picture = File(item, where, "picture", true);
             bg.values = Fields(item, Group::Background, where, {"picture", "fit"},
                                {{F(keys::BgFileName), bg.picture.name}}, bg.picture.name);
             bg.fit = FitOf(item, where, saver.fit);
@@ -262,8 +272,8 @@ private:
                 const std::string at = Item(Member(where, "pictures"), i);
                 const json& p = Object(pictures[i], at);
                 LogoPicture picture;
-                picture.picture = File(p, at, "picture");
-                picture.mask = OptionalFile(p, at, "mask");
+                picture.picture = File(p, at, "picture", true);
+                picture.mask = OptionalFile(p, at, "mask", true);
                 picture.fit = FitOf(p, at, saver.fit);
                 picture.values = Fields(p, Group::Picture, at, {"picture", "mask", "fit"},
                                         {{F(keys::MaskEnabled), Bool(picture.mask.has_value())},
@@ -424,7 +434,7 @@ private:
         return p.is_absolute() ? p : folder_ / p;
     }
 
-    Blob File(const json& object, const std::string& where, const char* member) {
+    Blob File(const json& object, const std::string& where, const char* member, bool picture = false) {
         if (!object.contains(member)) throw EManifestError("'" + Member(where, member) + "' is missing");
         const std::string field = Member(where, member);
         const std::string given = PathText(object[member], field);
@@ -434,34 +444,45 @@ private:
         blob.name = fs::u8path(given).filename().u8string();
         blob.source = given + " (" + field + ")";
         blob.path = path.lexically_normal().u8string();
-        blob.bytes = ReadInput(path, given, field);
+        const std::string named = "'" + given + "' (" + field + ")";
+        const bool later = picture && pictures_ == PictureBytes::WhenPrepared;
+        blob.bytes = ReadInput(path, named, !later);
+        if (later) blob.pending = PendingRead{path.u8string(), named};
         return blob;
     }
-    std::optional<Blob> OptionalFile(const json& object, const std::string& where, const char* member) {
+    std::optional<Blob> OptionalFile(const json& object, const std::string& where, const char* member,
+                                     bool picture = false) {
         if (!object.contains(member)) return std::nullopt;
-        return File(object, where, member);
+        return File(object, where, member, picture);
     }
 
     fs::path folder_;
+    PictureBytes pictures_;
     std::vector<std::string> inputs_;
 };
 
 }  // namespace
 
-SaverDescription ParseManifest(const std::string& text, const std::string& folder) {
+void ReadPending(Blob& blob) {
+    if (!blob.pending) return;
+    blob.bytes = ReadInput(fs::u8path(blob.pending->path), blob.pending->named);
+    blob.pending.reset();
+}
+
+SaverDescription ParseManifest(const std::string& text, const std::string& folder, PictureBytes pictures) {
     json root;
     PathTrackingParser parser(root);
     if (!json::sax_parse(text, &parser, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true))
         throw EManifestError(parser.Error());
     try {
-        return ManifestReader(fs::u8path(folder)).Read(root);
+        return ManifestReader(fs::u8path(folder), pictures).Read(root);
     } catch (const json::exception& e) {
         // Each value's type is checked before it is read: this is a fault of ours.
         throw EManifestError(std::string("cannot be read: ") + e.what());
     }
 }
 
-SaverDescription ReadManifest(const std::string& path) {
+SaverDescription ReadManifest(const std::string& path, PictureBytes pictures) {
     // A manifest may come through a pipe (a shell's process substitution), so any
     // kind of file is read, but no further than a manifest can be long.
     const Descriptor file{::open(fs::u8path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
@@ -475,7 +496,8 @@ SaverDescription ReadManifest(const std::string& path) {
             path + (errno ? ": cannot read the manifest: " + std::string(std::strerror(errno))
                           : ": longer than a manifest can be (" + std::to_string(kMostManifestBytes) + " bytes)"));
     try {
-        return ParseManifest(std::string(bytes.begin(), bytes.end()), fs::u8path(path).parent_path().u8string());
+        return ParseManifest(std::string(bytes.begin(), bytes.end()), fs::u8path(path).parent_path().u8string(),
+                             pictures);
     } catch (const EManifestError& e) {
         throw EManifestError(path + ": " + e.Message());
     }

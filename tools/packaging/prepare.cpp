@@ -1,8 +1,15 @@
 #include "packaging/prepare.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <exception>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "media/media_check.h"
@@ -25,6 +32,36 @@ struct PictureJob {
     pictures::Fit fit;
     bool fitted = true;  // a fit applies to it (the dialog's picture takes none)
 };
+
+struct Outcome {
+    bool ran = false;
+    pictures::Prepared prepared;
+    std::exception_ptr error;
+};
+
+// The processors this process may run on.
+int Processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+// Reads the job's picture if it is still in its file and makes it ready; raises
+// EManifestError naming it.
+pictures::Prepared RunJob(const PictureJob& job) {
+    Blob& blob = *job.blob;
+    ReadPending(blob);
+    try {
+        return pictures::PreparePicture(blob.bytes, job.fit);
+    } catch (const pictures::EPictureTooLarge& e) {
+        throw EManifestError(blob.source + ": " + e.Message() +
+                             (job.fitted ? "; a fit scales it down (mksaver --fit WxH, or \"fit\" in the manifest)"
+                                         : "; scale it down"));
+    } catch (const pictures::EPictureError& e) {
+        throw EManifestError(blob.source + ": " + e.Message());
+    }
+}
 
 void CheckMedium(const Blob& file, const media::Findings& findings, Preparation& out) {
     if (!findings.errors.empty()) throw EManifestError(file.source + ": " + findings.errors.front());
@@ -73,7 +110,7 @@ void ConvertTrack(Track& track, Preparation& out) {
 
 }  // namespace
 
-Preparation Prepare(SaverDescription& saver, const Progress& progress) {
+Preparation Prepare(SaverDescription& saver, const Progress& progress, int workers) {
     Preparation out;
     // Sound and video first: they take a moment, pictures take a while.
     for (Track& track : saver.audio) {
@@ -102,38 +139,74 @@ Preparation Prepare(SaverDescription& saver, const Progress& progress) {
     }
     for (Background& bg : saver.backgrounds) jobs.push_back({&bg.picture, bg.fit});
 
-    // A file named twice with one fit (the folder mode's first photo is also the
-    // start-up picture) is prepared once.
-    std::map<std::tuple<std::string, int, int, bool>, const Blob*> done;
+    // A file named twice with one fit (a photo that is also the start-up picture) is
+    // prepared once: sameAs names the job whose bytes it takes.
+    std::map<std::tuple<std::string, int, int, bool>, size_t> first;
+    std::vector<size_t> sameAs(jobs.size()), unique;
     for (size_t i = 0; i < jobs.size(); ++i) {
-        Blob& blob = *jobs[i].blob;
         const pictures::Fit& fit = jobs[i].fit;
-        const auto key = std::make_tuple(blob.path, fit.width, fit.height, fit.fill);
-        const auto earlier = done.find(key);
-        if (earlier != done.end() && !blob.path.empty()) {
-            blob.bytes = earlier->second->bytes;
-            if (progress) progress(i + 1, jobs.size());
+        const std::string& path = jobs[i].blob->path;
+        const auto inserted = first.emplace(std::make_tuple(path, fit.width, fit.height, fit.fill), i);
+        sameAs[i] = path.empty() ? i : inserted.first->second;
+        if (sameAs[i] == i) unique.push_back(i);
+    }
+
+    std::vector<Outcome> outcomes(jobs.size());
+    const size_t threads = std::min(unique.size(), size_t(workers > 0 ? workers : Processors()));
+    if (threads <= 1) {
+        for (size_t k = 0; k < unique.size(); ++k) {
+            outcomes[unique[k]].prepared = RunJob(jobs[unique[k]]);
+            outcomes[unique[k]].ran = true;
+            if (progress) progress(k + 1, jobs.size());
+        }
+    } else {
+        // Each worker takes the next job in packing order; after a failure none takes a
+        // later one, while earlier ones run on (one of them may fail first).
+        std::atomic<size_t> next{0}, firstFailed{jobs.size()};
+        std::mutex reporting;
+        size_t finished = 0;
+        const auto work = [&] {
+            for (size_t k; (k = next.fetch_add(1)) < unique.size();) {
+                const size_t i = unique[k];
+                if (i > firstFailed.load()) continue;
+                try {
+                    outcomes[i].prepared = RunJob(jobs[i]);
+                    outcomes[i].ran = true;
+                } catch (...) {
+                    outcomes[i].error = std::current_exception();
+                    for (size_t seen = firstFailed.load(); i < seen && !firstFailed.compare_exchange_weak(seen, i);) {
+                    }
+                }
+                const std::lock_guard<std::mutex> lock(reporting);
+                ++finished;
+                if (progress) progress(finished, jobs.size());
+            }
+        };
+        std::vector<std::thread> pool;
+        for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+        for (std::thread& thread : pool) thread.join();
+    }
+
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (sameAs[i] != i) {
+            jobs[i].blob->bytes = jobs[sameAs[i]].blob->bytes;
+            jobs[i].blob->pending.reset();
             continue;
         }
-        done[key] = &blob;
-        try {
-            const pictures::Prepared prepared = pictures::PreparePicture(blob.bytes, fit);
-            if (prepared.changed) {
-                out.changes.push_back(blob.source + ": " + prepared.what);
-                out.lines.push_back("prepared " + out.changes.back());
-            } else {
-                out.lines.push_back(blob.source + ": packed as it is");
-            }
-        } catch (const pictures::EPictureTooLarge& e) {
-            throw EManifestError(blob.source + ": " + e.Message() +
-                                 (jobs[i].fitted
-                                      ? "; a fit scales it down (mksaver --fit WxH, or \"fit\" in the manifest)"
-                                      : "; scale it down"));
-        } catch (const pictures::EPictureError& e) {
-            throw EManifestError(blob.source + ": " + e.Message());
+        // The imaging library keeps one error text for all threads: a failure is run
+        // again alone, so that its message is its own and the same as in a run on one
+        // worker (as are the jobs left after it, should it pass alone).
+        if (!outcomes[i].ran) outcomes[i].prepared = RunJob(jobs[i]);
+        const pictures::Prepared& prepared = outcomes[i].prepared;
+        const Blob& blob = *jobs[i].blob;
+        if (prepared.changed) {
+            out.changes.push_back(blob.source + ": " + prepared.what);
+            out.lines.push_back("prepared " + out.changes.back());
+        } else {
+            out.lines.push_back(blob.source + ": packed as it is");
         }
-        if (progress) progress(i + 1, jobs.size());
     }
+    if (progress && jobs.size() > unique.size()) progress(jobs.size(), jobs.size());
     return out;
 }
 

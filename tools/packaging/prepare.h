@@ -21,8 +21,11 @@ struct Preparation {
 // Called after each picture with the count done and the count of all.
 using Progress = std::function<void(size_t done, size_t total)>;
 
-// Prepares every picture in place and checks the media. Raises EManifestError naming
-// the file and the reason for a picture or a medium that the engine cannot use.
-Preparation Prepare(SaverDescription& saver, const Progress& progress = {});
+// Converts or checks the media, then prepares every picture in place on workers
+// (0: one for each processor the process may use), each reading its file when it
+// starts if the manifest left it there; the result is the same for any count. Raises
+// EManifestError naming the file and the reason for the first picture, in packing
+// order, or medium that the engine cannot use. Progress is called under a lock.
+Preparation Prepare(SaverDescription& saver, const Progress& progress = {}, int workers = 0);
 
 }  // namespace saver::packaging

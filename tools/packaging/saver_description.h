@@ -16,11 +16,19 @@ namespace saver::packaging {
 // Settings values by field name, as they go into the package ("true", "-1").
 using Values = std::map<std::string, std::string>;
 
+// A file that is read when it is prepared, not with the manifest: its bytes then
+// take memory only while the saver needs them.
+struct PendingRead {
+    std::string path;   // as it is opened
+    std::string named;  // "'sea.jpg' (backgrounds[0].picture)", for messages
+};
+
 struct Blob {
     std::string name;  // the file's name without its folder
     std::vector<uint8_t> bytes;
     std::string source;  // the path as given and the field, for messages: "sea.jpg (backgrounds[0].picture)"
     std::string path;    // the file it was read from
+    std::optional<PendingRead> pending;  // set while bytes are still in the file
 };
 
 struct Background {

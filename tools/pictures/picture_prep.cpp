@@ -57,6 +57,11 @@ void StartVips() {
     std::call_once(once, [] {
         if (VIPS_INIT("mksaver")) throw EPictureError("the imaging library does not start");
         vips_leak_set(FALSE);
+        // Each picture is used once: a cache of operations would keep every input and
+        // decoded picture alive. mksaver prepares pictures on workers of its own, each
+        // picture's pipeline on its one thread.
+        vips_cache_set_max(0);
+        vips_concurrency_set(1);
         // Its warnings ("error in tile") come back as the error that the author sees.
         g_log_set_handler(
             "VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
@@ -304,7 +309,8 @@ Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit) {
         // The pipeline runs here: a picture that cannot be read to its end fails now.
         throw EPictureError(facts.jpeg ? "the JPEG is cut short or damaged (" + VipsError() + ")"
                                        : DoesNotLoad(bytes, VipsError()));
-    bytes.assign(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + outSize);
+    // A new vector: the input's memory goes now, not with the saver.
+    bytes = std::vector<uint8_t>(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + outSize);
     g_free(out);
     return prepared;
 }
