@@ -12,6 +12,7 @@ set(saver_data_dir ${CMAKE_INSTALL_DATADIR}/${SAVER_INSTALL_NAME})
 # An installed mksaver finds the installed engine from where it runs, whatever the prefix.
 file(RELATIVE_PATH engine_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/${SAVER_INSTALL_NAME}/saver.scr)
 target_compile_definitions(mksaver PRIVATE SAVER_ENGINE_FROM_BIN="${engine_from_bin}")
+target_compile_definitions(saver-studio PRIVATE SAVER_ENGINE_FROM_BIN="${engine_from_bin}")
 
 install(TARGETS mksaver saver-inspect saver-render saver-play RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -1,0 +1,202 @@
+// saver-studio's page in Debian's chromium, headless, driven by Playwright; and its
+// refusals, by plain HTTP requests. The programs come from the environment that
+// ctest sets: STUDIO, MKSAVER, INSPECT, and PHOTOS (the photo fixtures).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const { STUDIO, MKSAVER, INSPECT, PHOTOS } = process.env;
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-test-'));
+const engine = path.join(work, 'engine.scr');
+fs.writeFileSync(engine, 'MZ stub engine');
+
+// Starts the studio and waits for the line with its address.
+async function startStudio(...args) {
+  const child = spawn(STUDIO, ['--no-browser', '--engine', engine, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  const exited = once(child, 'exit');
+  let stdout = '';
+  const url = await new Promise((resolve, reject) => {
+    child.stdout.on('data', (chunk) => {
+      stdout += chunk;
+      const line = stdout.split('\n').find((l) => l.startsWith('http://127.0.0.1:'));
+      if (line) resolve(line);
+    });
+    child.on('exit', (code) => reject(new Error(`saver-studio ended (${code}): ${stderr}`)));
+  });
+  const address = new URL(url);
+  return { child, url, port: address.port, token: address.searchParams.get('token'), exited, stderr: () => stderr };
+}
+
+// A plain request with exactly these headers.
+function request(port, { method = 'GET', target = '/', headers = {}, body } = {}) {
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: '127.0.0.1', port, method, path: target, headers, setHost: !('Host' in headers) },
+      (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+      });
+    req.on('error', reject);
+    req.end(body);
+  });
+}
+
+const flags = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
+let browser;
+before(async () => {
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: flags });
+});
+after(async () => {
+  await browser?.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+describe('the page', () => {
+  let studio;
+  let page;
+  before(async () => {
+    studio = await startStudio();
+    const context = await browser.newContext({ acceptDownloads: true });
+    page = await context.newPage();
+    await page.goto(studio.url);
+  });
+  after(async () => {
+    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
+    await studio.exited;
+  });
+
+  const thumbnails = () => page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem');
+  const problems = () => page.getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem');
+
+  async function download(name, file) {
+    const [saved] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name }).click()]);
+    const to = path.join(work, file);
+    await saved.saveAs(to);
+    return { bytes: fs.readFileSync(to), path: to, suggested: saved.suggestedFilename() };
+  }
+
+  test('a saver of two pictures: thumbnails in order, its bytes equal mksaver\'s from its manifest', async () => {
+    await page.getByLabel('Add pictures').setInputFiles([
+      path.join(PHOTOS, '1-portrait.jpg'),
+      path.join(PHOTOS, '4-drawing.png'),
+    ]);
+    await page.waitForFunction(() => document.querySelectorAll('#thumbnails img').length === 2);
+    assert.deepEqual(await thumbnails().allTextContents(), ['1-portrait.jpg', '4-drawing.png']);
+    // Every thumbnail is a picture the browser shows (the prepared JPEG).
+    await page.waitForFunction(() => [...document.querySelectorAll('#thumbnails img')].every((i) => i.complete));
+    const widths = await page.$$eval('#thumbnails img', (images) => images.map((i) => i.naturalWidth));
+    assert.ok(widths.every((w) => w > 0), `thumbnail widths ${widths}`);
+    assert.equal(await problems().count(), 0);
+
+    const saver = await download('Download saver', 'studio.scr');
+    const manifest = await download('Download manifest', 'studio.json');
+    assert.equal(saver.suggested, 'saver.scr');
+    assert.equal(manifest.suggested, 'saver.json');
+    const pictures = JSON.parse(manifest.bytes).backgrounds.map((b) => path.basename(b.picture));
+    assert.deepEqual(pictures, ['0001.jpg', '0002.png']);
+
+    const byMksaver = path.join(work, 'mksaver.scr');
+    execFileSync(MKSAVER, [manifest.path, byMksaver, '--engine', engine]);
+    assert.ok(saver.bytes.equals(fs.readFileSync(byMksaver)), 'the studio\'s saver differs from mksaver\'s');
+    execFileSync(INSPECT, [saver.path]);  // throws on a problem
+    assert.equal(execFileSync(INSPECT, [saver.path, '--int', 'BgImgCount']).toString().trim(), '2');
+  });
+
+  test('a text file named .jpg is refused with mksaver\'s words, the pictures kept', async () => {
+    const notes = path.join(work, 'notes.jpg');
+    fs.writeFileSync(notes, 'shopping: bread, milk\n');
+    await page.getByLabel('Add pictures').setInputFiles([notes]);
+    await page.waitForFunction(() => document.querySelectorAll('#problems li').length === 1);
+    const [message] = await problems().allTextContents();
+    assert.match(message, /^notes\.jpg: not a picture/);
+    assert.equal(await thumbnails().count(), 2);
+    const listed = await page.evaluate(async () => (await fetch('/api/pictures')).json());
+    assert.deepEqual(listed.map((p) => p.name), ['1-portrait.jpg', '4-drawing.png']);
+  });
+
+  test('Quit ends the studio and removes its work folder', async () => {
+    const manifest = await download('Download manifest', 'before-quit.json');
+    const folder = path.dirname(path.dirname(JSON.parse(manifest.bytes).backgrounds[0].picture));
+    assert.ok(fs.existsSync(folder));
+    await page.getByRole('button', { name: 'Quit' }).click();
+    const [code] = await studio.exited;
+    assert.equal(code, 0, studio.stderr());
+    assert.ok(!fs.existsSync(folder), `${folder} is left`);
+    await page.getByText('The studio has ended').waitFor();
+  });
+});
+
+describe('strangers', () => {
+  let studio;
+  let picture;
+  before(async () => {
+    studio = await startStudio();
+    picture = fs.readFileSync(path.join(PHOTOS, '1-portrait.jpg'));
+  });
+  after(async () => {
+    studio.child.kill('SIGTERM');
+    const [code] = await studio.exited;
+    assert.equal(code, 0);
+  });
+
+  test('requests without the token, from another origin or for another host are refused', async () => {
+    const { port, token } = studio;
+    const local = `127.0.0.1:${port}`;
+    const cases = [
+      { name: 'the page without the token', target: '/', status: 403 },
+      { name: 'a wrong token', target: '/?token=' + '0'.repeat(64), status: 403 },
+      { name: 'the list without the token', target: '/api/pictures', status: 403 },
+      { name: 'a foreign Origin', target: `/?token=${token}`, headers: { Origin: 'http://evil.example' }, status: 403 },
+      { name: 'a foreign Host (DNS rebinding)', target: `/?token=${token}`, headers: { Host: `evil.example:${port}` }, status: 403 },
+      { name: 'another port in Host', target: `/?token=${token}`, headers: { Host: '127.0.0.1:1' }, status: 403 },
+      { name: 'an upload without the token', method: 'POST', target: '/api/pictures', body: picture,
+        headers: { 'X-File-Name': 'a.jpg' }, status: 403 },
+      { name: 'Quit without the token', method: 'POST', target: '/api/quit', status: 403 },
+      { name: 'the token', target: `/?token=${token}`, status: 200 },
+      { name: 'the token by localhost', target: `/?token=${token}`, headers: { Host: `localhost:${port}` }, status: 200 },
+      { name: 'the token in the header', target: '/api/pictures', headers: { 'X-Studio-Token': token }, status: 200 },
+      { name: 'the token in the cookie, same origin', target: '/api/pictures',
+        headers: { Cookie: `studio_token=${token}`, Origin: `http://${local}` }, status: 200 },
+    ];
+    for (const c of cases) {
+      const answer = await request(port, c);
+      assert.equal(answer.status, c.status, c.name);
+    }
+    const listed = await request(port, { target: '/api/pictures', headers: { 'X-Studio-Token': token } });
+    assert.deepEqual(JSON.parse(listed.body), [], 'a refused upload added a picture');
+  });
+
+  test('the first load sets the token as an HttpOnly, SameSite=Strict cookie', async () => {
+    const answer = await request(studio.port, { target: `/?token=${studio.token}` });
+    assert.equal(answer.headers['set-cookie']?.[0], `studio_token=${studio.token}; Path=/; HttpOnly; SameSite=Strict`);
+  });
+});
+
+describe('a folder given on the command line', () => {
+  test('gives a saver of its pictures; SIGTERM ends the studio and removes its work folder', async () => {
+    const folder = path.join(work, 'Holiday');
+    fs.mkdirSync(folder);
+    for (const name of ['1-portrait.jpg', '2-cmyk.jpg']) fs.copyFileSync(path.join(PHOTOS, name), path.join(folder, name));
+    fs.writeFileSync(path.join(folder, 'notes.txt'), 'not a picture');
+    const studio = await startStudio(folder);
+    const headers = { 'X-Studio-Token': studio.token };
+    const listed = JSON.parse((await request(studio.port, { target: '/api/pictures', headers })).body);
+    assert.deepEqual(listed.map((p) => p.name), ['1-portrait.jpg', '2-cmyk.jpg']);
+    assert.match(studio.stderr(), /notes\.txt: skipped/);
+    const manifest = JSON.parse((await request(studio.port, { target: '/api/manifest', headers })).body);
+    const workFolder = path.dirname(path.dirname(manifest.backgrounds[0].picture));
+    assert.ok(fs.existsSync(workFolder));
+    studio.child.kill('SIGTERM');
+    const [code] = await studio.exited;
+    assert.equal(code, 0, studio.stderr());
+    assert.ok(!fs.existsSync(workFolder), `${workFolder} is left`);
+  });
+});

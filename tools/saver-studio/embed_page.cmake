@@ -1,0 +1,17 @@
+# Writes OUT: the page's files (FILES, a list with commas, in DIR) as byte arrays that
+# server.cpp serves.
+string(REPLACE "," ";" FILES "${FILES}")
+set(body "// Made by embed_page.cmake from tools/saver-studio/page; do not edit.\n#include \"page_files.h\"\n\nnamespace saver::studio {\n\n")
+set(table "")
+set(index 0)
+foreach(name ${FILES})
+  file(READ ${DIR}/${name} hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const unsigned char kFile${index}[] = {${bytes}0};\n")
+  string(APPEND table "    {\"/${name}\", kFile${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "\nconst PageFile kPageFiles[] = {\n${table}    {nullptr, nullptr, 0},\n};\n\n}  // namespace saver::studio\n")
+file(WRITE ${OUT} "${body}")

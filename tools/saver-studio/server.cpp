@@ -1,0 +1,315 @@
+#include "server.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+
+#include "base/errors.h"
+#include "page_files.h"
+
+namespace saver::studio {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Request = http::request<http::string_body>;
+using Response = http::response<http::string_body>;
+
+namespace {
+
+constexpr auto kTimeout = std::chrono::seconds(60);
+constexpr const char* kCookie = "studio_token";
+
+bool SameText(const std::string& a, const std::string& b) {
+    // Compared in full whatever the first difference, so that time tells nothing.
+    if (a.size() != b.size()) return false;
+    unsigned char differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return differ == 0;
+}
+
+// The value of name in a Cookie header ("a=1; studio_token=...").
+std::string CookieValue(const std::string& header, const std::string& name) {
+    size_t at = 0;
+    while (at < header.size()) {
+        while (at < header.size() && header[at] == ' ') ++at;
+        const size_t end = std::min(header.find(';', at), header.size());
+        const std::string pair = header.substr(at, end - at);
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos && pair.substr(0, equals) == name) return pair.substr(equals + 1);
+        at = end + 1;
+    }
+    return "";
+}
+
+// The value of name in the target's query ("/?token=...").
+std::string QueryValue(const std::string& target, const std::string& name) {
+    const size_t question = target.find('?');
+    if (question == std::string::npos) return "";
+    size_t at = question + 1;
+    while (at < target.size()) {
+        const size_t end = std::min(target.find('&', at), target.size());
+        const std::string pair = target.substr(at, end - at);
+        if (pair.compare(0, name.size() + 1, name + "=") == 0) return pair.substr(name.size() + 1);
+        at = end + 1;
+    }
+    return "";
+}
+
+std::string PathOf(const std::string& target) { return target.substr(0, target.find('?')); }
+
+// The name an upload came with (percent-encoded by the page), only ever shown.
+std::string DecodeName(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size() && out.size() < 255; ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    // A name is one line of text.
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return out.empty() ? "picture" : out;
+}
+
+const char* ContentType(const std::string& path) {
+    if (path.size() >= 5 && path.compare(path.size() - 5, 5, ".html") == 0) return "text/html; charset=utf-8";
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".css") == 0) return "text/css; charset=utf-8";
+    if (path.size() >= 3 && path.compare(path.size() - 3, 3, ".js") == 0) return "text/javascript; charset=utf-8";
+    return "application/octet-stream";
+}
+
+}  // namespace
+
+struct Server::Impl {
+    Studio& studio;
+    ServerOptions options;
+    asio::io_context io{1};
+    tcp::acceptor acceptor{io};
+    asio::signal_set signals{io, SIGINT, SIGTERM};
+    uint16_t port = 0;
+
+    Impl(Studio& s, ServerOptions o) : studio(s), options(std::move(o)) {
+        const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), options.port);
+        boost::system::error_code ec;
+        acceptor.open(endpoint.protocol(), ec);
+        if (!ec) acceptor.bind(endpoint, ec);
+        if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+        if (ec)
+            throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port) + ": " +
+                                     ec.message());
+        port = acceptor.local_endpoint().port();
+    }
+
+    void Accept() {
+        acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+            if (!ec) std::make_shared<Connection>(*this, std::move(socket))->Read();
+            if (acceptor.is_open()) Accept();
+        });
+    }
+
+    void Stop() {
+        boost::system::error_code ec;
+        acceptor.close(ec);
+        io.stop();
+    }
+
+    // Who may ask: the page of this very address, with the token.
+    bool Allowed(const Request& request, bool& tokenFromQuery) const {
+        const std::string host(request[http::field::host]);
+        const std::string p = std::to_string(port);
+        if (host != "127.0.0.1:" + p && host != "localhost:" + p) return false;
+        if (request.find(http::field::origin) != request.end() &&
+            std::string(request[http::field::origin]) != "http://" + host)
+            return false;
+        const std::string target(request.target());
+        tokenFromQuery = SameText(QueryValue(target, "token"), options.token);
+        return tokenFromQuery ||
+               SameText(CookieValue(std::string(request[http::field::cookie]), kCookie), options.token) ||
+               SameText(std::string(request["X-Studio-Token"]), options.token);
+    }
+
+    Response Answer(const Request& request, bool& quit) {
+        Response response;
+        response.version(request.version());
+        response.keep_alive(request.keep_alive());
+        response.set(http::field::cache_control, "no-store");
+        response.set("X-Content-Type-Options", "nosniff");
+        response.set("Content-Security-Policy", "default-src 'self'; img-src 'self' blob:; frame-ancestors 'none'");
+        auto text = [&](http::status status, const std::string& body, const char* type = "text/plain; charset=utf-8") {
+            response.result(status);
+            response.set(http::field::content_type, type);
+            response.body() = body;
+        };
+        auto problem = [&](http::status status, const std::string& message) {
+            text(status, nlohmann::json{{"error", message}}.dump(), "application/json");
+        };
+        bool tokenFromQuery = false;
+        if (!Allowed(request, tokenFromQuery)) {
+            text(http::status::forbidden, "forbidden\n");
+            response.keep_alive(false);
+            return response;
+        }
+        std::string path = PathOf(std::string(request.target()));
+        if (path == "/") path = "/index.html";
+        const bool get = request.method() == http::verb::get;
+        const bool post = request.method() == http::verb::post;
+        try {
+            if (path == "/api/pictures" && get) {
+                nlohmann::json list = nlohmann::json::array();
+                for (const Picture& picture : studio.Pictures())
+                    list.push_back({{"id", picture.id}, {"name", picture.name}, {"bytes", picture.bytes}});
+                text(http::status::ok, list.dump(), "application/json");
+            } else if (path == "/api/pictures" && post) {
+                const std::vector<uint8_t> bytes(request.body().begin(), request.body().end());
+                const AddResult added = studio.AddPicture(bytes, DecodeName(std::string(request["X-File-Name"])));
+                if (added.added)
+                    text(http::status::ok,
+                         nlohmann::json{{"id", added.picture.id}, {"name", added.picture.name}}.dump(),
+                         "application/json");
+                else problem(http::status::unprocessable_entity, added.problem);
+            } else if (path.compare(0, 14, "/api/pictures/") == 0 && path.size() > 19 &&
+                       path.compare(path.size() - 5, 5, "/view") == 0 && get) {
+                int id = 0;
+                const std::string digits = path.substr(14, path.size() - 19);
+                const bool number =
+                    !digits.empty() && digits.size() < 6 && digits.find_first_not_of("0123456789") == std::string::npos;
+                if (number) id = std::stoi(digits);
+                const std::vector<uint8_t> view = number ? studio.View(id) : std::vector<uint8_t>();
+                if (view.empty()) problem(http::status::not_found, "no such picture");
+                else text(http::status::ok, std::string(view.begin(), view.end()), "image/jpeg");
+            } else if (path == "/api/saver" && get) {
+                const std::vector<uint8_t> bytes = studio.SaverBytes();
+                text(http::status::ok, std::string(bytes.begin(), bytes.end()), "application/octet-stream");
+                response.set(http::field::content_disposition, "attachment; filename=\"saver.scr\"");
+            } else if (path == "/api/manifest" && get) {
+                text(http::status::ok, studio.ManifestText(), "application/json");
+                response.set(http::field::content_disposition, "attachment; filename=\"saver.json\"");
+            } else if (path == "/api/quit" && post) {
+                text(http::status::ok, "{}", "application/json");
+                response.keep_alive(false);
+                quit = true;
+            } else if (get) {
+                const PageFile* file = kPageFiles;
+                while (file->path && path != file->path) ++file;
+                if (!file->path) {
+                    text(http::status::not_found, "not found\n");
+                } else {
+                    text(http::status::ok, std::string(reinterpret_cast<const char*>(file->bytes), file->size),
+                         ContentType(path));
+                    if (tokenFromQuery)
+                        response.set(http::field::set_cookie, std::string(kCookie) + "=" + options.token +
+                                                                  "; Path=/; HttpOnly; SameSite=Strict");
+                }
+            } else {
+                text(http::status::method_not_allowed, "method not allowed\n");
+            }
+        } catch (const Exception& e) {
+            problem(http::status::conflict, e.Message());
+        }
+        response.prepare_payload();
+        return response;
+    }
+
+    struct Connection : std::enable_shared_from_this<Connection> {
+        Impl& server;
+        beast::tcp_stream stream;
+        beast::flat_buffer buffer{16384};
+        std::optional<http::request_parser<http::string_body>> parser;
+        Response response;
+        bool quit = false;
+
+        Connection(Impl& s, tcp::socket socket) : server(s), stream(std::move(socket)) {}
+
+        void Read() {
+            parser.emplace();
+            parser->header_limit(16384);
+            parser->body_limit(kMaxPictureBytes);
+            stream.expires_after(kTimeout);
+            // The header first: a stranger is refused before any body is taken.
+            http::async_read_header(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+                if (ec) {
+                    self->OnRead(ec);
+                    return;
+                }
+                bool fromQuery = false;
+                if (!self->server.Allowed(self->parser->get(), fromQuery)) {
+                    self->response = self->server.Answer(self->parser->get(), self->quit);
+                    self->Write();
+                    return;
+                }
+                http::async_read(self->stream, self->buffer, *self->parser,
+                                 [self](beast::error_code ec, size_t) { self->OnRead(ec); });
+            });
+        }
+
+        void OnRead(beast::error_code ec) {
+            if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::eof) {
+                Close();
+                return;
+            }
+            if (ec) {
+                // Too large or not HTTP: told, then closed.
+                response = Response(
+                    ec == http::error::body_limit ? http::status::payload_too_large : http::status::bad_request, 11);
+                response.set(http::field::content_type, "text/plain; charset=utf-8");
+                response.body() = ec == http::error::body_limit ? "a picture may take at most " +
+                                                                      std::to_string(kMaxPictureBytes >> 20) + " MiB\n"
+                                                                : "bad request\n";
+                response.keep_alive(false);
+                response.prepare_payload();
+                Write();
+                return;
+            }
+            response = server.Answer(parser->get(), quit);
+            Write();
+        }
+
+        void Write() {
+            stream.expires_after(kTimeout);
+            http::async_write(stream, response, [self = shared_from_this()](beast::error_code ec, size_t) {
+                if (self->quit) {
+                    self->Close();
+                    self->server.Stop();
+                    return;
+                }
+                if (ec || !self->response.keep_alive()) {
+                    self->Close();
+                    return;
+                }
+                self->Read();
+            });
+        }
+
+        void Close() {
+            beast::error_code ec;
+            stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+        }
+    };
+};
+
+Server::Server(Studio& studio, ServerOptions options) : impl_(new Impl(studio, std::move(options))) {}
+Server::~Server() { delete impl_; }
+uint16_t Server::Port() const { return impl_->port; }
+const std::string& Server::Token() const { return impl_->options.token; }
+
+void Server::Run() {
+    impl_->signals.async_wait([this](boost::system::error_code, int) { impl_->Stop(); });
+    impl_->Accept();
+    impl_->io.run();
+}
+
+}  // namespace saver::studio
