@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -131,6 +132,12 @@ int main(int argc, char** argv) {
                 studio.AddFolder(path, skipped);
                 for (const std::string& line : skipped) std::fprintf(stderr, "saver-studio: %s\n", line.c_str());
             } else if (fs::is_regular_file(fs::u8path(path), ec)) {
+                // A saver file starts as the engine does; opening one for editing is yet to come.
+                char head[2] = {};
+                std::ifstream(fs::u8path(path), std::ios::binary).read(head, 2);
+                if (head[0] == 'M' && head[1] == 'Z')
+                    throw saver::Exception("'" + path +
+                                           "' is a saver file; the studio opens a folder of pictures or a manifest");
                 studio.AddManifestPictures(path);
             } else {
                 throw saver::Exception("'" + path + "' is no folder and no file");

@@ -181,7 +181,7 @@ describe('strangers', () => {
 });
 
 describe('a folder given on the command line', () => {
-  test('gives a saver of its pictures; SIGTERM ends the studio and removes its work folder', async () => {
+  test('gives a saver of its pictures, and so does its manifest; SIGINT and SIGTERM end the studio and removes its work folder', async () => {
     const folder = path.join(work, 'Holiday');
     fs.mkdirSync(folder);
     for (const name of ['1-portrait.jpg', '2-cmyk.jpg']) fs.copyFileSync(path.join(PHOTOS, name), path.join(folder, name));
@@ -194,6 +194,17 @@ describe('a folder given on the command line', () => {
     const manifest = JSON.parse((await request(studio.port, { target: '/api/manifest', headers })).body);
     const workFolder = path.dirname(path.dirname(manifest.backgrounds[0].picture));
     assert.ok(fs.existsSync(workFolder));
+
+    // Its manifest given instead: the same pictures, by the names the studio gave them.
+    const manifestPath = path.join(work, 'Holiday.json');
+    fs.writeFileSync(manifestPath, JSON.stringify(manifest));
+    const again = await startStudio(manifestPath);
+    const relisted = JSON.parse((await request(again.port, { target: '/api/pictures',
+      headers: { 'X-Studio-Token': again.token } })).body);
+    assert.deepEqual(relisted.map((p) => p.name), ['0001.jpg', '0002.jpg']);
+    again.child.kill('SIGINT');
+    assert.equal((await again.exited)[0], 0, again.stderr());
+
     studio.child.kill('SIGTERM');
     const [code] = await studio.exited;
     assert.equal(code, 0, studio.stderr());
