@@ -2,6 +2,8 @@
 # saver.scr's sound and video under Wine, on the session's Xvfb.
 #   media-run.sh audio SAVER MKSAVER  two WAV tracks and their pauses, recorded from a
 #                                     private PulseAudio server; a key ends the sound
+#   media-run.sh converted SAVER MKSAVER  the same from an Ogg Vorbis and an MP3 track,
+#                                     which mksaver converts to WAV
 #   media-run.sh video SAVER MKSAVER  an AVI in its window at its place; a moving one
 #   SAVER_WINE_DIR names the Windows build folder (see tests/wine/wine-env.sh).
 # With SAVER_KEEP_MEDIA set, the work folder (recording, screenshots) stays.
@@ -40,13 +42,22 @@ make_media_saver() {
 temp_files() { find "$WINEPREFIX"/drive_c/users/*/Temp -type f 2>/dev/null | sort; }
 
 case "$what" in
-audio)
+audio | converted)
   # Track 0: 3 s of 440 Hz, then 1.1 s of silence; track 1: 1 s of 880 Hz, then
   # 2.1 s; then track 0 again, which the key ends.
-  sox -n -r 22050 -c 1 -b 16 "$work/low.wav" synth 3 sine 440 vol 0.5
-  sox -n -r 22050 -c 1 -b 16 "$work/high.wav" synth 1 sine 880 vol 0.5
-  make_media_saver '{"audio": [{"file": "low.wav", "TimeBetweenTracks": 1},
-                               {"file": "high.wav", "TimeBetweenTracks": 2}]}'
+  if [ "$what" = audio ]; then
+    low=low.wav high=high.wav
+    sox -n -r 22050 -c 1 -b 16 "$work/low.wav" synth 3 sine 440 vol 0.5
+    sox -n -r 22050 -c 1 -b 16 "$work/high.wav" synth 1 sine 880 vol 0.5
+  else
+    low=low.ogg high=high.mp3
+    ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=3" -c:a libvorbis "$work/low.ogg"
+    check "ffmpeg encodes the Ogg Vorbis track" $?
+    ffmpeg -loglevel error -f lavfi -i "sine=frequency=880:sample_rate=22050:duration=1" -c:a libmp3lame "$work/high.mp3"
+    check "ffmpeg encodes the MP3 track" $?
+  fi
+  make_media_saver "{\"audio\": [{\"file\": \"$low\", \"TimeBetweenTracks\": 1},
+                               {\"file\": \"$high\", \"TimeBetweenTracks\": 2}]}"
   check "mksaver makes the saver" $?
   pulse_start
   check "the audio server runs" $?
