@@ -210,12 +210,30 @@ Outcome RunSession(Session& s, const Job& job) {
     cinfo.src = &s.source.pub;
     jpeg_read_header(&cinfo, TRUE);
     ApplySettings(cinfo, job.settings);
+    const JpegSettings& set = job.settings;
+    int shownWidth = 0, shownHeight = 0;
+    if (set.BoxWidth > 0 && set.BoxHeight > 0) {
+        ShownSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), set.BoxWidth,
+                  set.BoxHeight, set.Cover, shownWidth, shownHeight);
+        // The smallest scale in eighths that leaves no fewer pixels than shown; the
+        // filter that makes the exact size wants full colour.
+        cinfo.scale_denom = 8;
+        for (cinfo.scale_num = 1; cinfo.scale_num < 8; ++cinfo.scale_num)
+            if ((uint64_t{cinfo.image_width} * cinfo.scale_num + 7) / 8 >= unsigned(shownWidth) &&
+                (uint64_t{cinfo.image_height} * cinfo.scale_num + 7) / 8 >= unsigned(shownHeight))
+                break;
+        cinfo.quantize_colors = FALSE;
+        if (cinfo.out_color_space == JCS_RGB || cinfo.out_color_space == JCS_GRAYSCALE)
+            cinfo.out_color_space = JCS_EXT_BGRX;
+    }
     // Full colour goes straight into the bitmap's B, G, R order; a colour map stays R, G, B.
     if (cinfo.out_color_space == JCS_RGB && !cinfo.quantize_colors)
         cinfo.out_color_space = job.settings.Wide ? JCS_EXT_BGRX : JCS_EXT_BGR;
 
     jpeg_calc_output_dimensions(&cinfo);
-    if (static_cast<uint64_t>(cinfo.output_width) * cinfo.output_height > kMaxJpegPixels) return Outcome::TooLarge;
+    if (static_cast<uint64_t>(cinfo.output_width) * cinfo.output_height > kMaxJpegPixels ||
+        static_cast<uint64_t>(shownWidth) * static_cast<uint64_t>(shownHeight) > kMaxJpegPixels)
+        return Outcome::TooLarge;
     if (cinfo.out_color_space != JCS_GRAYSCALE && cinfo.out_color_space != JCS_RGB &&
         cinfo.out_color_space != JCS_EXT_BGR && cinfo.out_color_space != JCS_EXT_BGRX) {
         return Outcome::NotGreyOrRgb;
@@ -252,7 +270,102 @@ Outcome RunSession(Session& s, const Job& job) {
     return Outcome::Decoded;
 }
 
+// One direction of the box filter: for each destination pixel its first source
+// pixel and the weights (parts of kWhole) of count source pixels from there. Each
+// takes the share of the source pixels it covers; when enlarging, the two nearest
+// pixels weighted by distance (bilinear).
+constexpr int kWhole = 4096;
+struct Taps {
+    int count = 2;
+    std::vector<int> first, weight;
+};
+
+Taps TapsOf(int src, int dst) {
+    Taps t;
+    if (src > dst) t.count = (src + dst - 1) / dst + 1;
+    t.first.resize(static_cast<size_t>(dst));
+    t.weight.assign(static_cast<size_t>(dst) * static_cast<size_t>(t.count), 0);
+    for (int i = 0; i < dst; ++i) {
+        int* w = &t.weight[static_cast<size_t>(i) * static_cast<size_t>(t.count)];
+        int& first = t.first[static_cast<size_t>(i)];
+        if (src > dst) {
+            // In units of 1 / dst source pixels the pixel covers [a, a + src). Doubles
+            // hold these products exactly and divide without a library call.
+            const double a = static_cast<double>(i) * src;
+            first = static_cast<int>(a / dst);
+            int sum = 0;
+            for (int k = 0; k < t.count; ++k) {
+                const double lo = std::max(a, static_cast<double>(first + k) * dst);
+                const double hi = std::min(a + src, static_cast<double>(first + k + 1) * dst);
+                if (hi > lo) sum += w[k] = static_cast<int>((hi - lo) * kWhole / src);
+            }
+            w[0] += kWhole - sum;  // the rounding's rest: a flat picture stays flat
+        } else {
+            // The pixel's centre in source pixels.
+            const double c = std::max(0.0, (i + 0.5) * src / dst - 0.5);
+            first = static_cast<int>(c);
+            w[1] = first + 1 < src ? static_cast<int>((c - first) * kWhole) : 0;
+            w[0] = kWhole - w[1];
+        }
+    }
+    return t;
+}
+
+// Pixels from to to of one line: in holds inCount pixels step apart, out gets them
+// outStep apart.
+void FilterLine(const Pixel* in, ptrdiff_t step, int inCount, const Taps& t, int from, int to, Pixel* out,
+                ptrdiff_t outStep) {
+    for (int i = from; i < to; ++i, out += outStep) {
+        const int first = t.first[static_cast<size_t>(i)];
+        const int* w = &t.weight[static_cast<size_t>(i) * static_cast<size_t>(t.count)];
+        int b = kWhole / 2, g = kWhole / 2, r = kWhole / 2;
+        for (int k = 0; k < t.count && first + k < inCount; ++k) {
+            const Pixel p = in[(first + k) * step];
+            b += static_cast<int>(p & 0xFF) * w[k];
+            g += static_cast<int>(p >> 8 & 0xFF) * w[k];
+            r += static_cast<int>(p >> 16 & 0xFF) * w[k];
+        }
+        *out =
+            static_cast<Pixel>(b / kWhole) | static_cast<Pixel>(g / kWhole) << 8 | static_cast<Pixel>(r / kWhole) << 16;
+    }
+}
+
+// The picture decoded at about the shown size filtered to that size exactly, the
+// part outside the box cut away: across into the cut's columns, then down.
+void ScaleToBox(const JpegSettings& s, int width, int height, TBitmap& picture) {
+    int w = 0, h = 0;
+    ShownSize(width, height, s.BoxWidth, s.BoxHeight, s.Cover, w, h);
+    const int cutWidth = std::min(w, s.BoxWidth), cutHeight = std::min(h, s.BoxHeight);
+    if (picture.Width() == w && picture.Height() == h && w == cutWidth && h == cutHeight) return;
+    const int left = (w - cutWidth) / 2, top = (h - cutHeight) / 2;
+    const Taps across = TapsOf(picture.Width(), w), down = TapsOf(picture.Height(), h);
+    TBitmap columns;
+    columns.Allocate(cutWidth, picture.Height(), PixelFormat::pf32bit);
+    for (int y = 0; y < picture.Height(); ++y)
+        FilterLine(picture.Row32(y), 1, picture.Width(), across, left, left + cutWidth, columns.Row32(y), 1);
+    picture = TBitmap();
+    TBitmap shown;
+    shown.Allocate(cutWidth, cutHeight, PixelFormat::pf32bit);
+    const ptrdiff_t stride = columns.StrideBytes() / 4, shownStride = shown.StrideBytes() / 4;
+    for (int x = 0; x < cutWidth; ++x)
+        FilterLine(columns.Row32(0) + x, stride, columns.Height(), down, top, top + cutHeight, shown.Row32(0) + x,
+                   shownStride);
+    picture = std::move(shown);
+}
+
 }  // namespace
+
+void ShownSize(int width, int height, int boxWidth, int boxHeight, bool cover, int& shownWidth, int& shownHeight) {
+    const int64_t w = std::max(width, 1), h = std::max(height, 1), bw = boxWidth, bh = boxHeight;
+    // Whole inside: the side that is relatively longer meets the box; covering: the other.
+    if ((w * bh <= h * bw) != cover) {
+        shownWidth = std::max(1, static_cast<int>(static_cast<double>(w * bh) / static_cast<double>(h) + 0.5));
+        shownHeight = boxHeight;
+    } else {
+        shownWidth = boxWidth;
+        shownHeight = std::max(1, static_cast<int>(static_cast<double>(h * bw) / static_cast<double>(w) + 0.5));
+    }
+}
 
 int DecodeJpeg(const uint8_t* data, size_t size, const JpegSettings& settings, const RowsDecoded& rowsDecoded,
                TBitmap& out, JpegDecoderState& state) {
@@ -279,10 +392,12 @@ int DecodeJpeg(const uint8_t* data, size_t size, const JpegSettings& settings, c
     const long warnings = s.err.pub.num_warnings;
     const unsigned width = s.cinfo.output_width;
     const unsigned height = s.cinfo.output_height;
+    const int imageWidth = static_cast<int>(s.cinfo.image_width), imageHeight = static_cast<int>(s.cinfo.image_height);
     jpeg_destroy_decompress(&s.cinfo);
 
     switch (outcome) {
     case Outcome::Decoded:
+        if (settings.BoxWidth > 0 && settings.BoxHeight > 0) ScaleToBox(settings, imageWidth, imageHeight, out);
         break;
     case Outcome::LibraryError:
         throw EJPEGException(s.err.message);

@@ -31,7 +31,18 @@ struct JpegSettings {
     // Full colour as 32-bit pixels instead of 24-bit ones: ready to draw, for a
     // caller that would convert the picture at once anyway.
     bool Wide = false;
+    // Shown at the size of a box keeping its proportions: whole inside it, or with
+    // Cover covering it and cut to it. Decoded at the smallest of libjpeg's scales
+    // that is no smaller, then filtered to the exact size, always as 32-bit pixels.
+    // A box of 0 shows the picture as stored.
+    int BoxWidth = 0;
+    int BoxHeight = 0;
+    bool Cover = false;
 };
+
+// The size of a width x height picture scaled to lie inside a box, or with cover to
+// cover it, keeping its proportions (each side rounded, at least 1).
+void ShownSize(int width, int height, int boxWidth, int boxHeight, bool cover, int& shownWidth, int& shownHeight);
 
 // What libjpeg really ran with, read back from the decompression object once
 // decompression has started (libjpeg adjusts some requests, for example a two-pass
@@ -42,7 +53,7 @@ struct JpegDecoderState {
     int Height = 0;
     bool QuantizeColors = false;
     int DesiredColors = 0;
-    int ActualColors = 0;    // entries of the colour map; 0 without colour reduction
+    int ActualColors = 0;  // entries of the colour map; 0 without colour reduction
     bool TwoPassQuantize = false;
     TDither Dither = TDither::None;
     TDCTMethod DCTMethod = TDCTMethod::Integ;

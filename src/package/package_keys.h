@@ -50,6 +50,7 @@ struct Key {
     const char* fallback;       // mksaver's text for a field left out; nullptr: derived from the parts
     Limit limit;
     const char* lengthPattern;  // a blob's length key; nullptr for other keys
+    bool optional = false;      // written only when the manifest gives it: savers made before it play as they did
 
     bool IsBlob() const { return kind == Kind::Picture || kind == Kind::File; }
     // The key lives in the index block (every blob pair and DataPointer).
@@ -76,10 +77,13 @@ private:
 
 constexpr Key Setting(const char* pattern, Group group, Kind kind, const char* fallback,
                       Limit limit = Limit::None) {
-    return {pattern, group, kind, fallback, limit, nullptr};
+    return {pattern, group, kind, fallback, limit, nullptr, false};
+}
+constexpr Key Optional(const char* pattern, Group group, Kind kind) {
+    return {pattern, group, kind, nullptr, Limit::None, nullptr, true};
 }
 constexpr Key Blob(const char* offsetPattern, const char* lengthPattern, Group group, Kind kind) {
-    return {offsetPattern, group, kind, nullptr, Limit::None, lengthPattern};
+    return {offsetPattern, group, kind, nullptr, Limit::None, lengthPattern, false};
 }
 
 // clang-format off
@@ -138,6 +142,8 @@ inline constexpr Key BgTiled       = Setting("BgTiled<n>", Group::Background, Ki
 inline constexpr Key BgMoved       = Setting("BgMoved<n>", Group::Background, Kind::Boolean, "false");
 inline constexpr Key BgHV          = Setting("BgHV<n>", Group::Background, Kind::Boolean, "false");
 inline constexpr Key BgFileName    = Setting("BgFileName<n>", Group::Background, Kind::Text, nullptr);
+inline constexpr Key BgFitted      = Optional("BgFitted<n>", Group::Background, Kind::Boolean);
+inline constexpr Key BgFilled      = Optional("BgFilled<n>", Group::Background, Kind::Boolean);
 
 inline constexpr Key BigWidthLogo    = Setting("BigWidthLogo<n>", Group::Logo, Kind::Integer, "0");
 inline constexpr Key BigHeightLogo   = Setting("BigHeightLogo<n>", Group::Logo, Kind::Integer, "0");
@@ -197,7 +203,7 @@ inline constexpr const Key* kAll[] = {
     &StartUpFile,
     &ConfigBitmap, &TextUnderBitmap, &Text1, &Text2, &Text3, &Text4,
     &BgImgSpeed, &BgImgTrnTime, &BgTranstype, &BgPosX, &BgPosY, &BgBlockX, &BgBlockY, &BgColorR, &BgColorG,
-    &BgColorB, &UseFullScreen, &BgTiled, &BgMoved, &BgHV, &BgFileName,
+    &BgColorB, &UseFullScreen, &BgTiled, &BgMoved, &BgHV, &BgFileName, &BgFitted, &BgFilled,
     &BigWidthLogo, &BigHeightLogo, &NumberLogo, &Option1Logo, &Option2Logo, &Option3Logo, &Option4Logo,
     &Option5Logo, &Option6Logo, &Option7Logo, &Option8Logo, &EffectLogo, &Option10Logo, &Option11Logo,
     &Option12Logo, &Option13Logo, &LogoMaskEnabled,

@@ -28,6 +28,8 @@ struct BackgroundSlot {
     bool Tiled = false;
     bool Moved = false;
     bool RowsStaggered = false;
+    bool Fitted = false;  // scaled whole inside the screen, on its colour
+    bool Filled = false;  // scaled to cover the screen, the overhang cut
 };
 
 constexpr int kMaxBackgrounds = 100;

@@ -103,7 +103,7 @@ void SlideShow::SetBgComponent() {
     c.SetTiled(slot.Tiled);
     c.SetMoved(slot.Moved);
     c.SetMovedHV(slot.RowsStaggered);
-    c.SetFullScreen(slot.FullScreen);
+    c.SetFullScreen(slot.FullScreen || slot.Fitted);
     c.SetBgColor(slot.Color);
     try {
         // With three pictures or more no later turn needs this one before it is
@@ -153,7 +153,14 @@ void SlideShow::RequestPicture(int32_t n) {
     if (!decoder_) decoder_ = std::make_unique<BackgroundDecoder>(loop_.Time());
     JpegSettings settings = jpeg_.Settings();
     settings.Wide = true;  // full colour comes out as the transition draws it
-    decoder_->Request(n, BlobOf(slots_[n]), settings);
+    const BackgroundSlot& slot = slots_[n];
+    if (slot.Fitted || slot.Filled) {
+        // Decoded at the size shown on this screen, in its real pixels.
+        settings.BoxWidth = width_;
+        settings.BoxHeight = height_;
+        settings.Cover = !slot.Fitted;
+    }
+    decoder_->Request(n, BlobOf(slot), settings);
 }
 
 void SlideShow::HoldPictures(int32_t n) {
@@ -201,6 +208,8 @@ void SlideShow::InitializeBg(UserOverrides* overrides, bool startupImageShown) {
         slot.Tiled = p.IsTrue(keys::BgTiled.Name(n));
         slot.Moved = p.IsTrue(keys::BgMoved.Name(n));
         slot.RowsStaggered = p.IsTrue(keys::BgHV.Name(n));
+        slot.Fitted = p.IsTrue(keys::BgFitted.Name(n));
+        slot.Filled = p.IsTrue(keys::BgFilled.Name(n));
         // The picture's place now, its bytes shortly before its turn. A place that
         // cannot be read leaves the slot empty; the slot still takes its turn.
         slot.HasPlace = false;

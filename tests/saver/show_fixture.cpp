@@ -4,6 +4,7 @@
 
 #include "base/wav_header.h"
 #include "graphics/blit.h"
+#include "package/package_keys.h"
 
 namespace saver::test {
 
@@ -61,6 +62,8 @@ void ShowRun::AddBackgrounds(const std::vector<BackgroundCase>& backgrounds, boo
         pkg.Set("BgTiled" + i, b.tiled);
         pkg.Set("BgMoved" + i, b.moved);
         pkg.Set("BgHV" + i, b.hv);
+        if (b.fitted) pkg.Set(keys::BgFitted.Name(static_cast<int>(n)), true);
+        if (b.filled) pkg.Set(keys::BgFilled.Name(static_cast<int>(n)), true);
         pkg.Separator();
     }
     pkg.Set("BgImgCount", static_cast<int>(backgrounds.size()));

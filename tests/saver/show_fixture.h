@@ -34,6 +34,7 @@ struct BackgroundCase {
     int posX = 0, posY = 0, blockX = 0, blockY = 0;
     int r = 0, g = 0, b = 0;
     bool fullScreen = false, tiled = false, moved = false, hv = false;
+    bool fitted = false, filled = false;  // written only when true, as mksaver writes them
 };
 
 // The folders come before the run, so that they outlive it.

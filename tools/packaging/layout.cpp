@@ -37,7 +37,8 @@ std::string N(size_t n) { return std::to_string(n); }
 // The settings keys of group in their order, for the item that numbers name.
 void SetAll(PackageWriter& writer, Group group, const Values& values, const Numbers& numbers) {
     for (const Key* key : keys::SettingsOf(group))
-        writer.Set(keys::FillPattern(key->pattern, numbers), values.at(key->Field()));
+        if (!key->optional || values.count(key->Field()))
+            writer.Set(keys::FillPattern(key->pattern, numbers), values.at(key->Field()));
 }
 
 void SetNamed(PackageWriter& writer, const Values& values, std::initializer_list<const Key*> names) {
@@ -90,17 +91,16 @@ void AddSettings(const SaverDescription& saver, PackageWriter& writer) {
     groups.Next().Set(keys::BgImgCount.Name(), static_cast<int>(saver.backgrounds.size()));
 
     PackageWriter& options = groups.Next();
-    SetNamed(options, saver.startup,
-             {&keys::StartUpFile, &keys::StartUpDisplayTime, &keys::StartUpTransitionSpeed,
-              &keys::StartUpTransitionType});
+    SetNamed(
+        options, saver.startup,
+        {&keys::StartUpFile, &keys::StartUpDisplayTime, &keys::StartUpTransitionSpeed, &keys::StartUpTransitionType});
     SetNamed(options, globals, {&keys::ShowGeneral});
     SetNamed(options, saver.startup, {&keys::StartUpImage, &keys::StartUpChange});
     SetNamed(options, globals, {&keys::AllowBgFullScreen, &keys::Quality});
 
     SetNamed(groups.Next(), globals, {&keys::AudioEnabled});
     writer.Set(keys::AudioNo.Name(), static_cast<int>(saver.audio.size()));
-    for (size_t i = 0; i < saver.audio.size(); ++i)
-        SetAll(groups.Next(), Group::Track, saver.audio[i].values, {N(i)});
+    for (size_t i = 0; i < saver.audio.size(); ++i) SetAll(groups.Next(), Group::Track, saver.audio[i].values, {N(i)});
     if (saver.video) SetAll(groups.Next(), Group::Video, saver.video->values, {});
 
     SetNamed(groups.Next(), saver.dialog,
