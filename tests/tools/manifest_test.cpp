@@ -274,6 +274,21 @@ TEST_F(ManifestTest, WritesGroupsAndIndexEntriesInTheAuthoringToolsOrder) {
     EXPECT_EQ(writer.SettingsText(), Lines(lines));
 }
 
+TEST_F(ManifestTest, FittedAndFilledAreWrittenOnlyWhenGiven) {
+    AddFile("b.jpg", 5);
+    const PackageWriter writer = Lay(R"({"backgrounds": [{"picture": "b.jpg", "BgFitted": true},
+        {"picture": "b.jpg"}, {"picture": "b.jpg", "BgFilled": false, "BgFitted": false}]})");
+    // After the other keys of their background, in the table's order.
+    std::vector<std::string> lines = BackgroundLines(0, 0, "b.jpg");
+    for (const char* line : {"BgFitted0=true", "*"}) lines.push_back(line);
+    for (const auto& line : BackgroundLines(1, 0, "b.jpg")) lines.push_back(line);
+    lines.push_back("*");
+    for (const auto& line : BackgroundLines(2, 0, "b.jpg")) lines.push_back(line);
+    for (const char* line : {"BgFitted2=false", "BgFilled2=false", "*", "BgImgCount=3"}) lines.push_back(line);
+    EXPECT_NE(writer.SettingsText().find(Lines(lines)), std::string::npos) << writer.SettingsText();
+    EXPECT_THROW(Lay(R"({"backgrounds": [{"picture": "b.jpg", "BgFilled": "yes"}]})"), EManifestError);
+}
+
 TEST_F(ManifestTest, EmptyManifestGivesTheGroupsEveryRunReads) {
     const PackageWriter writer = Lay("{}");
     EXPECT_EQ(writer.IndexText(), Lines({"ConfigPointer=630000", "ConfigSize=0", "DataPointer=630000"}));

@@ -66,8 +66,8 @@ public:
         const bool pointerOk = Int(index, "index", dataPointerKey, dataPointer);
         if (!openError.empty() && pointerOk) Add(openError);
         if (pointerOk && (dataPointer < 0 || dataPointer > fileSize_))
-            Add(dataPointerKey + " " + std::to_string(dataPointer) + " lies outside the file (" + std::to_string(fileSize_) +
-                " bytes)");
+            Add(dataPointerKey + " " + std::to_string(dataPointer) + " lies outside the file (" +
+                std::to_string(fileSize_) + " bytes)");
         CheckBlobs();
         if (!openError.empty()) return problems_;
 
@@ -124,7 +124,8 @@ private:
     // A stored transition is the type number minus one.
     void Transition(const std::string& key) {
         int stored = 0;
-        if (Int(reader_.PackageSettings, "settings", key, stored) && !RangeOf(keys::Limit::TransitionType).Holds(stored))
+        if (Int(reader_.PackageSettings, "settings", key, stored) &&
+            !RangeOf(keys::Limit::TransitionType).Holds(stored))
             Add(key + " is " + std::to_string(stored) + ": transition type " + std::to_string(int64_t(stored) + 1) +
                 " is not one of " + std::to_string(kFirstEffectType) + " to " + std::to_string(kLastEffectType) +
                 ", so the show stops there");
@@ -196,20 +197,29 @@ private:
 
     void CheckBackgrounds(int count) {
         for (int n = 0; n < count; ++n) {
-            Ints({std::to_string(n)}, {&keys::BgImgSpeed, &keys::BgImgTrnTime, &keys::BgPosX, &keys::BgPosY,
-                                       &keys::BgBlockX, &keys::BgBlockY, &keys::BgColorR, &keys::BgColorG,
-                                       &keys::BgColorB});
+            Ints({std::to_string(n)},
+                 {&keys::BgImgSpeed, &keys::BgImgTrnTime, &keys::BgPosX, &keys::BgPosY, &keys::BgBlockX,
+                  &keys::BgBlockY, &keys::BgColorR, &keys::BgColorG, &keys::BgColorB});
             Transition(keys::BgTranstype.Name(n));
             NeedBlob(keys::BgPointer.Name(n));
+            // Optional: without them the picture shows at its own size, as in savers made before them.
+            const std::string fitted = keys::BgFitted.Name(n), filled = keys::BgFilled.Name(n);
+            for (const std::string& key : {fitted, filled}) {
+                const std::string value = Value(reader_.PackageSettings, key);
+                if (HasKey(reader_.PackageSettings, key) && value != "true" && value != "false")
+                    warnings_.push_back(key + " is '" + value +
+                                        "': only the exact text true turns it on, so it is off");
+            }
+            if (reader_.IsTrue(fitted) && reader_.IsTrue(filled))
+                warnings_.push_back(fitted + " and " + filled + " are both true: the picture is fitted, not filled");
         }
     }
 
     void CheckLogos(int count) {
         for (int n = 0; n < count; ++n) {
             Ints({std::to_string(n)}, {&keys::BigWidthLogo, &keys::BigHeightLogo, &keys::Option1Logo,
-                                       &keys::Option2Logo, &keys::Option3Logo, &keys::Option4Logo,
-                                       &keys::Option5Logo, &keys::Option6Logo, &keys::Option7Logo,
-                                       &keys::Option8Logo, &keys::EffectLogo});
+                                       &keys::Option2Logo, &keys::Option3Logo, &keys::Option4Logo, &keys::Option5Logo,
+                                       &keys::Option6Logo, &keys::Option7Logo, &keys::Option8Logo, &keys::EffectLogo});
             int pictures = 0;
             const std::string countKey = keys::NumberLogo.Name(n);
             if (!Int(reader_.PackageSettings, "settings", countKey, pictures)) continue;
@@ -240,9 +250,8 @@ private:
             if (dot == std::string::npos || dot + 1 == last.size())
                 Add(nameKey + " '" + name + "' ends in no file extension, so the track cannot be played");
             else
-                Medium(keys::AudioPointer.Name(i), keys::AudioPointer.LengthName(i), [&](const std::vector<uint8_t>& b) {
-                    return media::CheckTrack(name, b.data(), b.size());
-                });
+                Medium(keys::AudioPointer.Name(i), keys::AudioPointer.LengthName(i),
+                       [&](const std::vector<uint8_t>& b) { return media::CheckTrack(name, b.data(), b.size()); });
         }
     }
 
