@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "config/user_overrides.h"
 #include "imaging/picture_settings.h"
 #include "logo/logo_table.h"
@@ -40,7 +43,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 double MemcpySeconds(size_t bytes) { return bench::FrameMemcpySeconds(bytes); }
 
 std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds,
-                       const std::vector<test::LogoCase>& logos = {}) {
+                       const std::vector<test::LogoCase>& logos = {}, bool fitted = false, bool fullScreen = false) {
     PackageWriter pkg;
     if (!logos.empty()) test::AddLogos(pkg, logos);
     pkg.Set("AudioNo", 0);
@@ -53,6 +56,8 @@ std::string WriteSaver(const std::vector<std::vector<uint8_t>>& backgrounds,
                                 "BgColorG", "BgColorB"})
             pkg.Set(key + i, 0);
         pkg.Set("BgImgTrnTime" + i, 5000);
+        if (fitted) pkg.Set(keys::BgFitted.Name(static_cast<int>(n)), true);
+        if (fullScreen) pkg.Set(keys::UseFullScreen.Name(static_cast<int>(n)), true);
     }
     pkg.Set("BgImgCount", static_cast<int>(backgrounds.size()));
     StdFileSystem files;
@@ -220,6 +225,65 @@ void BM_ShowToFirstBackground(benchmark::State& state) {
     StdFileSystem().RemoveFile(saver);
 }
 BENCHMARK(BM_ShowToFirstBackground)->Arg(10)->Arg(100)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// Camera photos of 4000 x 3000 fitted on a 1920 x 1080 screen as they play
+// (BgFitted, decoded at the size shown) against the same show packed with
+// mksaver's --fit 1920x1080 (pictures of 1440 x 1080), and shown as stored: the
+// peak resident memory of each run of five pictures, and fitted over packed. A
+// fitted picture lies on its colour with the transition over the whole screen, so
+// the other two run so too (UseFullScreen).
+void BM_FittedPhotosPeakMemory(benchmark::State& state) {
+    std::vector<std::vector<uint8_t>> large, packed;
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        large.push_back(test::EncodeJpeg(test::PhotoPattern(4000, 3000, seed)));
+        packed.push_back(test::EncodeJpeg(test::PhotoPattern(1440, 1080, seed)));
+    }
+    const std::string fittedSaver = WriteSaver(large, {}, true);
+    const std::string storedSaver = WriteSaver(large, {}, false, true);
+    const std::string packedSaver = WriteSaver(packed, {}, false, true);
+    large.clear();
+    large.shrink_to_fit();
+    packed.clear();
+    packed.shrink_to_fit();
+    // Each run in a process of its own, forked before it: memory that an earlier run
+    // left to the allocator would otherwise count for the next one.
+    auto peak = [](const std::string& saver) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return -1.0;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            ResetPeakMemory();
+            {
+                Run run(saver, 1920, 1080);
+                run.ShowForm();
+                run.loop.AdvanceTo(4 * 5000 + 100);  // four more pictures, each decoded in a pause
+            }
+            const double mb = PeakMemoryMB();
+            const ssize_t written = write(pipeEnds[1], &mb, sizeof mb);
+            _exit(written == sizeof mb ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        double mb = -1;
+        if (child < 0 || read(pipeEnds[0], &mb, sizeof mb) != sizeof mb) mb = -1;
+        close(pipeEnds[0]);
+        if (child > 0) waitpid(child, nullptr, 0);
+        return mb;
+    };
+    double fitted = 0, stored = 0, base = 0;
+    for (auto _ : state) {
+        base = peak(packedSaver);
+        fitted = peak(fittedSaver);
+        stored = peak(storedSaver);
+    }
+    if (base <= 0 || fitted <= 0 || stored <= 0) state.SkipWithError("a measuring process failed");
+    state.counters["packed_MB"] = base;
+    state.counters["fitted_MB"] = fitted;
+    state.counters["stored_MB"] = stored;
+    state.counters["fitted_x_packed"] = fitted / base;
+    for (const std::string* saver : {&fittedSaver, &storedSaver, &packedSaver}) StdFileSystem().RemoveFile(*saver);
+}
+BENCHMARK(BM_FittedPhotosPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace saver

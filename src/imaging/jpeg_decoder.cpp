@@ -181,95 +181,6 @@ void FillPalette(const jpeg_decompress_struct& cinfo, std::vector<Pixel>& palett
     }
 }
 
-struct Session {
-    jpeg_decompress_struct cinfo;
-    JpegErrorManager err;
-    MemorySource source;
-};
-
-enum class Outcome { Decoded, LibraryError, TooLarge, NotGreyOrRgb };
-
-// Everything a session needs from outside, by reference: nothing in RunSession's frame
-// has a destructor that a longjmp could skip.
-struct Job {
-    const JpegSettings& settings;
-    const RowsDecoded& rowsDecoded;
-    TBitmap& out;
-    std::vector<JSAMPROW>& rows;
-    JpegDecoderState& state;
-};
-
-// A fatal error of libjpeg jumps back here; DecodeJpeg raises it once the object is gone.
-Outcome RunSession(Session& s, const Job& job) {
-    jpeg_decompress_struct& cinfo = s.cinfo;
-    if (setjmp(s.err.jump)) return Outcome::LibraryError;
-
-    jpeg_create_decompress(&cinfo);
-    jpeg_set_marker_processor(&cinfo, JPEG_COM, SkipComment);
-    ApplySettings(cinfo, job.settings);
-    cinfo.src = &s.source.pub;
-    jpeg_read_header(&cinfo, TRUE);
-    ApplySettings(cinfo, job.settings);
-    const JpegSettings& set = job.settings;
-    int shownWidth = 0, shownHeight = 0;
-    if (set.BoxWidth > 0 && set.BoxHeight > 0) {
-        ShownSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), set.BoxWidth,
-                  set.BoxHeight, set.Cover, shownWidth, shownHeight);
-        // The smallest scale in eighths that leaves no fewer pixels than shown; the
-        // filter that makes the exact size wants full colour.
-        cinfo.scale_denom = 8;
-        for (cinfo.scale_num = 1; cinfo.scale_num < 8; ++cinfo.scale_num)
-            if ((uint64_t{cinfo.image_width} * cinfo.scale_num + 7) / 8 >= unsigned(shownWidth) &&
-                (uint64_t{cinfo.image_height} * cinfo.scale_num + 7) / 8 >= unsigned(shownHeight))
-                break;
-        cinfo.quantize_colors = FALSE;
-        if (cinfo.out_color_space == JCS_RGB || cinfo.out_color_space == JCS_GRAYSCALE)
-            cinfo.out_color_space = JCS_EXT_BGRX;
-    }
-    // Full colour goes straight into the bitmap's B, G, R order; a colour map stays R, G, B.
-    if (cinfo.out_color_space == JCS_RGB && !cinfo.quantize_colors)
-        cinfo.out_color_space = job.settings.Wide ? JCS_EXT_BGRX : JCS_EXT_BGR;
-
-    jpeg_calc_output_dimensions(&cinfo);
-    if (static_cast<uint64_t>(cinfo.output_width) * cinfo.output_height > kMaxJpegPixels ||
-        static_cast<uint64_t>(shownWidth) * static_cast<uint64_t>(shownHeight) > kMaxJpegPixels)
-        return Outcome::TooLarge;
-    if (cinfo.out_color_space != JCS_GRAYSCALE && cinfo.out_color_space != JCS_RGB &&
-        cinfo.out_color_space != JCS_EXT_BGR && cinfo.out_color_space != JCS_EXT_BGRX) {
-        return Outcome::NotGreyOrRgb;
-    }
-
-    jpeg_start_decompress(&cinfo);
-    RecordState(cinfo, job.state);
-
-    const int width = static_cast<int>(cinfo.output_width);
-    const int height = static_cast<int>(cinfo.output_height);
-    const bool indexed = cinfo.output_components == 1;
-    const bool wide = cinfo.output_components == 4;
-    // Every row is written below, so the bitmap is not cleared first.
-    job.out.Allocate(width, height, indexed ? PixelFormat::pf8bit : wide ? PixelFormat::pf32bit : PixelFormat::pf24bit);
-    if (indexed) FillPalette(cinfo, job.out.Palette());
-    job.rows.resize(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) job.rows[static_cast<size_t>(y)] = job.out.Row(y);
-
-    while (cinfo.output_scanline < cinfo.output_height) {
-        const JDIMENSION before = cinfo.output_scanline;
-        // Our source never suspends, so every call delivers rows.
-        if (jpeg_read_scanlines(&cinfo, job.rows.data() + before, cinfo.output_height - before) == 0) break;
-        // libjpeg fills the unused byte; ours is 0, while the rows are still in the cache.
-        if (wide)
-            for (JDIMENSION y = before; y < cinfo.output_scanline; ++y) {
-                Pixel* row = job.out.Row32(static_cast<int>(y));
-                for (int x = 0; x < width; ++x) row[x] &= kColorBits;
-            }
-        if (job.rowsDecoded) job.rowsDecoded(static_cast<int>(before), static_cast<int>(cinfo.output_scanline), height);
-    }
-    for (int y = static_cast<int>(cinfo.output_scanline); y < height; ++y)
-        std::memset(job.out.Row(y), 0, static_cast<size_t>(job.out.StrideBytes()));
-    jpeg_finish_decompress(&cinfo);
-    return Outcome::Decoded;
-}
-
 // One direction of the box filter: for each destination pixel its first source
 // pixel and the weights (parts of kWhole) of count source pixels from there. Each
 // takes the share of the source pixels it covers; when enlarging, the two nearest
@@ -330,27 +241,153 @@ void FilterLine(const Pixel* in, ptrdiff_t step, int inCount, const Taps& t, int
     }
 }
 
-// The picture decoded at about the shown size filtered to that size exactly, the
-// part outside the box cut away: across into the cut's columns, then down.
-void ScaleToBox(const JpegSettings& s, int width, int height, TBitmap& picture) {
-    int w = 0, h = 0;
-    ShownSize(width, height, s.BoxWidth, s.BoxHeight, s.Cover, w, h);
-    const int cutWidth = std::min(w, s.BoxWidth), cutHeight = std::min(h, s.BoxHeight);
-    if (picture.Width() == w && picture.Height() == h && w == cutWidth && h == cutHeight) return;
-    const int left = (w - cutWidth) / 2, top = (h - cutHeight) / 2;
-    const Taps across = TapsOf(picture.Width(), w), down = TapsOf(picture.Height(), h);
-    TBitmap columns;
-    columns.Allocate(cutWidth, picture.Height(), PixelFormat::pf32bit);
-    for (int y = 0; y < picture.Height(); ++y)
-        FilterLine(picture.Row32(y), 1, picture.Width(), across, left, left + cutWidth, columns.Row32(y), 1);
-    picture = TBitmap();
-    TBitmap shown;
-    shown.Allocate(cutWidth, cutHeight, PixelFormat::pf32bit);
-    const ptrdiff_t stride = columns.StrideBytes() / 4, shownStride = shown.StrideBytes() / 4;
-    for (int x = 0; x < cutWidth; ++x)
-        FilterLine(columns.Row32(0) + x, stride, columns.Height(), down, top, top + cutHeight, shown.Row32(0) + x,
-                   shownStride);
-    picture = std::move(shown);
+// Row y of the destination from the rows filtered across, held in a ring of
+// t.count rows of width pixels: source row r in ring row r % t.count.
+void FilterDown(const Pixel* ring, int width, const Taps& t, int y, int inCount, Pixel* out) {
+    const int first = t.first[static_cast<size_t>(y)];
+    const int* w = &t.weight[static_cast<size_t>(y) * static_cast<size_t>(t.count)];
+    for (int x = 0; x < width; ++x) {
+        int b = kWhole / 2, g = kWhole / 2, r = kWhole / 2;
+        for (int k = 0; k < t.count && first + k < inCount; ++k) {
+            const Pixel p =
+                ring[static_cast<size_t>((first + k) % t.count) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            b += static_cast<int>(p & 0xFF) * w[k];
+            g += static_cast<int>(p >> 8 & 0xFF) * w[k];
+            r += static_cast<int>(p >> 16 & 0xFF) * w[k];
+        }
+        out[x] =
+            static_cast<Pixel>(b / kWhole) | static_cast<Pixel>(g / kWhole) << 8 | static_cast<Pixel>(r / kWhole) << 16;
+    }
+}
+
+// What a decode into a box works with, kept outside the session's frame.
+struct Boxed {
+    Taps across, down;
+    std::vector<Pixel> line, ring;
+};
+
+struct Session {
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager err;
+    MemorySource source;
+};
+
+enum class Outcome { Decoded, LibraryError, TooLarge, NotGreyOrRgb };
+
+// Everything a session needs from outside, by reference: nothing in RunSession's frame
+// has a destructor that a longjmp could skip.
+struct Job {
+    const JpegSettings& settings;
+    const RowsDecoded& rowsDecoded;
+    TBitmap& out;
+    std::vector<JSAMPROW>& rows;
+    JpegDecoderState& state;
+    Boxed& boxed;
+};
+
+// The picture filtered to its shown size as its rows come, only the box's part of it
+// made: each row across into a ring of rows, each destination row down from the
+// ring once its last source row is in. So only the shown picture is ever whole.
+void DecodeIntoBox(jpeg_decompress_struct& cinfo, const Job& job, int shownWidth, int shownHeight) {
+    const JpegSettings& set = job.settings;
+    const int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
+    const int cutWidth = std::min(shownWidth, set.BoxWidth), cutHeight = std::min(shownHeight, set.BoxHeight);
+    const int left = (shownWidth - cutWidth) / 2, top = (shownHeight - cutHeight) / 2;
+    Boxed& b = job.boxed;
+    b.across = TapsOf(width, shownWidth);
+    b.down = TapsOf(height, shownHeight);
+    b.line.resize(static_cast<size_t>(width));
+    b.ring.resize(static_cast<size_t>(b.down.count) * static_cast<size_t>(cutWidth));
+    job.out.Allocate(cutWidth, cutHeight, PixelFormat::pf32bit);
+    int y = top;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int row = static_cast<int>(cinfo.output_scanline);
+        JSAMPROW into = reinterpret_cast<JSAMPROW>(b.line.data());
+        if (jpeg_read_scanlines(&cinfo, &into, 1) == 0) break;
+        FilterLine(b.line.data(), 1, width, b.across, left, left + cutWidth,
+                   &b.ring[static_cast<size_t>(row % b.down.count) * static_cast<size_t>(cutWidth)], 1);
+        for (; y < top + cutHeight && std::min(b.down.first[static_cast<size_t>(y)] + b.down.count, height) <= row + 1;
+             ++y)
+            FilterDown(b.ring.data(), cutWidth, b.down, y, height, job.out.Row32(y - top));
+        if (job.rowsDecoded) job.rowsDecoded(row, row + 1, height);
+    }
+    for (; y < top + cutHeight; ++y) std::memset(job.out.Row(y - top), 0, static_cast<size_t>(job.out.StrideBytes()));
+}
+
+// A fatal error of libjpeg jumps back here; DecodeJpeg raises it once the object is gone.
+Outcome RunSession(Session& s, const Job& job) {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    if (setjmp(s.err.jump)) return Outcome::LibraryError;
+
+    jpeg_create_decompress(&cinfo);
+    jpeg_set_marker_processor(&cinfo, JPEG_COM, SkipComment);
+    ApplySettings(cinfo, job.settings);
+    cinfo.src = &s.source.pub;
+    jpeg_read_header(&cinfo, TRUE);
+    ApplySettings(cinfo, job.settings);
+    const JpegSettings& set = job.settings;
+    int shownWidth = 0, shownHeight = 0;
+    if (set.BoxWidth > 0 && set.BoxHeight > 0) {
+        ShownSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), set.BoxWidth,
+                  set.BoxHeight, set.Cover, shownWidth, shownHeight);
+        // The smallest scale in eighths that leaves no fewer pixels than shown; the
+        // filter that makes the exact size wants full colour.
+        cinfo.scale_denom = 8;
+        for (cinfo.scale_num = 1; cinfo.scale_num < 8; ++cinfo.scale_num)
+            if ((uint64_t{cinfo.image_width} * cinfo.scale_num + 7) / 8 >= unsigned(shownWidth) &&
+                (uint64_t{cinfo.image_height} * cinfo.scale_num + 7) / 8 >= unsigned(shownHeight))
+                break;
+        cinfo.quantize_colors = FALSE;
+        if (cinfo.out_color_space == JCS_RGB || cinfo.out_color_space == JCS_GRAYSCALE)
+            cinfo.out_color_space = JCS_EXT_BGRX;
+    }
+    // Full colour goes straight into the bitmap's B, G, R order; a colour map stays R, G, B.
+    if (cinfo.out_color_space == JCS_RGB && !cinfo.quantize_colors)
+        cinfo.out_color_space = job.settings.Wide ? JCS_EXT_BGRX : JCS_EXT_BGR;
+
+    jpeg_calc_output_dimensions(&cinfo);
+    if (static_cast<uint64_t>(cinfo.output_width) * cinfo.output_height > kMaxJpegPixels ||
+        static_cast<uint64_t>(shownWidth) * static_cast<uint64_t>(shownHeight) > kMaxJpegPixels)
+        return Outcome::TooLarge;
+    if (cinfo.out_color_space != JCS_GRAYSCALE && cinfo.out_color_space != JCS_RGB &&
+        cinfo.out_color_space != JCS_EXT_BGR && cinfo.out_color_space != JCS_EXT_BGRX) {
+        return Outcome::NotGreyOrRgb;
+    }
+
+    jpeg_start_decompress(&cinfo);
+    RecordState(cinfo, job.state);
+    if (shownWidth > 0) {
+        DecodeIntoBox(cinfo, job, shownWidth, shownHeight);
+        jpeg_finish_decompress(&cinfo);
+        return Outcome::Decoded;
+    }
+
+    const int width = static_cast<int>(cinfo.output_width);
+    const int height = static_cast<int>(cinfo.output_height);
+    const bool indexed = cinfo.output_components == 1;
+    const bool wide = cinfo.output_components == 4;
+    // Every row is written below, so the bitmap is not cleared first.
+    job.out.Allocate(width, height, indexed ? PixelFormat::pf8bit : wide ? PixelFormat::pf32bit : PixelFormat::pf24bit);
+    if (indexed) FillPalette(cinfo, job.out.Palette());
+    job.rows.resize(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) job.rows[static_cast<size_t>(y)] = job.out.Row(y);
+
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const JDIMENSION before = cinfo.output_scanline;
+        // Our source never suspends, so every call delivers rows.
+        if (jpeg_read_scanlines(&cinfo, job.rows.data() + before, cinfo.output_height - before) == 0) break;
+        // libjpeg fills the unused byte; ours is 0, while the rows are still in the cache.
+        if (wide)
+            for (JDIMENSION y = before; y < cinfo.output_scanline; ++y) {
+                Pixel* row = job.out.Row32(static_cast<int>(y));
+                for (int x = 0; x < width; ++x) row[x] &= kColorBits;
+            }
+        if (job.rowsDecoded) job.rowsDecoded(static_cast<int>(before), static_cast<int>(cinfo.output_scanline), height);
+    }
+    for (int y = static_cast<int>(cinfo.output_scanline); y < height; ++y)
+        std::memset(job.out.Row(y), 0, static_cast<size_t>(job.out.StrideBytes()));
+    jpeg_finish_decompress(&cinfo);
+    return Outcome::Decoded;
 }
 
 }  // namespace
@@ -381,9 +418,10 @@ int DecodeJpeg(const uint8_t* data, size_t size, const JpegSettings& settings, c
     state = JpegDecoderState{};
 
     std::vector<JSAMPROW> rows;
+    Boxed boxed;
     Outcome outcome;
     try {
-        outcome = RunSession(s, Job{settings, rowsDecoded, out, rows, state});
+        outcome = RunSession(s, Job{settings, rowsDecoded, out, rows, state, boxed});
     } catch (...) {
         // From our own code (an allocation, the progress handler), never from libjpeg.
         jpeg_destroy_decompress(&s.cinfo);
@@ -392,12 +430,10 @@ int DecodeJpeg(const uint8_t* data, size_t size, const JpegSettings& settings, c
     const long warnings = s.err.pub.num_warnings;
     const unsigned width = s.cinfo.output_width;
     const unsigned height = s.cinfo.output_height;
-    const int imageWidth = static_cast<int>(s.cinfo.image_width), imageHeight = static_cast<int>(s.cinfo.image_height);
     jpeg_destroy_decompress(&s.cinfo);
 
     switch (outcome) {
     case Outcome::Decoded:
-        if (settings.BoxWidth > 0 && settings.BoxHeight > 0) ScaleToBox(settings, imageWidth, imageHeight, out);
         break;
     case Outcome::LibraryError:
         throw EJPEGException(s.err.message);
