@@ -33,10 +33,12 @@ done
 [ "$(tail -n 1 listing)" = "checks: clean" ] || fail "not clean: $(tail -n 1 listing)"
 [ "$("$inspect" Photos.scr --int BgImgCount)" = 6 ] || fail "BgImgCount"
 [ "$("$inspect" Photos.scr --int BgImgTrnTime4)" = 5000 ] || fail "--seconds"
-# No start-up picture unless one is named; every transition over the whole screen.
+# No start-up picture unless one is named; every transition over the whole screen,
+# every picture fitted on the screen it plays on.
 [ "$("$inspect" Photos.scr --get StartUpImage)" = false ] || fail "a start-up picture without --startup"
 for n in 0 1 2 3 4 5; do
   [ "$("$inspect" Photos.scr --get UseFullScreen$n)" = true ] || fail "UseFullScreen$n"
+  [ "$("$inspect" Photos.scr --get BgFitted$n)" = true ] || fail "BgFitted$n"
 done
 
 # The printed manifest is the one used: as a manifest it makes the same saver.

@@ -219,12 +219,14 @@ FolderManifestText FolderManifest(const FolderOptions& options) {
             effect = {type, SpeedOf(type)};
         }
         // Over the whole screen on black: a picture narrower or lower than the screen
-        // leaves nothing of the one before beside it.
+        // leaves nothing of the one before beside it. Fitted on the screen it plays
+        // on, whole and as large as it goes.
         backgrounds.push_back({{"picture", photos[i].u8string()},
                                {F(keys::BgTranstype), effect.type - 1},
                                {F(keys::BgImgSpeed), effect.speed},
                                {F(keys::BgImgTrnTime), options.seconds * 1000},
-                               {F(keys::UseFullScreen), true}});
+                               {F(keys::UseFullScreen), true},
+                               {F(keys::BgFitted), true}});
     }
     manifest["backgrounds"] = backgrounds;
     if (!tracks.empty()) {
