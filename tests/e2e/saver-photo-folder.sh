@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A saver made by mksaver --from from photos that need preparing (a phone portrait
 # stored on its side, a photo larger than the screen) plays under Wine pixel for
-# pixel as saver-render draws it: the portrait upright, the large photo whole.
+# pixel as saver-render draws it: the portrait upright and fitted on the screen,
+# the large photo whole.
 #   saver-photo-folder.sh ENGINE TOOLS_DIR WORK_DIR
 # TOOLS_DIR holds the native mksaver, saver-render and photo-fixtures.
 set -u
@@ -28,10 +29,10 @@ mv "$work/all/1-portrait.jpg" "$work/all/5-large.jpg" "$work/photos/"
 scr="$work/photos.scr"  # lower case, like the other runs' savers: saver-lib matches the window title exactly
 "$tools/mksaver" --from "$work/photos" --fit "$size" --seconds 12 "$scr" --engine "$engine" >/dev/null || exit 1
 
-# Virtual time: the portrait as start-up picture from 1 s to 5 s, as background 0
-# from about 6 s to 18 s, the large photo from about 21 s to 33 s. Each moment is
-# checked to lie in a still phase (the same frame 3 s before and after).
-moments=(3 12 27)
+# Virtual time (no start-up picture): the portrait as background 0 from the start
+# to 12 s, the large photo from about 13 s to 24 s. Each moment is checked to lie
+# in a still phase (the same frame 2 s before and after).
+moments=(6 19)
 at=""
 for t in "${moments[@]}"; do at="$at,$((t * 1000 - 2000)),$((t * 1000)),$((t * 1000 + 2000))"; done
 "$tools/saver-render" "$scr" --size "$size" --at "${at#,}" --out "$work/render" || exit 1
@@ -40,14 +41,15 @@ for t in "${moments[@]}"; do
         cmp -s "$work/render/at-$((t * 1000 + 2000)).png" "$work/render/at-$((t * 1000)).png"
     check "the show is still around $t s" $?
 done
-bbox() { convert "$1" -trim -format '%wx%h' info:; }
-[ "$(bbox "$work/render/at-12000.png")" = "300x400" ]
-check "the portrait stands upright ($(bbox "$work/render/at-12000.png"))" $?
+# 3:4 on the screen's height.
+portrait=$(convert "$work/render/at-6000.png" -trim -format '%w %h' info:)
+[ "${portrait#* }" = "${size#*x}" ] && [ "${portrait% *}" = $(((${size#*x} * 3 + 2) / 4)) ]
+check "the portrait stands upright, fitted on the screen ($portrait)" $?
 # 16:9 on the screen's width, its top-left mark in the corner of what shows.
-large=$(convert "$work/render/at-27000.png" -trim -format '%w %Y' info:)
+large=$(convert "$work/render/at-19000.png" -trim -format '%w %Y' info:)
 [ "${large% *}" = "${size%x*}" ]
 check "the large photo is seen whole across the screen ($large)" $?
-convert "$work/render/at-27000.png[1x1+4+$((${large#* } + 4))]" -format '%[fx:int(255*r)],%[fx:int(255*g)]' info: |
+convert "$work/render/at-19000.png[1x1+4+$((${large#* } + 4))]" -format '%[fx:int(255*r)],%[fx:int(255*g)]' info: |
     grep -qE '^2[3-5][0-9],[0-9]{1,2}$'
 check "the large photo's red top-left mark shows" $?
 
@@ -55,9 +57,8 @@ start /s
 wait_saver_window
 check "\"/s\" shows the saver window" $?
 t0=$(($(now) - 1000000))
-shot_equals 3 "$work/render/at-3000.png" startup-portrait
-shot_equals 12 "$work/render/at-12000.png" background-portrait
-shot_equals 27 "$work/render/at-27000.png" background-large
+shot_equals 6 "$work/render/at-6000.png" background-portrait
+shot_equals 19 "$work/render/at-19000.png" background-large
 xdotool key space
 ends_within "$pid" 15 && [ "$rc" = 0 ]
 check "a key ends the run" $?

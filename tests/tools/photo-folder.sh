@@ -69,10 +69,11 @@ near() {  # near "R,G,B" "R,G,B": every channel within 24
   done
 }
 "$render" Photos.scr --size 1920x1080 --at 3000 --out frames || fail "saver-render"
-# The portrait: 300 wide and 400 high in the middle of the screen, red mark top left.
-[ "$(convert frames/at-3000.png -trim -format '%wx%h%O' info:)" = "300x400+810+340" ] ||
+# The portrait (300 x 400 as packed) fitted on the screen: 810 wide and 1080 high in
+# the middle, red mark top left.
+[ "$(convert frames/at-3000.png -trim -format '%wx%h%O' info:)" = "810x1080+555+0" ] ||
   fail "the portrait is $(convert frames/at-3000.png -trim -format '%wx%h%O' info:)"
-corners frames/at-3000.png 810 340 1109 739
+corners frames/at-3000.png 555 0 1364 1079
 
 # --startup, --transitions by turns, --shuffle: the same pictures in another order.
 "$mksaver" --from "$photos" --startup "$photos/5-large.jpg" --fit 1920x1080 --transitions wiperight,Clock \
@@ -92,7 +93,7 @@ done
 [ $shuffled = 1 ] || fail "--shuffle kept name order eight times"
 
 # A wide photo, then a portrait by transitions that draw only their own area: once in,
-# the portrait stands on black, nothing of the wide photo beside it.
+# the portrait stands fitted on black, nothing of the wide photo beside it.
 mkdir strip
 ln -s "$photos/5-large.jpg" strip/1-wide.jpg
 ln -s "$photos/1-portrait.jpg" strip/2-narrow.jpg
@@ -101,7 +102,7 @@ for t in EllipseOut BoxOut SlideInFromRight SweepFromLeft DiagonalFromTopLeft; d
     >/dev/null 2>err || fail "$t: $(cat err)"
   "$render" Strip.scr --size 1920x1080 --at 1000,45000 --out strip-$t >/dev/null || fail "saver-render $t"
   [ "$(pixel strip-$t/at-1000.png 400 540)" != 0,0,0 ] || fail "$t: the wide photo is black at 400,540"
-  [ "$(convert strip-$t/at-45000.png -trim -format '%wx%h%O' info:)" = "300x400+810+340" ] ||
+  [ "$(convert strip-$t/at-45000.png -trim -format '%wx%h%O' info:)" = "810x1080+555+0" ] ||
     fail "$t: beside the portrait: $(convert strip-$t/at-45000.png -trim -format '%wx%h%O' info:)"
 done
 
