@@ -27,7 +27,7 @@ mkdir -p "$work/all" "$work/photos"
 "$tools/photo-fixtures" "$work/all" || exit 1
 mv "$work/all/1-portrait.jpg" "$work/all/5-large.jpg" "$work/photos/"
 scr="$work/photos.scr"  # lower case, like the other runs' savers: saver-lib matches the window title exactly
-"$tools/mksaver" --from "$work/photos" --startup "$work/photos/1-portrait.jpg" --fit "$size" --seconds 12 "$scr" --engine "$engine" >/dev/null || exit 1
+"$tools/mksaver" --from "$work/photos" --fit "$size" --seconds 12 "$scr" --engine "$engine" >/dev/null || exit 1
 
 # Virtual time (no start-up picture): the portrait as background 0 from the start
 # to 12 s, the large photo from about 13 s to 24 s. Each moment is checked to lie
