@@ -14,7 +14,7 @@ file(RELATIVE_PATH engine_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_
 target_compile_definitions(mksaver PRIVATE SAVER_ENGINE_FROM_BIN="${engine_from_bin}")
 target_compile_definitions(saver-studio PRIVATE SAVER_ENGINE_FROM_BIN="${engine_from_bin}")
 
-install(TARGETS mksaver saver-inspect saver-render saver-play RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS mksaver saver-inspect saver-render saver-play saver-studio RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(SAVER_ENGINE)
   # The demo saver as script/demo makes it, from demo/demo.json and demo-pictures.

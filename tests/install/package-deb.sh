@@ -7,7 +7,7 @@
 set -uo pipefail
 build=$1
 package=screensaver-engine
-tools=(mksaver saver-inspect saver-render saver-play)
+tools=(mksaver saver-inspect saver-render saver-play saver-studio)
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "package test: skipped: installing a package needs root (CI runs this test as root)"

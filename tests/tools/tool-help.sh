@@ -58,9 +58,12 @@ for tool in "$@"; do
     { fail "$name: the help and the man page list other options"; cat options.diff; }
 
   # The usage printed on a wrong command line names only options that the help describes.
-  "$tool" >/dev/null 2>usage
+  # saver-studio without arguments is a studio of an empty saver: an unknown option then.
+  wrong=()
+  [ "$name" = saver-studio ] && wrong=(--no-such-option)
+  "$tool" "${wrong[@]}" >/dev/null 2>usage
   sed -n '/^usage:/,$p' usage >usage-lines
-  [ -s usage-lines ] || fail "$name without arguments prints no usage"
+  [ -s usage-lines ] || fail "$name ${wrong[*]:-without arguments} prints no usage"
   options_in usage-lines | comm -23 - from-help >unknown
   [ ! -s unknown ] || fail "$name's usage names options that its help does not: $(tr '\n' ' ' <unknown)"
 done

@@ -180,6 +180,41 @@ describe('strangers', () => {
   });
 });
 
+describe('bounds', () => {
+  let studio;
+  let headers;
+  before(async () => {
+    studio = await startStudio();
+    headers = { 'X-Studio-Token': studio.token };
+  });
+  after(async () => {
+    studio.child.kill('SIGTERM');
+    await studio.exited;
+  });
+
+  test('the 101st picture is refused, the hundred kept', async () => {
+    const picture = fs.readFileSync(path.join(PHOTOS, '3-twelve-bit.jpg'));
+    for (let i = 1; i <= 100; i += 1) {
+      const answer = await request(studio.port, { method: 'POST', target: '/api/pictures', body: picture,
+        headers: { ...headers, 'X-File-Name': `${i}.jpg` } });
+      assert.equal(answer.status, 200, `picture ${i}: ${answer.body}`);
+    }
+    const refused = await request(studio.port, { method: 'POST', target: '/api/pictures', body: picture,
+      headers: { ...headers, 'X-File-Name': '101.jpg' } });
+    assert.equal(refused.status, 422);
+    assert.match(JSON.parse(refused.body).error, /^101\.jpg: not added: a saver shows at most 100 pictures/);
+    const listed = JSON.parse((await request(studio.port, { target: '/api/pictures', headers })).body);
+    assert.equal(listed.length, 100);
+    assert.equal(listed.at(-1).name, '100.jpg');
+  });
+
+  test('a body above the bound of one file is refused before it is read', async () => {
+    const answer = await request(studio.port, { method: 'POST', target: '/api/pictures', body: 'x',
+      headers: { ...headers, 'X-File-Name': 'huge.jpg', 'Content-Length': String(101 * 1024 * 1024) } });
+    assert.equal(answer.status, 413);
+  });
+});
+
 describe('a folder given on the command line', () => {
   test('gives a saver of its pictures, and so does its manifest; SIGINT and SIGTERM end the studio and removes its work folder', async () => {
     const folder = path.join(work, 'Holiday');
