@@ -18,10 +18,14 @@ pulse_start() {
   pids+=($!)
 }
 
-# record_start FILE: 44.1 kHz stereo 16-bit raw samples of the sink into FILE, from
-# when this returns; the recorder's pid in $rec.
+# record_start FILE [LATENCY]: 44.1 kHz stereo 16-bit raw samples of the sink into
+# FILE, from when this returns; the recorder's pid in $rec. The recorder asks for
+# 20 ms of latency, or LATENCY ms; "server" asks for none, as a desktop's recorder,
+# and the sink then runs up to seconds ahead of what it plays.
 record_start() {
-  parec -d cap.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=20 >"$1" &
+  local latency=(--latency-msec="${2:-20}")
+  [ "${2:-}" = server ] && latency=()
+  parec -d cap.monitor --format=s16le --rate=44100 --channels=2 "${latency[@]}" >"$1" &
   rec=$!
   pids+=($rec)
   local i

@@ -8,7 +8,8 @@
 #       "BgFullScreen" in the user's registry file stretches the next run's background.
 #   play-run.sh sound  PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       two WAV tracks and their pauses, recorded from a private PulseAudio server's
-#       null sink, as the Wine test measures them; a key ends the sound
+#       null sink, as the Wine test measures them; a key ends the sound; the pauses
+#       again under a recorder that leaves the sink at the server's own latency
 #   play-run.sh video  PLAYER TOOLS_DIR X_HOST DEMO_MANIFEST WORK_DIR
 #       a video of one second magenta, one second yellow, with a tone under the
 #       magenta: its panel at its place shows both in turn, the tone is recorded as
@@ -354,6 +355,31 @@ sound)
   echo "key at $key_at s"
   # Without Wine between them the key stops the sound within half a second.
   check_playlist "$work/rec.wav" "$key_at" 0.5
+  no_temp_files
+  check "the run leaves no temporary file" $?
+
+  # Again under a recorder that asks the server for no latency of its own: a track
+  # that opened a sound stream of its own began that much late, and a pause of 2.1 s
+  # took 4.
+  record_start "$work/rec.raw" server
+  check "the recording at the server's latency runs" $?
+  SDL_AUDIODRIVER=pulseaudio play "$size" "$work/Sound.scr" --fullscreen
+  check "--fullscreen covers the screen" $?
+  sleep 10
+  key_ends_recorded_run
+  mapfile -t sounds < <("$here/../e2e/sound-segments.sh" "$work/rec.wav")
+  printf "heard at the server's latency (start end Hz): %s\n" "${sounds[@]}"
+  [ "${#sounds[@]}" -ge 3 ]
+  check "track 0, track 1 and track 0 again at the server's latency" $?
+  read -r _ e0 _ <<<"${sounds[0]:-0 0 0}"
+  read -r s1 e1 _ <<<"${sounds[1]:-0 0 0}"
+  read -r s2 _ _ <<<"${sounds[2]:-0 0 0}"
+  gap0=$(awk -v a="$e0" -v b="$s1" 'BEGIN { print b - a }')
+  gap1=$(awk -v a="$e1" -v b="$s2" 'BEGIN { print b - a }')
+  in_range "$gap0" 0.9 1.5
+  check "a pause of 1.1 s after track 0 at the server's latency ($gap0 s)" $?
+  in_range "$gap1" 1.9 2.5
+  check "a pause of 2.1 s after track 1 at the server's latency ($gap1 s)" $?
   no_temp_files
   check "the run leaves no temporary file" $?
   ;;

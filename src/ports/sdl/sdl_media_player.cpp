@@ -11,17 +11,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace saver {
 
 namespace {
 
-// What the audio thread and the main thread share for one open file. The callback
-// runs on SDL's audio thread; the end of a play is posted to the main loop.
+// What the audio thread and the main thread share for one open file. The output's
+// callback reads it under the device's lock; the end of a play is posted to the
+// main loop.
 struct Track {
-    Uint8* samples = nullptr;  // in the device's format
+    Uint8* samples = nullptr;  // in the output's format
     Uint32 length = 0;
-    Uint8 silence = 0;
     std::atomic<Uint32> position{0};
     // Callbacks of silence since the last sample went out.
     int silentCallbacks = 0;
@@ -32,30 +34,91 @@ struct Track {
     ~Track() { SDL_free(samples); }
 };
 
-void Feed(void* data, Uint8* out, int size) {
-    Track& t = *static_cast<Track*>(data);
-    const Uint32 want = static_cast<Uint32>(size);
-    Uint32 given = 0;
-    if (t.playing) {
-        const Uint32 at = t.position;
-        given = std::min(want, t.length - at);
-        std::memcpy(out, t.samples + at, given);
-        t.position = at + given;
+}  // namespace
+
+// One sound output for every WAV file that plays, opened at the first and kept
+// running, silent between plays. A stream opened for each track would start behind
+// the sound server's latency, which can be seconds (a sink that only a recorder
+// listens to): the pause after each track would grow by that much.
+class SdlMediaPlayers::WaveOutput {
+public:
+    ~WaveOutput() { Shut(); }
+
+    // Opens the output when it is not open; raises EMCIDeviceError when it cannot.
+    const SDL_AudioSpec& Spec() {
+        if (device_ == 0) {
+            SDL_AudioSpec want{};
+            want.freq = 44100;
+            want.format = AUDIO_S16SYS;
+            want.channels = 2;
+            want.callback = &Feed;
+            want.userdata = this;
+            device_ = OpenSoundOutput(want, SDL_AUDIO_ALLOW_ANY_CHANGE, spec_);
+            SDL_PauseAudioDevice(device_, 0);
+        }
+        return spec_;
     }
-    std::memset(out + given, t.silence, want - given);
-    if (!t.playing) return;
-    // The first buffer of silence: the last samples went out with the buffer before.
-    if (given > 0) {
-        t.silentCallbacks = 0;
-    } else if (++t.silentCallbacks == 1) {
-        t.playing = false;
-        t.ended(t.play);
+
+    // Main thread: the track takes part in the output until Detach; under the
+    // device's lock, as every change of a track that the callback reads.
+    void Attach(const std::shared_ptr<Track>& track) {
+        SDL_LockAudioDevice(device_);
+        tracks_.push_back(track.get());
+        SDL_UnlockAudioDevice(device_);
     }
-}
+    // After it the callback no longer touches the track. A track cut off while it
+    // plays takes the output down with it, so that what the server still holds of it
+    // is not heard; the next play opens it again.
+    void Detach(Track* track) {
+        // Also when the output is shut: a reopened one must not find the track.
+        if (device_ != 0) SDL_LockAudioDevice(device_);
+        tracks_.erase(std::remove(tracks_.begin(), tracks_.end(), track), tracks_.end());
+        const bool cut = track->playing;
+        if (device_ != 0) SDL_UnlockAudioDevice(device_);
+        if (cut) Shut();
+    }
+    SDL_AudioDeviceID Device() const { return device_; }
+
+private:
+    void Shut() {
+        if (device_ == 0) return;
+        // Waits for a callback in progress.
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+
+    static void Feed(void* data, Uint8* out, int size) {
+        WaveOutput& o = *static_cast<WaveOutput*>(data);
+        const Uint32 want = static_cast<Uint32>(size);
+        std::memset(out, o.spec_.silence, want);
+        for (Track* t : o.tracks_) {
+            if (!t->playing) continue;
+            const Uint32 at = t->position;
+            const Uint32 given = std::min(want, t->length - at);
+            if (o.tracks_.size() == 1) std::memcpy(out, t->samples + at, given);
+            else SDL_MixAudioFormat(out, t->samples + at, o.spec_.format, given, SDL_MIX_MAXVOLUME);
+            t->position = at + given;
+            // The first buffer of silence: the last samples went out with the buffer before.
+            if (given > 0) {
+                t->silentCallbacks = 0;
+            } else if (++t->silentCallbacks == 1) {
+                t->playing = false;
+                t->ended(t->play);
+            }
+        }
+    }
+
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    std::vector<Track*> tracks_;  // under the device's lock
+};
+
+namespace {
 
 class WavePlayer final : public TMediaPlayer {
 public:
-    explicit WavePlayer(EventLoop& loop) : loop_(loop) {}
+    WavePlayer(EventLoop& loop, std::shared_ptr<SdlMediaPlayers::WaveOutput> output)
+        : loop_(loop), output_(std::move(output)) {}
     ~WavePlayer() override { Close(); }
 
     // The file's device type was checked by the caller.
@@ -71,25 +134,15 @@ public:
         auto track = std::make_shared<Track>();
         track->samples = buffer;
         track->length = length;
-        SDL_AudioSpec want = spec;
-        want.callback = &Feed;
-        want.userdata = track.get();
-        SDL_AudioSpec got{};
-        // The device may take another format; the samples are converted once, here.
-        device_ = OpenSoundOutput(want, SDL_AUDIO_ALLOW_ANY_CHANGE, got);
+        const SDL_AudioSpec got = output_->Spec();
+        // The output keeps its format; the samples are converted once, here.
         if (got.format != spec.format || got.channels != spec.channels || got.freq != spec.freq) {
             SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, got.format, got.channels, got.freq) <
-                0) {
-                Close();
+            if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, got.format, got.channels, got.freq) < 0)
                 throw EMCIDeviceError(std::string("The file cannot be played: ") + SDL_GetError());
-            }
             cvt.len = static_cast<int>(length);
             cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
-            if (!cvt.buf) {
-                Close();
-                throw EMCIDeviceError("Out of memory for the sound");
-            }
+            if (!cvt.buf) throw EMCIDeviceError("Out of memory for the sound");
             std::memcpy(cvt.buf, buffer, length);
             SDL_ConvertAudio(&cvt);
             SDL_free(track->samples);
@@ -99,15 +152,15 @@ public:
         // Whole frames only.
         const Uint32 frame = SDL_AUDIO_BITSIZE(got.format) / 8 * got.channels;
         if (frame > 0) track->length -= track->length % frame;
-        track->silence = got.silence;
         std::weak_ptr<Track> weak = track;
         track->ended = [this, weak](unsigned play) {
             // Posted from the audio thread; the player may be closed by then.
             loop_.Post([this, weak, play] {
                 const auto t = weak.lock();
-                if (t && t == track_ && t->play == play) Ended(MediaNotify::Successful);
+                if (t && t == track_ && t->play == play) Notify(MediaNotify::Successful);
             });
         };
+        output_->Attach(track);
         track_ = std::move(track);
     }
 
@@ -116,23 +169,23 @@ public:
 
     void Play() override {
         if (!track_) throw EMCIDeviceError(msg::MciNotOpen);
-        SDL_LockAudioDevice(device_);
+        // A play after the output was taken down opens it again.
+        output_->Spec();
+        const SDL_AudioDeviceID device = output_->Device();
+        SDL_LockAudioDevice(device);
         const bool wasPlaying = track_->playing;
         if (track_->position >= track_->length) track_->position = 0;
         track_->silentCallbacks = 0;
         ++track_->play;
         track_->playing = true;
-        SDL_UnlockAudioDevice(device_);
+        SDL_UnlockAudioDevice(device);
         if (wasPlaying) Notify(MediaNotify::Superseded);
-        SDL_PauseAudioDevice(device_, 0);
     }
 
     void Close() override {
         if (!track_) return;
         const bool wasPlaying = track_->playing;
-        // Waits for a callback in progress: nothing touches the track after this.
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
+        output_->Detach(track_.get());
         track_.reset();
         if (wasPlaying) Notify(MediaNotify::Aborted);
     }
@@ -140,27 +193,23 @@ public:
     bool IsOpen() const override { return track_ != nullptr; }
 
 private:
-    void Ended(MediaNotify outcome) {
-        SDL_PauseAudioDevice(device_, 1);
-        Notify(outcome);
-    }
-
     EventLoop& loop_;
-    SDL_AudioDeviceID device_ = 0;
+    std::shared_ptr<SdlMediaPlayers::WaveOutput> output_;
     std::shared_ptr<Track> track_;
 };
 
 // The player the core sees: the device its file's extension names, chosen at Open.
 class DevicePlayer final : public TMediaPlayer {
 public:
-    explicit DevicePlayer(EventLoop& loop) : loop_(loop) {}
+    DevicePlayer(EventLoop& loop, std::shared_ptr<SdlMediaPlayers::WaveOutput> output)
+        : loop_(loop), output_(std::move(output)) {}
 
     void Open() override {
         Close();
         device_.reset();
         const std::string type = MediaDeviceTypeOf(FileName());
         if (type == "sequencer") throw EMCIDeviceError("There is no MIDI device to play " + FileName());
-        device_ = type == "waveaudio" ? MediaPlayerPtr(new WavePlayer(loop_)) : CreateVideoPlayer(loop_);
+        device_ = type == "waveaudio" ? MediaPlayerPtr(new WavePlayer(loop_, output_)) : CreateVideoPlayer(loop_);
         device_->SetFileName(FileName());
         device_->SetOnNotify([this](TMediaPlayer&, MediaNotify outcome) { Notify(outcome); });
         device_->SetDisplay(window_);
@@ -186,6 +235,7 @@ public:
 
 private:
     EventLoop& loop_;
+    std::shared_ptr<SdlMediaPlayers::WaveOutput> output_;
     MediaWindow window_ = nullptr;
     MediaRect rect_;
     MediaPlayerPtr device_;
@@ -193,6 +243,10 @@ private:
 
 }  // namespace
 
-MediaPlayerPtr SdlMediaPlayers::CreatePlayer() { return MediaPlayerPtr(new DevicePlayer(loop_)); }
+SdlMediaPlayers::SdlMediaPlayers(EventLoop& loop) : loop_(loop), output_(std::make_shared<WaveOutput>()) {}
+
+SdlMediaPlayers::~SdlMediaPlayers() = default;
+
+MediaPlayerPtr SdlMediaPlayers::CreatePlayer() { return MediaPlayerPtr(new DevicePlayer(loop_, output_)); }
 
 }  // namespace saver

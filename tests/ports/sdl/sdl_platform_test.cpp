@@ -157,6 +157,43 @@ TEST_F(SdlPlayer, WavFilesOfEveryPcmLayoutPlayToTheirEnd) {
     }
 }
 
+// The WAV players share one sound output: two play at once, and a player cut off
+// in the middle of its play (which takes the output down) leaves another to play on,
+// and nothing of one closed while the output was down.
+TEST_F(SdlPlayer, WavPlayersShareTheOutput) {
+    MediaPlayerPtr low = media.CreatePlayer();
+    MediaPlayerPtr high = media.CreatePlayer();
+    low->SetFileName(Wav("low.wav", 22050, 1, 16, 22050 / 10));
+    high->SetFileName(Wav("high.wav", 48000, 2, 8, 48000 / 5));
+    MediaPlayerPtr idle = media.CreatePlayer();
+    idle->SetFileName(Wav("idle.wav", 8000, 1, 8, 800));
+    low->Open();
+    high->Open();
+    idle->Open();
+    std::vector<MediaNotify> lowEnds, highEnds;
+    low->SetOnNotify([&](TMediaPlayer&, MediaNotify outcome) { lowEnds.push_back(outcome); });
+    high->SetOnNotify([&](TMediaPlayer&, MediaNotify outcome) {
+        highEnds.push_back(outcome);
+        if (outcome == MediaNotify::Successful) loop.Quit();
+    });
+    low->Play();
+    high->Play();
+    Run();
+    EXPECT_EQ(lowEnds, std::vector<MediaNotify>{MediaNotify::Successful});
+    EXPECT_EQ(highEnds, std::vector<MediaNotify>{MediaNotify::Successful});
+
+    lowEnds.clear();
+    highEnds.clear();
+    high->Play();
+    low->Play();
+    low->Close();
+    EXPECT_EQ(lowEnds, std::vector<MediaNotify>{MediaNotify::Aborted});
+    idle.reset();
+    high->Play();  // on an output opened again
+    Run();
+    EXPECT_EQ(highEnds, (std::vector<MediaNotify>{MediaNotify::Superseded, MediaNotify::Successful}));
+}
+
 TEST_F(SdlPlayer, WhatNoDevicePlaysFailsToOpen) {
     std::ofstream(dir.File("broken.wav")) << "RIFF, but not really";
     std::ofstream(dir.File("tune.mid")) << "MThd";
