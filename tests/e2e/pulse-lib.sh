@@ -73,6 +73,10 @@ check_playlist() {
   check "a pause of 1.1 s after track 0 ($gap0 s)" $?
   in_range "$gap1" 1.9 2.5
   check "a pause of 2.1 s after track 1 ($gap1 s)" $?
-  in_range "$2" "$s2" "$e2" && in_range "$e2" "$2" "$(awk -v k="$2" -v l="$3" 'BEGIN { print k + l }')"
+  # The key's moment is read off the recording's length, which grows by parec's
+  # chunks, and a sound's end is found to 10 ms: the sound may end that much before it.
+  local key_early
+  key_early=$(awk -v k="$2" 'BEGIN { print k - 0.05 }')
+  awk -v k="$2" -v s="$s2" 'BEGIN { exit !(k >= s) }' && in_range "$e2" "$key_early" "$(awk -v k="$2" -v l="$3" 'BEGIN { print k + l }')"
   check "the key stops the playing track (silent from $e2 s, the key at $2 s)" $?
 }
