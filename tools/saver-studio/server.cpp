@@ -230,6 +230,7 @@ struct Server::Impl {
         beast::flat_buffer buffer{16384};
         std::optional<http::request_parser<http::string_body>> parser;
         Response response;
+        std::shared_ptr<http::response<http::empty_body>> proceed;
         bool quit = false;
 
         Connection(Impl& s, tcp::socket socket) : server(s), stream(std::move(socket)) {}
@@ -251,9 +252,25 @@ struct Server::Impl {
                     self->Write();
                     return;
                 }
-                http::async_read(self->stream, self->buffer, *self->parser,
-                                 [self](beast::error_code ec, size_t) { self->OnRead(ec); });
+                if (beast::iequals(self->parser->get()[http::field::expect], "100-continue")) {
+                    // A client that waits for leave before it sends the body gets it at once.
+                    self->proceed = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+                    http::async_write(self->stream, *self->proceed, [self](beast::error_code ec, size_t) {
+                        if (ec) {
+                            self->Close();
+                            return;
+                        }
+                        self->ReadBody();
+                    });
+                    return;
+                }
+                self->ReadBody();
             });
+        }
+
+        void ReadBody() {
+            http::async_read(stream, buffer, *parser,
+                             [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
         }
 
         void OnRead(beast::error_code ec) {

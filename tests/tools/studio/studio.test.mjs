@@ -45,7 +45,9 @@ function request(port, { method = 'GET', target = '/', headers = {}, body } = {}
         res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
       });
     req.on('error', reject);
-    req.end(body);
+    // A client that asks leave first (as curl does for a large body) sends it on leave.
+    if (headers.Expect === '100-continue') req.on('continue', () => req.end(body));
+    else req.end(body);
   });
 }
 
@@ -206,6 +208,14 @@ describe('bounds', () => {
     const listed = JSON.parse((await request(studio.port, { target: '/api/pictures', headers })).body);
     assert.equal(listed.length, 100);
     assert.equal(listed.at(-1).name, '100.jpg');
+  });
+
+  test('a client that waits for leave to send its picture gets it', { timeout: 20000 }, async () => {
+    const answer = await request(studio.port, { method: 'POST', target: '/api/pictures',
+      body: fs.readFileSync(path.join(PHOTOS, '1-portrait.jpg')),
+      headers: { ...headers, 'X-File-Name': 'asks.jpg', Expect: '100-continue' } });
+    assert.equal(answer.status, 422);  // the saver is full by now: the body was read and checked
+    assert.match(JSON.parse(answer.body).error, /^asks\.jpg: not added: a saver shows at most 100/);
   });
 
   test('a body above the bound of one file is refused before it is read', async () => {
