@@ -79,8 +79,8 @@ constexpr Key Setting(const char* pattern, Group group, Kind kind, const char* f
                       Limit limit = Limit::None) {
     return {pattern, group, kind, fallback, limit, nullptr, false};
 }
-constexpr Key Optional(const char* pattern, Group group, Kind kind) {
-    return {pattern, group, kind, nullptr, Limit::None, nullptr, true};
+constexpr Key Optional(const char* pattern, Group group, Kind kind, Limit limit = Limit::None) {
+    return {pattern, group, kind, nullptr, limit, nullptr, true};
 }
 constexpr Key Blob(const char* offsetPattern, const char* lengthPattern, Group group, Kind kind) {
     return {offsetPattern, group, kind, nullptr, Limit::None, lengthPattern, false};
@@ -144,6 +144,10 @@ inline constexpr Key BgHV          = Setting("BgHV<n>", Group::Background, Kind:
 inline constexpr Key BgFileName    = Setting("BgFileName<n>", Group::Background, Kind::Text, nullptr);
 inline constexpr Key BgFitted      = Optional("BgFitted<n>", Group::Background, Kind::Boolean);
 inline constexpr Key BgFilled      = Optional("BgFilled<n>", Group::Background, Kind::Boolean);
+// Pan and zoom while the picture is held: the zoom over the hold in per cent (1 to
+// 100; 0 holds it still) plus 1000 times the drift: 0 into the middle, 1 to 8 north,
+// north-east, ... clockwise to north-west, 9 a drift chosen afresh for each showing.
+inline constexpr Key BgPanZoom     = Optional("BgPanZoom<n>", Group::Background, Kind::Integer, Limit::NotNegative);
 
 inline constexpr Key BigWidthLogo    = Setting("BigWidthLogo<n>", Group::Logo, Kind::Integer, "0");
 inline constexpr Key BigHeightLogo   = Setting("BigHeightLogo<n>", Group::Logo, Kind::Integer, "0");
@@ -203,7 +207,7 @@ inline constexpr const Key* kAll[] = {
     &StartUpFile,
     &ConfigBitmap, &TextUnderBitmap, &Text1, &Text2, &Text3, &Text4,
     &BgImgSpeed, &BgImgTrnTime, &BgTranstype, &BgPosX, &BgPosY, &BgBlockX, &BgBlockY, &BgColorR, &BgColorG,
-    &BgColorB, &UseFullScreen, &BgTiled, &BgMoved, &BgHV, &BgFileName, &BgFitted, &BgFilled,
+    &BgColorB, &UseFullScreen, &BgTiled, &BgMoved, &BgHV, &BgFileName, &BgFitted, &BgFilled, &BgPanZoom,
     &BigWidthLogo, &BigHeightLogo, &NumberLogo, &Option1Logo, &Option2Logo, &Option3Logo, &Option4Logo,
     &Option5Logo, &Option6Logo, &Option7Logo, &Option8Logo, &EffectLogo, &Option10Logo, &Option11Logo,
     &Option12Logo, &Option13Logo, &LogoMaskEnabled,

@@ -30,6 +30,7 @@ struct BackgroundSlot {
     bool RowsStaggered = false;
     bool Fitted = false;  // scaled whole inside the screen, on its colour
     bool Filled = false;  // scaled to cover the screen, the overhang cut
+    int32_t PanZoom = 0;  // BgPanZoom: the zoom in per cent plus 1000 times the drift
 };
 
 constexpr int kMaxBackgrounds = 100;

@@ -1,6 +1,7 @@
 #include "saver/frame_loop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/blit.h"
 
@@ -27,6 +28,7 @@ void FrameLoop::Start() {
 void FrameLoop::Stop() { frameTimer_.SetEnabled(false); }
 
 void FrameLoop::FrameTimerTimer() {
+    if (motion_) motion_();
     areas_.Clear();
     areas_.Add(background_.TakeChanged());
     if (withLogos_) logoAreas_.Collect(logos_, areas_);
@@ -38,7 +40,7 @@ void FrameLoop::FrameTimerTimer() {
     if (areas_.Empty()) {
         // Only a transition can change a show without logos; the next one wakes it.
         const bool logos = withLogos_ && logos_.NumberOfLogos > 0;
-        if (!logos && !transitionOnItsWay_) {
+        if (!logos && !transitionOnItsWay_ && !motion_) {
             frameTimer_.SetEnabled(false);
             resting_ = true;
         }
@@ -61,6 +63,11 @@ void FrameLoop::FrameTimerTimer() {
 void FrameLoop::TransitionBegins() {
     transitionOnItsWay_ = true;
     WakeFrameLoop();
+}
+
+void FrameLoop::SetMotion(std::function<void()> step) {
+    motion_ = std::move(step);
+    if (motion_) WakeFrameLoop();
 }
 
 void FrameLoop::WakeFrameLoop() {

@@ -6,6 +6,7 @@
 // frame without a change presents nothing. While nothing can change (no logos, no
 // transition on its way) it rests, and wakes in the rhythm of its frames.
 #include <cstdint>
+#include <functional>
 
 #include "app/scr_timer.h"
 #include "graphics/bitmap.h"
@@ -40,6 +41,10 @@ public:
     // its start to its last step) the loop does not rest; when it starts, the loop wakes.
     void TransitionBegins();
     void TransitionEnds() { transitionOnItsWay_ = false; }
+    // A background that moves by itself between transitions (a held picture's pan and
+    // zoom): step draws it at the start of every tick, before the frame is composed,
+    // and the loop does not rest while it is set. Empty: nothing moves.
+    void SetMotion(std::function<void()> step);
 
     const TScrTimer& FrameTimer() const { return frameTimer_; }
     bool Resting() const { return resting_; }
@@ -52,6 +57,7 @@ private:
     const LogoTable& logos_;
     const bool withLogos_;
     bool transitionOnItsWay_ = false;
+    std::function<void()> motion_;
 
     // Frames are composed only under logos; without them the background goes out as it is.
     TBitmap backBuffer_;

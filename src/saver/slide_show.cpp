@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/integer.h"
+#include "base/string_list.h"
 #include "graphics/stretch.h"
 #include "package/package_keys.h"
 
@@ -66,6 +67,7 @@ void SlideShow::PrefetchFirstBackground() {
 }
 
 void SlideShow::Stop() {
+    EndHold();
     bgStepTimer_.SetEnabled(false);
     bgDisplayTimer_.SetEnabled(false);
 }
@@ -74,6 +76,7 @@ void SlideShow::EndDecoding() { decoder_.reset(); }
 
 void SlideShow::SetBgComponent() {
     TBgEffect& c = transition_;
+    shownSlot_ = currentSlot_;
     if (currentSlot_ != kStartupSlot) HoldPictures(currentSlot_);
     const BackgroundSlot& slot = slots_[currentSlot_];
     if (bgStretch_) {
@@ -210,6 +213,8 @@ void SlideShow::InitializeBg(UserOverrides* overrides, bool startupImageShown) {
         slot.RowsStaggered = p.IsTrue(keys::BgHV.Name(n));
         slot.Fitted = p.IsTrue(keys::BgFitted.Name(n));
         slot.Filled = p.IsTrue(keys::BgFilled.Name(n));
+        // Optional: a saver without it, or with a value that is no number, holds still.
+        if (!TryStrToInt(Value(settings, keys::BgPanZoom.Name(n)), slot.PanZoom) || slot.PanZoom < 0) slot.PanZoom = 0;
         // The picture's place now, its bytes shortly before its turn. A place that
         // cannot be read leaves the slot empty; the slot still takes its turn.
         slot.HasPlace = false;
@@ -251,7 +256,10 @@ void SlideShow::BgStepTimerTimer() {
         more = c.Step();
     }
     bgStepTimer_.SetEnabled(more);
-    if (!more) frames_.TransitionEnds();
+    if (!more) {
+        frames_.TransitionEnds();
+        BeginHold();
+    }
     bgDisplayTimer_.SetEnabled(!bgStepTimer_.Enabled());
     // The pause begins: the next picture is decoded meanwhile.
     if (!more) PrepareSlot(currentSlot_);
@@ -259,6 +267,8 @@ void SlideShow::BgStepTimerTimer() {
 
 void SlideShow::BgDisplayTimerTimer() {
     bgDisplayTimer_.SetEnabled(false);
+    // The transition starts from the last frame of the hold.
+    EndHold();
     SetBgComponent();
     const BackgroundSlot& slot = slots_[currentSlot_];
     bgDisplayTimer_.SetInterval(static_cast<uint32_t>(slot.Pause));
@@ -267,6 +277,43 @@ void SlideShow::BgDisplayTimerTimer() {
     if (currentSlot_ == bgImgCount_) currentSlot_ = 0;
     bgStepTimer_.SetEnabled(true);
     frames_.TransitionBegins();
+}
+
+void SlideShow::BeginHold() {
+    EndHold();
+    if (shownSlot_ < 0 || shownSlot_ >= kMaxBackgrounds) return;
+    const int32_t value = slots_[shownSlot_].PanZoom;
+    const Millis length = bgDisplayTimer_.Interval();
+    zoom_ = std::min(value % 1000, 100);
+    if (zoom_ <= 0 || length <= 0 || transition_.Held().Width() != width_ || transition_.Held().Height() != height_ ||
+        width_ <= 0 || height_ <= 0)
+        return;
+    // The drifts clockwise from north; 9 and beyond: one of the eight by the seed.
+    static constexpr int8_t kX[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
+    static constexpr int8_t kY[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
+    int drift = value / 1000;
+    if (drift >= 9) {
+        driftSeed_ = driftSeed_ * 1664525u + 1013904223u;
+        drift = 1 + static_cast<int>((driftSeed_ >> 16) % 8);
+    }
+    driftX_ = kX[drift];
+    driftY_ = kY[drift];
+    holdStart_ = loop_.Time().Now();
+    holdLength_ = length;
+    frames_.SetMotion([this] { MoveHeldPicture(); });
+}
+
+void SlideShow::MoveHeldPicture() {
+    const Millis elapsed = std::clamp<Millis>(loop_.Time().Now() - holdStart_, 0, holdLength_);
+    const auto progress = static_cast<int32_t>(elapsed * 65536 / holdLength_);
+    heldView_ = PanZoomAt(width_, height_, zoom_, driftX_, driftY_, progress);
+    panZoomer_.Draw(transition_.Held(), heldView_, transition_.DrawOutput());
+}
+
+void SlideShow::EndHold() {
+    if (holdLength_ == 0) return;
+    holdLength_ = 0;
+    frames_.SetMotion({});
 }
 
 }  // namespace saver

@@ -12,6 +12,7 @@
 #include "app/timer.h"
 #include "config/user_overrides.h"
 #include "graphics/bitmap.h"
+#include "graphics/pan_zoom.h"
 #include "imaging/jpg_img.h"
 #include "package/package.h"
 #include "platform/event_loop.h"
@@ -58,6 +59,9 @@ public:
     int32_t CurrentSlot() const { return currentSlot_; }
     int32_t BgImgCount() const { return bgImgCount_; }
     bool BgStretch() const { return bgStretch_; }
+    // The held picture's view in its last frame of pan and zoom; whether one moves now.
+    const PanZoomView& HeldView() const { return heldView_; }
+    bool HeldPictureMoves() const { return holdLength_ > 0; }
     // Null until the first decode.
     const BackgroundDecoder* BgDecoder() const { return decoder_.get(); }
 
@@ -70,6 +74,11 @@ private:
     void RequestPicture(int32_t n);
     // Slot n's picture decoded, and every other background released but the next.
     void HoldPictures(int32_t n);
+    // The picture just placed by its transition: its pan and zoom begins, if it has one.
+    void BeginHold();
+    // One frame of the held picture's pan and zoom, at the moment of the loop's tick.
+    void MoveHeldPicture();
+    void EndHold();
     // The JPEG bytes of slot n; empty when its place cannot be read.
     std::vector<uint8_t> BlobOf(const BackgroundSlot& slot);
 
@@ -86,6 +95,19 @@ private:
     bool bgStretch_ = false;
     int32_t bgImgCount_ = 0;
     std::unique_ptr<BackgroundDecoder> decoder_;
+
+    // Pan and zoom of the held picture.
+    int32_t shownSlot_ = -1;  // the slot of the last transition
+    Millis holdStart_ = 0;
+    Millis holdLength_ = 0;  // 0: the held picture stands still
+    int zoom_ = 0;
+    int driftX_ = 0;
+    int driftY_ = 0;
+    // The show's own seed for the drifts chosen afresh, the same in every run, so that
+    // a headless render repeats.
+    uint32_t driftSeed_ = 0x2F6B3C1Du;
+    PanZoomView heldView_;
+    PanZoomer panZoomer_;
 
     // Last, so that they go first.
     TScrTimer bgStepTimer_;

@@ -34,6 +34,12 @@ TBitmap& TBgEffect::Base() {
     return s_.Base;
 }
 
+TBitmap& TBgEffect::DrawOutput() {
+    outputDrawn_ = true;
+    changed_ = s_.Area();
+    return s_.Output;
+}
+
 TRect TBgEffect::TakeChanged() {
     const TRect r = changed_;
     changed_ = TRect();
@@ -59,6 +65,12 @@ void TBgEffect::SetHeight(int v) {
 }
 
 bool TBgEffect::Step() {
+    if (!s_.Running && outputDrawn_) {
+        // The frame last shown is what the transition starts from.
+        CopyPart(s_.Base, s_.Output, s_.Area());
+        s_.Dirty = TRect();
+        outputDrawn_ = false;
+    }
     if (!s_.Running) PrepareTransition();
     s_.Running = true;
     Ensure32(s_.Base);  // in case a caller assigned a decoded picture to it

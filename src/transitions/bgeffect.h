@@ -59,6 +59,12 @@ public:
     const TBitmap& Source() const { return s_.Source; }
     TBitmap& Base();
     const TBitmap& Output() const { return s_.Output; }
+    // Between transitions the caller may draw Output itself (a held picture's pan and
+    // zoom) from Held, the last transition's frame, through the reference DrawOutput
+    // returns: all of Output counts as changed, and the next transition starts from
+    // the Output so drawn.
+    const TBitmap& Held() const { return s_.Base; }
+    TBitmap& DrawOutput();
     // The part of Output (area coordinates) that may differ from what it was at the
     // last TakeChanged, which returns it and starts afresh: the frame loop shows only
     // what changed.
@@ -84,6 +90,7 @@ private:
 
     EffectState s_;
     TRect changed_;
+    bool outputDrawn_ = false;  // Output was drawn by the caller since the last transition
 };
 
 }  // namespace saver

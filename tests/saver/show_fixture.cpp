@@ -64,6 +64,7 @@ void ShowRun::AddBackgrounds(const std::vector<BackgroundCase>& backgrounds, boo
         pkg.Set("BgHV" + i, b.hv);
         if (b.fitted) pkg.Set(keys::BgFitted.Name(static_cast<int>(n)), true);
         if (b.filled) pkg.Set(keys::BgFilled.Name(static_cast<int>(n)), true);
+        if (!b.panZoom.empty()) pkg.Set("BgPanZoom" + i, b.panZoom);
         pkg.Separator();
     }
     pkg.Set("BgImgCount", static_cast<int>(backgrounds.size()));

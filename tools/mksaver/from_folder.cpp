@@ -227,6 +227,7 @@ FolderManifestText FolderManifest(const FolderOptions& options) {
                                {F(keys::BgImgTrnTime), options.seconds * 1000},
                                {F(keys::UseFullScreen), true},
                                {F(keys::BgFitted), true}});
+        if (options.panZoom) backgrounds.back()[F(keys::BgPanZoom)] = kFolderPanZoom;
     }
     manifest["backgrounds"] = backgrounds;
     if (!tracks.empty()) {

@@ -14,7 +14,11 @@ struct FolderOptions {
     int seconds = 8;               // each picture's pause after its transition
     bool shuffle = false;          // the pictures in an order of chance instead
     std::vector<int> transitions;  // the types to take by turns; empty for the usual round
+    bool panZoom = false;          // every picture pans and zooms while it is held
 };
+
+// --pan-zoom's BgPanZoom: 10 per cent over the hold, a drift chosen afresh each showing.
+constexpr int kFolderPanZoom = 9010;
 
 struct FolderManifestText {
     std::string text;                  // the manifest as JSON text, with absolute paths

@@ -1,7 +1,7 @@
 // mksaver MANIFEST OUT [--engine PATH]: writes a saver file, the engine with the
 // package that the manifest describes behind it.
 // mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--startup FILE]
-//         [--shuffle] [--transitions NAME,...] [--print-manifest] [OUT] [--engine PATH]:
+//         [--shuffle] [--transitions NAME,...] [--pan-zoom] [--print-manifest] [OUT] [--engine PATH]:
 //         the same for a manifest made from a folder of photos.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 constexpr const char* kHelp =
     "usage: mksaver MANIFEST OUT [--engine PATH]\n"
     "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--startup FILE]\n"
-    "               [--shuffle] [--transitions NAME,...] [--print-manifest] [OUT] [--engine PATH]\n"
+    "               [--shuffle] [--transitions NAME,...] [--pan-zoom] [--print-manifest] [OUT] [--engine PATH]\n"
     "\n"
     "Writes a Windows screen-saver file OUT: the engine, followed by the package that the\n"
     "JSON file MANIFEST describes (see saver-manifest(5)), or by one made from a folder of\n"
@@ -61,6 +61,9 @@ constexpr const char* kHelp =
     "                     (names as in mksaver(1): Dissolve, PushLeft, EllipseOut, ...)\n"
     "                     instead of a round of ten.\n"
     "                     Example: mksaver --from ~/Pictures/Holiday --transitions Dissolve,WipeRight H.scr\n"
+    "  --pan-zoom         With --from, zoom slowly into every picture while it is held, 10 per cent\n"
+    "                     over the hold, drifting a way chosen afresh for each showing.\n"
+    "                     Example: mksaver --from ~/Pictures/Holiday --pan-zoom Holiday.scr\n"
     "  --print-manifest   With --from, print the manifest made from the folder; without OUT,\n"
     "                     print it and stop.\n"
     "                     Example: mksaver --from ~/Pictures/Holiday --print-manifest > holiday.json\n"
@@ -79,7 +82,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: mksaver MANIFEST OUT [--engine PATH]\n"
                  "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--startup FILE]\n"
-                 "               [--shuffle] [--transitions NAME,...] [--print-manifest] [OUT] [--engine PATH]\n");
+                 "               [--shuffle] [--transitions NAME,...] [--pan-zoom] [--print-manifest] [OUT] [--engine PATH]\n");
     return 2;
 }
 
@@ -198,6 +201,8 @@ int main(int argc, char** argv) {
             if (!value(folder.startup)) return Usage();
         } else if (arg == "--shuffle") {
             folder.shuffle = true;
+        } else if (arg == "--pan-zoom") {
+            folder.panZoom = true;
         } else if (arg == "--transitions") {
             std::string names, error;
             if (!value(names)) return Usage();
@@ -226,7 +231,8 @@ int main(int argc, char** argv) {
         }
     }
     const bool folderOnly = !folder.music.empty() || !folder.fit.empty() || folder.seconds != 8 ||
-                            !folder.startup.empty() || folder.shuffle || !folder.transitions.empty();
+                            !folder.startup.empty() || folder.shuffle || !folder.transitions.empty() ||
+                            folder.panZoom;
     if (fromFolder ? !manifest.empty() || (out.empty() && !printManifest)
                    : manifest.empty() || out.empty() || printManifest || folderOnly)
         return Usage();

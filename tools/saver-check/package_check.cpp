@@ -121,6 +121,18 @@ private:
         if (!HasKey(reader_.PackageIndex, offsetKey)) Add("index key " + offsetKey + " is missing");
     }
 
+    // Optional: the engine holds a picture still without it, and with a value that is
+    // no number or below 0.
+    void PanZoom(const std::string& key) {
+        if (!HasKey(reader_.PackageSettings, key)) return;
+        int value = 0;
+        if (!Int(reader_.PackageSettings, "settings", key, value)) return;
+        if (value < 0)
+            Add(key + " is " + std::to_string(value) + "; the engine holds the picture still below 0");
+        else if (value % 1000 > 100)
+            Add(key + " is " + std::to_string(value) + "; the engine zooms at most 100 per cent");
+    }
+
     // A stored transition is the type number minus one.
     void Transition(const std::string& key) {
         int stored = 0;
@@ -201,6 +213,7 @@ private:
                  {&keys::BgImgSpeed, &keys::BgImgTrnTime, &keys::BgPosX, &keys::BgPosY, &keys::BgBlockX,
                   &keys::BgBlockY, &keys::BgColorR, &keys::BgColorG, &keys::BgColorB});
             Transition(keys::BgTranstype.Name(n));
+            PanZoom(keys::BgPanZoom.Name(n));
             NeedBlob(keys::BgPointer.Name(n));
             // Optional: without them the picture shows at its own size, as in savers made before them.
             const std::string fitted = keys::BgFitted.Name(n), filled = keys::BgFilled.Name(n);
