@@ -112,6 +112,17 @@ ln -s "$photos/5-large.jpg" large/
 "$mksaver" --from large --fit 1920x1080 Large.scr --engine engine.scr >/dev/null 2>err || fail "large: $(cat err)"
 "$render" Large.scr --size 1920x1080 --at 3000 --out large-frames || fail "saver-render large"
 corners large-frames/at-3000.png 0 0 1919 1079
+# --pan-zoom: every picture zooms while it is held, so two frames of the hold differ;
+# without it the key is left out and the picture stands still.
+"$mksaver" --from large --fit 1920x1080 --pan-zoom PanZoom.scr --engine engine.scr >/dev/null 2>err ||
+  fail "--pan-zoom: $(cat err)"
+[ "$("$inspect" PanZoom.scr --int BgPanZoom0)" = 9010 ] || fail "--pan-zoom: BgPanZoom0"
+"$inspect" PanZoom.scr | grep -qx "  BgPanZoom0=9010" || fail "saver-inspect does not list BgPanZoom0"
+[ -z "$("$inspect" Large.scr --get BgPanZoom0)" ] || fail "BgPanZoom0 without --pan-zoom"
+"$render" PanZoom.scr --size 480x270 --at 3000,3025 --out pan-frames >/dev/null || fail "saver-render --pan-zoom"
+cmp -s pan-frames/at-3000.png pan-frames/at-3025.png && fail "--pan-zoom: the hold stands still"
+"$render" Large.scr --size 480x270 --at 3000,3025 --out still-frames >/dev/null || fail "saver-render still"
+cmp -s still-frames/at-3000.png still-frames/at-3025.png || fail "without --pan-zoom the hold moves"
 # With "fill" on a square box it covers the box and is cut to it.
 "$mksaver" --from large --fit "500x500 fill" Filled.scr --engine engine.scr >out 2>err || fail "fill: $(cat err)"
 grep -qF "5640x3172 to 500x500" out || fail "fill: $(cat out)"
@@ -127,7 +138,8 @@ sox -n -r 8000 -c 1 -b 16 music/a.wav synth 0.2 sine 440
 [ $? -eq 1 ] && [ "$(cat err)" = "mksaver: cannot read the photos folder 'nowhere'" ] || fail "no folder: $(cat err)"
 for args in "--from large --fit 1920 X.scr" "--from large --seconds -1 X.scr" "--from large" \
   "printed.json X.scr --fit 10x10" "--from large printed.json X.scr" "--from large --transitions Dissolve,Fade X.scr" \
-  "--from large --transitions X.scr" "printed.json X.scr --shuffle" "printed.json X.scr --startup a.jpg"; do
+  "--from large --transitions X.scr" "printed.json X.scr --shuffle" "printed.json X.scr --startup a.jpg" \
+  "printed.json X.scr --pan-zoom"; do
   "$mksaver" $args >/dev/null 2>&1
   [ $? -eq 2 ] || fail "usage error expected for: $args"
 done
