@@ -5,7 +5,6 @@
 // the motion stays smooth at a fraction of a pixel per frame; row-wise, in fixed
 // point, and allocation-free once the working row has the frame's width.
 #include <cstdint>
-#include <vector>
 
 #include "graphics/bitmap.h"
 
@@ -19,10 +18,11 @@ struct PanZoomView {
     int32_t Step = 65536;
 };
 
-// The view of a width x height picture at progress (0 to 65536, the hold's start to
-// its end) of a zoom by zoomPercent (0 to 100) drifting toward (driftX, driftY) (each
-// -1, 0 or 1; 0, 0 zooms into the middle). At progress 0 the frame is the picture.
-PanZoomView PanZoomAt(int width, int height, int zoomPercent, int driftX, int driftY, int32_t progress);
+// The view of a width x height picture at progress (0 to 1, the hold's start to its
+// end) of a zoom by zoomPercent (0 to 100) drifting toward (driftX, driftY) (each -1,
+// 0 or 1; 0, 0 zooms into the middle). At progress 0 the frame is the picture. In
+// doubles, which the SSE unit rounds alike in every build.
+PanZoomView PanZoomAt(int width, int height, int zoomPercent, int driftX, int driftY, double progress);
 
 class PanZoomer {
 public:
@@ -31,7 +31,7 @@ public:
     void Draw(const TBitmap& src, const PanZoomView& v, TBitmap& dst);
 
 private:
-    std::vector<Pixel> row_;  // the source rows blended vertically
+    TBitmap row_;  // the source rows blended vertically
 };
 
 }  // namespace saver

@@ -1,7 +1,6 @@
 #include "saver/frame_loop.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "graphics/blit.h"
 
@@ -28,7 +27,7 @@ void FrameLoop::Start() {
 void FrameLoop::Stop() { frameTimer_.SetEnabled(false); }
 
 void FrameLoop::FrameTimerTimer() {
-    if (motion_) motion_();
+    if (motion_) motion_->Move();
     areas_.Clear();
     areas_.Add(background_.TakeChanged());
     if (withLogos_) logoAreas_.Collect(logos_, areas_);
@@ -65,8 +64,8 @@ void FrameLoop::TransitionBegins() {
     WakeFrameLoop();
 }
 
-void FrameLoop::SetMotion(std::function<void()> step) {
-    motion_ = std::move(step);
+void FrameLoop::SetMotion(BackgroundMotion* motion) {
+    motion_ = motion;
     if (motion_) WakeFrameLoop();
 }
 

@@ -6,7 +6,6 @@
 // frame without a change presents nothing. While nothing can change (no logos, no
 // transition on its way) it rests, and wakes in the rhythm of its frames.
 #include <cstdint>
-#include <functional>
 
 #include "app/scr_timer.h"
 #include "graphics/bitmap.h"
@@ -18,6 +17,16 @@
 #include "transitions/bgeffect.h"
 
 namespace saver {
+
+// A background that moves by itself between transitions (a held picture's pan and
+// zoom): Move draws it into the transition component's Output.
+class BackgroundMotion {
+public:
+    virtual void Move() = 0;
+
+protected:
+    ~BackgroundMotion() = default;
+};
 
 class FrameLoop {
 public:
@@ -41,10 +50,9 @@ public:
     // its start to its last step) the loop does not rest; when it starts, the loop wakes.
     void TransitionBegins();
     void TransitionEnds() { transitionOnItsWay_ = false; }
-    // A background that moves by itself between transitions (a held picture's pan and
-    // zoom): step draws it at the start of every tick, before the frame is composed,
-    // and the loop does not rest while it is set. Empty: nothing moves.
-    void SetMotion(std::function<void()> step);
+    // The background's motion moves it at the start of every tick, before the frame is
+    // composed, and the loop does not rest while one is set. Null: nothing moves.
+    void SetMotion(BackgroundMotion* motion);
 
     const TScrTimer& FrameTimer() const { return frameTimer_; }
     bool Resting() const { return resting_; }
@@ -57,7 +65,7 @@ private:
     const LogoTable& logos_;
     const bool withLogos_;
     bool transitionOnItsWay_ = false;
-    std::function<void()> motion_;
+    BackgroundMotion* motion_ = nullptr;
 
     // Frames are composed only under logos; without them the background goes out as it is.
     TBitmap backBuffer_;

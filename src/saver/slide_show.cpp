@@ -283,9 +283,9 @@ void SlideShow::BeginHold() {
     EndHold();
     if (shownSlot_ < 0 || shownSlot_ >= kMaxBackgrounds) return;
     const int32_t value = slots_[shownSlot_].PanZoom;
-    const Millis length = bgDisplayTimer_.Interval();
+    const uint32_t length = bgDisplayTimer_.Interval();
     zoom_ = std::min(value % 1000, 100);
-    if (zoom_ <= 0 || length <= 0 || transition_.Held().Width() != width_ || transition_.Held().Height() != height_ ||
+    if (zoom_ <= 0 || length == 0 || transition_.Held().Width() != width_ || transition_.Held().Height() != height_ ||
         width_ <= 0 || height_ <= 0)
         return;
     // The drifts clockwise from north; 9 and beyond: one of the eight by the seed.
@@ -300,12 +300,11 @@ void SlideShow::BeginHold() {
     driftY_ = kY[drift];
     holdStart_ = loop_.Time().Now();
     holdLength_ = length;
-    frames_.SetMotion([this] { MoveHeldPicture(); });
+    frames_.SetMotion(this);
 }
 
-void SlideShow::MoveHeldPicture() {
-    const Millis elapsed = std::clamp<Millis>(loop_.Time().Now() - holdStart_, 0, holdLength_);
-    const auto progress = static_cast<int32_t>(elapsed * 65536 / holdLength_);
+void SlideShow::Move() {
+    const double progress = static_cast<double>(loop_.Time().Now() - holdStart_) / static_cast<double>(holdLength_);
     heldView_ = PanZoomAt(width_, height_, zoom_, driftX_, driftY_, progress);
     panZoomer_.Draw(transition_.Held(), heldView_, transition_.DrawOutput());
 }
@@ -313,7 +312,7 @@ void SlideShow::MoveHeldPicture() {
 void SlideShow::EndHold() {
     if (holdLength_ == 0) return;
     holdLength_ = 0;
-    frames_.SetMotion({});
+    frames_.SetMotion(nullptr);
 }
 
 }  // namespace saver

@@ -23,7 +23,7 @@
 
 namespace saver {
 
-class SlideShow {
+class SlideShow : private BackgroundMotion {
 public:
     // Shows into transition, which covers a screen of width x height and which frames
     // puts on the screen: the slide show tells it when a transition begins and ends.
@@ -77,7 +77,7 @@ private:
     // The picture just placed by its transition: its pan and zoom begins, if it has one.
     void BeginHold();
     // One frame of the held picture's pan and zoom, at the moment of the loop's tick.
-    void MoveHeldPicture();
+    void Move() override;
     void EndHold();
     // The JPEG bytes of slot n; empty when its place cannot be read.
     std::vector<uint8_t> BlobOf(const BackgroundSlot& slot);
@@ -99,7 +99,7 @@ private:
     // Pan and zoom of the held picture.
     int32_t shownSlot_ = -1;  // the slot of the last transition
     Millis holdStart_ = 0;
-    Millis holdLength_ = 0;  // 0: the held picture stands still
+    uint32_t holdLength_ = 0;  // 0: the held picture stands still
     int zoom_ = 0;
     int driftX_ = 0;
     int driftY_ = 0;

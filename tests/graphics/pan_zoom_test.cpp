@@ -54,7 +54,7 @@ TEST(PanZoom, ViewsStartAtThePictureAndEndInsideItOnTheDriftsSide) {
         EXPECT_EQ(start.Left, 0);
         EXPECT_EQ(start.Top, 0);
         EXPECT_EQ(start.Step, 65536);
-        const PanZoomView end = PanZoomAt(w, h, c.zoom, c.dx, c.dy, 65536);
+        const PanZoomView end = PanZoomAt(w, h, c.zoom, c.dx, c.dy, 1.0);
         EXPECT_NEAR(end.Step, 65536.0 * 100 / (100 + c.zoom), 1);
         // The margin left by the zoom, and the share of it before the window.
         const double marginX = w * (65536.0 - end.Step), marginY = h * (65536.0 - end.Step);
@@ -68,12 +68,12 @@ TEST(PanZoom, ViewsStartAtThePictureAndEndInsideItOnTheDriftsSide) {
 }
 
 TEST(PanZoom, OutOfRangeSettingsAreBounded) {
-    const PanZoomView a = PanZoomAt(100, 100, 500, 7, -7, 1 << 20);
-    const PanZoomView b = PanZoomAt(100, 100, 100, 1, -1, 65536);
+    const PanZoomView a = PanZoomAt(100, 100, 500, 7, -7, 16.0);
+    const PanZoomView b = PanZoomAt(100, 100, 100, 1, -1, 1.0);
     EXPECT_EQ(a.Step, b.Step);
     EXPECT_EQ(a.Left, b.Left);
     EXPECT_EQ(a.Top, b.Top);
-    const PanZoomView still = PanZoomAt(100, 100, -3, 0, 0, 30000);
+    const PanZoomView still = PanZoomAt(100, 100, -3, 0, 0, 0.5);
     EXPECT_EQ(still.Step, 65536);
 }
 
@@ -90,7 +90,7 @@ TEST(PanZoom, FramesAreBilinearAtFractionsOfAPixel) {
     const TBitmap src = Noise(w, h);
     TBitmap dst(w, h);
     PanZoomer p;
-    for (const int32_t progress : {1, 20000, 47111, 65536}) {
+    for (const double progress : {0.00002, 0.3, 0.719, 1.0}) {
         const PanZoomView v = PanZoomAt(w, h, 37, 1, -1, progress);
         p.Draw(src, v, dst);
         int worst = 0;
@@ -125,7 +125,7 @@ TEST(PanZoom, SlowSettingsMoveLessThanAPixelEachFrame) {
     PanZoomer p;
     double px = 0, py = 0;
     for (int frame = 0; frame <= 400; ++frame) {
-        p.Draw(src, PanZoomAt(w, h, 10, -1, 1, frame * 65536 / 400), dst);
+        p.Draw(src, PanZoomAt(w, h, 10, -1, 1, frame / 400.0), dst);
         double cx, cy;
         CentreOf(dst, cx, cy);
         if (frame > 0) {

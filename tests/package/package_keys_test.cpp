@@ -143,7 +143,7 @@ TEST(PackageKeys, SettingsOfAGroupKeepTheTablesOrderWithoutBlobsOrTheIndex) {
     EXPECT_EQ(startup.front(), &StartUpImage);
     EXPECT_EQ(std::count(startup.begin(), startup.end(), &StartUpPointer), 0);
     EXPECT_TRUE(SettingsOf(Group::Layout).empty());
-    EXPECT_EQ(SettingsOf(Group::Background).size(), 17u);
+    EXPECT_EQ(SettingsOf(Group::Background).size(), 18u);
     EXPECT_EQ(SettingsOf(Group::Logo).size(), 17u);
     EXPECT_EQ(SettingsOf(Group::Picture).size(), 9u);
     EXPECT_EQ(SettingsOf(Group::Video).size(), 17u);

@@ -127,8 +127,7 @@ private:
         if (!HasKey(reader_.PackageSettings, key)) return;
         int value = 0;
         if (!Int(reader_.PackageSettings, "settings", key, value)) return;
-        if (value < 0)
-            Add(key + " is " + std::to_string(value) + "; the engine holds the picture still below 0");
+        if (value < 0) Add(key + " is " + std::to_string(value) + "; the engine holds the picture still below 0");
         else if (value % 1000 > 100)
             Add(key + " is " + std::to_string(value) + "; the engine zooms at most 100 per cent");
     }
