@@ -389,6 +389,8 @@ TEST_F(ManifestTest, RefusesWhatItCannotUse) {
         {R"({"startup": {"StartUpDisplayTime": 1.5}})", "'startup.StartUpDisplayTime' must be a 32-bit integer"},
         {R"({"video": {"file": "a.jpg", "VidPosX": 2147483648}})", "'video.VidPosX' must be a 32-bit integer"},
         {R"({"video": {"file": "a.jpg", "VidPosX": -2147483649}})", "'video.VidPosX' must be a 32-bit integer"},
+        {R"({"backgrounds": [{"picture": "a.jpg", "BgPanZoom": -1}]})",
+         "'backgrounds[0].BgPanZoom' is -1, not 0 to 2147483647"},
         {R"({"globals": {"Quality": "true"}})", "'globals.Quality' must be true or false"},
         {R"({"dialog": {"Text1": 5}})", "'dialog.Text1' must be a text"},
         {R"({"engine": 5})", "'engine' must be a text"},
