@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,7 @@ namespace saver {
 namespace {
 
 // What the audio thread and the main thread share for one open file. The output's
-// callback reads it under the device's lock; the end of a play is posted to the
+// callback reads it under the output's lock of its tracks; the end of a play is posted to the
 // main loop.
 struct Track {
     Uint8* samples = nullptr;  // in the output's format
@@ -59,25 +60,28 @@ public:
         return spec_;
     }
 
-    // Main thread: the track takes part in the output until Detach; under the
-    // device's lock, as every change of a track that the callback reads.
+    // Main thread: the track takes part in the output until Detach. The list has a
+    // lock of its own: the device's lock does not order the callback's reads of it
+    // with these changes on every driver (SDL's dummy driver among them).
     void Attach(const std::shared_ptr<Track>& track) {
-        SDL_LockAudioDevice(device_);
+        std::lock_guard<std::mutex> hold(tracksLock_);
         tracks_.push_back(track.get());
-        SDL_UnlockAudioDevice(device_);
     }
     // After it the callback no longer touches the track. A track cut off while it
     // plays takes the output down with it, so that what the server still holds of it
     // is not heard; the next play opens it again.
     void Detach(Track* track) {
         // Also when the output is shut: a reopened one must not find the track.
-        if (device_ != 0) SDL_LockAudioDevice(device_);
-        tracks_.erase(std::remove(tracks_.begin(), tracks_.end(), track), tracks_.end());
-        const bool cut = track->playing;
-        if (device_ != 0) SDL_UnlockAudioDevice(device_);
+        bool cut;
+        {
+            std::lock_guard<std::mutex> hold(tracksLock_);
+            tracks_.erase(std::remove(tracks_.begin(), tracks_.end(), track), tracks_.end());
+            cut = track->playing;
+        }
         if (cut) Shut();
     }
-    SDL_AudioDeviceID Device() const { return device_; }
+    // What the callback reads of the tracks changes only under this.
+    std::unique_lock<std::mutex> Hold() { return std::unique_lock<std::mutex>(tracksLock_); }
 
 private:
     void Shut() {
@@ -91,6 +95,7 @@ private:
         WaveOutput& o = *static_cast<WaveOutput*>(data);
         const Uint32 want = static_cast<Uint32>(size);
         std::memset(out, o.spec_.silence, want);
+        std::lock_guard<std::mutex> hold(o.tracksLock_);
         for (Track* t : o.tracks_) {
             if (!t->playing) continue;
             const Uint32 at = t->position;
@@ -110,7 +115,8 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
-    std::vector<Track*> tracks_;  // under the device's lock
+    std::mutex tracksLock_;
+    std::vector<Track*> tracks_;  // under tracksLock_
 };
 
 namespace {
@@ -171,14 +177,15 @@ public:
         if (!track_) throw EMCIDeviceError(msg::MciNotOpen);
         // A play after the output was taken down opens it again.
         output_->Spec();
-        const SDL_AudioDeviceID device = output_->Device();
-        SDL_LockAudioDevice(device);
-        const bool wasPlaying = track_->playing;
-        if (track_->position >= track_->length) track_->position = 0;
-        track_->silentCallbacks = 0;
-        ++track_->play;
-        track_->playing = true;
-        SDL_UnlockAudioDevice(device);
+        bool wasPlaying;
+        {
+            const auto hold = output_->Hold();
+            wasPlaying = track_->playing;
+            if (track_->position >= track_->length) track_->position = 0;
+            track_->silentCallbacks = 0;
+            ++track_->play;
+            track_->playing = true;
+        }
         if (wasPlaying) Notify(MediaNotify::Superseded);
     }
 
