@@ -16,12 +16,11 @@ void HeadlessSaverRun::SetOverrides(const std::string& saverName,
 
 void HeadlessSaverRun::Make(const std::string& saverPath, int width, int height, int colorCount) {
     screen = std::make_unique<BitmapScreen>(width, height, colorCount);
-    form = std::make_unique<TSaverForm>(SaverServices{registry, *fileSystem, saverPath, loop, &media});
+    assembly = std::make_unique<SaverAssembly>(SaverServices{registry, *fileSystem, saverPath, loop, &media});
+    form = &assembly->Form();
 }
 
-void HeadlessSaverRun::ShowForm() {
-    RunHandled(loop, [&] { form->FormShow(*screen); });
-}
+void HeadlessSaverRun::ShowForm() { assembly->FormShow(*screen); }
 
 void HeadlessSaverRun::Frame() {
     FrameLoop* frames = form ? form->Frames() : nullptr;
@@ -36,9 +35,11 @@ void HeadlessSaverRun::WakeFrameLoop() {
 }
 
 void HeadlessSaverRun::Close() {
-    if (!form) return;
-    if (!loop.Ended()) RunHandled(loop, [&] { form->FormDestroy(); });
-    form.reset();
+    if (!assembly) return;
+    // After an unhandled error the program is gone, and no handler runs.
+    if (!loop.Ended()) assembly->FormDestroy();
+    form = nullptr;
+    assembly.reset();
 }
 
 }  // namespace saver

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/saver_assembly.h"
 #include "ports/headless/bitmap_screen.h"
 #include "ports/headless/headless_loop.h"
 #include "ports/headless/headless_media_player.h"
 #include "runtime/memory_registry.h"
 #include "runtime/std_files.h"
-#include "saver/f_saver.h"
 
 namespace saver {
 
@@ -63,7 +63,7 @@ public:
     // Makes the screen (colorCount as a display reports it, -1 for true colour) and
     // the form of the saver file at saverPath, not yet shown.
     void Make(const std::string& saverPath, int width, int height, int colorCount = -1);
-    // The form's FormShow at the loop's present time. Errors go where the framework
+    // The form's FormShow at the loop's present time. Errors go where every port
     // sends them: the loop's error box or report.
     void ShowForm();
     // Make, then ShowForm.
@@ -77,7 +77,7 @@ public:
     void Close();
 
     // The run as it is now.
-    SaverRunView View() const { return SaverRunView(form.get()); }
+    SaverRunView View() const { return SaverRunView(form); }
     // A frame of the frame loop now, besides those of its own timer: for a look at the
     // screen after a frame at a chosen moment, or the time one frame takes.
     void Frame();
@@ -90,7 +90,8 @@ public:
     HeadlessLoop loop;
     HeadlessMediaPlayers media{loop};
     std::unique_ptr<BitmapScreen> screen;
-    std::unique_ptr<TSaverForm> form;
+    std::unique_ptr<SaverAssembly> assembly;  // the run as the ports drive it
+    TSaverForm* form = nullptr;               // its form while the run is open
 };
 
 }  // namespace saver
