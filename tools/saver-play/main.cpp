@@ -11,7 +11,7 @@
 //                                         sets them (logo=N speed= hstep= vstep=
 //                                         fullscreen= mute=) as its dialog's OK does
 // The user's overrides live in $XDG_CONFIG_HOME/saver-play/registry.
-// This file reads the command line; play.cpp assembles the run.
+// This file reads the command line; the SDL port assembles the run (PlaySaver).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/integer.h"
 #include "cli/tool_help.h"
 #include "package/package.h"
 #include "ports/sdl/file_registry.h"
+#include "ports/sdl/sdl_player.h"
 #include "ports/sdl/x11_window.h"
 #include "config_terminal.h"
-#include "play.h"
 #include "saver_file.h"
 #include "xscreensaver.h"
 
@@ -119,6 +120,17 @@ bool ParseWindowId(const std::string& text, std::uint64_t& id) {
     if (value == 0 || value > 0xFFFFFFFFu) return false;
     id = value;
     return true;
+}
+
+// The user's registry; null, with the reason told, when the file is there but cannot
+// be taken (it is then left as it is).
+std::unique_ptr<FileRegistry> OpenRegistry() {
+    try {
+        return std::make_unique<FileRegistry>(FileRegistry::DefaultPath());
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "saver-play: %s; it is left as it is\n", e.what());
+        return nullptr;
+    }
 }
 
 std::string SelfPath() {
@@ -248,5 +260,7 @@ int main(int argc, char** argv) {
         if (!given && root && (options.HostWindow = X11RootWindow()) == 0) return Usage("no X display");
     }
     options.Title = ShownSaverName(path);
-    return PlaySaver(path, options);
+    const std::unique_ptr<FileRegistry> registry = OpenRegistry();
+    if (!registry) return 1;
+    return PlaySaver(path, *registry, options);
 }

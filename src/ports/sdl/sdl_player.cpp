@@ -11,8 +11,12 @@
 
 #include "framework/monitor_cover.h"
 #include "framework/saver_input.h"
+#include "host/saver_assembly.h"
+#include "ports/sdl/sdl_loop.h"
+#include "ports/sdl/sdl_media_player.h"
 #include "ports/sdl/sdl_screen.h"
 #include "ports/sdl/x11_window.h"
+#include "runtime/std_files.h"
 
 namespace saver {
 
@@ -129,11 +133,7 @@ public:
 
     void Play() {
         running_ = true;
-        try {
-            form_.FormShow(*screen_);
-        } catch (const std::exception& error) {
-            loop_.ShowError(error.what());
-        }
+        form_.FormShow(*screen_);
         loop_.Run([this](const SDL_Event& event) { OnEvent(event); });
         Close();
     }
@@ -259,11 +259,7 @@ private:
     void Close() {
         if (!running_) return;
         running_ = false;
-        try {
-            form_.FormDestroy();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "%s: %s\n", options_.Title.c_str(), error.what());
-        }
+        form_.FormDestroy();
         loop_.Quit();
     }
 
@@ -281,8 +277,8 @@ private:
     bool running_ = false;
 };
 
-}  // namespace
-
+// Makes the window, shows the form in it and runs the loop until the run ends; the
+// form's FormDestroy has run when it returns. registry gives the mouse threshold.
 int PlaySaverForm(SaverFormHost& form, SdlLoop& loop, Registry& registry, const PlayOptions& options) {
     PlayerWindow window(form, loop, options, ReadMouseThreshold(registry));
     if (!window.Make()) {
@@ -296,6 +292,28 @@ int PlaySaverForm(SaverFormHost& form, SdlLoop& loop, Registry& registry, const 
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int PlaySaver(const std::string& path, Registry& registry, const PlayOptions& options) {
+    std::string problem;
+    if (!StartSdl(options.Place, problem)) {
+        std::fprintf(stderr, "saver-play: no display: %s\n", problem.c_str());
+        return 1;
+    }
+    if (!StartSound(problem))
+        std::fprintf(stderr, "saver-play: no sound output (%s); the show plays silent\n", problem.c_str());
+    int status = 0;
+    {
+        StdFileSystem files;
+        SdlLoop loop(options.Title);
+        SdlMediaPlayers media(loop);
+        SaverAssembly form(SaverServices{registry, files, path, loop, &media});
+        status = PlaySaverForm(form, loop, registry, options);
+    }
+    SDL_Quit();
+    return status;
 }
 
 }  // namespace saver

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/saver_form_host.h"
 #include "platform/registry.h"
-#include "ports/sdl/sdl_loop.h"
 
 namespace saver {
 
@@ -34,9 +32,11 @@ bool StartSdl(PlayPlace place, std::string& error);
 // at once, and no output is looked for again.
 bool StartSound(std::string& problem);
 
-// Makes the window, shows the form in it and runs the loop until the run ends; the
-// form's FormDestroy has run when it returns. registry gives the mouse threshold.
-// Returns 0, or 1 (with the reason on standard error) when no window could be made.
-int PlaySaverForm(SaverFormHost& form, SdlLoop& loop, Registry& registry, const PlayOptions& options);
+// Plays the saver file at path (absolute, checked to be a saver) in the place that
+// options name: SDL started, the port's parts (registry, the runtime's files, the
+// loop, the players) put together by host/ into the form, the window made and the
+// loop run until the run ends. Returns the exit status: 0, or 1 (with the reason on
+// standard error) when there is no display or no window, or the host window went.
+int PlaySaver(const std::string& path, Registry& registry, const PlayOptions& options);
 
 }  // namespace saver
