@@ -180,8 +180,4 @@ const FrameLoop* TSaverForm::Frames() const { return run_ ? run_->Frames.get() :
 const MediaShow* TSaverForm::Media() const { return run_ ? run_->Media.get() : nullptr; }
 FrameLoop* TSaverForm::Frames() { return run_ ? run_->Frames.get() : nullptr; }
 
-std::unique_ptr<SaverFormHost> CreateSaverForm(SaverServices& services) {
-    return std::make_unique<TSaverForm>(services);
-}
-
 }  // namespace saver

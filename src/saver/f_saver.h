@@ -87,8 +87,4 @@ private:
     void InitializeLogo();
 };
 
-// The saver form of this engine, made by the entry point when the run creates it; it
-// keeps a copy of services.
-std::unique_ptr<SaverFormHost> CreateSaverForm(SaverServices& services);
-
 }  // namespace saver

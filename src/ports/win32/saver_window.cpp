@@ -12,8 +12,8 @@ const char* const kClassName = "SaverFormWindow";
 
 }  // namespace
 
-SaverWindow::SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report, MonitorSource monitors)
-    : form_(form), threshold_(mouseThreshold), report_(std::move(report)), monitors_(std::move(monitors)) {}
+SaverWindow::SaverWindow(SaverFormHost& form, int mouseThreshold, MonitorSource monitors)
+    : form_(form), threshold_(mouseThreshold), monitors_(std::move(monitors)) {}
 
 SaverWindow::~SaverWindow() { Destroy(); }
 
@@ -44,11 +44,7 @@ bool SaverWindow::Show(const std::string& title) {
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
     UpdateWindow(window_);
-    try {
-        form_.FormShow(*screen_);
-    } catch (const std::exception& error) {
-        report_(error);
-    }
+    form_.FormShow(*screen_);
     return true;
 }
 
@@ -67,11 +63,7 @@ void SaverWindow::Close() {
 void SaverWindow::ReleaseForm() {
     if (formReleased_) return;
     formReleased_ = true;
-    try {
-        form_.FormDestroy();
-    } catch (const std::exception&) {
-        // the process ends anyway
-    }
+    form_.FormDestroy();
     // The frames went with the run.
     if (screen_) screen_->ForgetFrame();
 }

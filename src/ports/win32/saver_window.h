@@ -8,7 +8,6 @@
 // that a saver runs and its own command to start a screen saver is ignored.
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,16 +21,16 @@ namespace saver {
 
 class SaverWindow {
 public:
-    using ErrorReport = std::function<void(const std::exception&)>;
-
     // mouseThreshold as ReadMouseThreshold gives it; monitors tells where to cover.
-    SaverWindow(SaverFormHost& form, int mouseThreshold, ErrorReport report, MonitorSource monitors = &SystemMonitors);
+    // The form reports its own errors (host/saver_assembly.h): none reaches a window
+    // procedure.
+    SaverWindow(SaverFormHost& form, int mouseThreshold, MonitorSource monitors = &SystemMonitors);
     ~SaverWindow();
     SaverWindow(const SaverWindow&) = delete;
     SaverWindow& operator=(const SaverWindow&) = delete;
 
-    // Makes and shows the window, then runs the form's FormShow (its errors go to
-    // the report). False when the window cannot be made.
+    // Makes and shows the window, then runs the form's FormShow. False when the
+    // window cannot be made.
     bool Show(const std::string& title);
     // The form's FormDestroy unless the close ran it, then the window goes.
     void Destroy();
@@ -54,7 +53,6 @@ private:
 
     SaverFormHost& form_;
     int threshold_;
-    ErrorReport report_;
     MonitorSource monitors_;
     HWND window_ = nullptr;
     std::unique_ptr<CoverWindows> covers_;

@@ -12,7 +12,7 @@
 #include "package/package.h"
 #include "platform/saver_form_host.h"
 #include "framework/saver_input.h"
-#include "saver/f_saver.h"
+#include "host/saver_assembly.h"
 
 namespace saver {
 
@@ -58,15 +58,14 @@ private:
 
 class SaverShell : public FormShell {
 public:
-    SaverShell(std::unique_ptr<SaverFormHost> form, std::string title, SaverWindow::ErrorReport report)
-        : form_(std::move(form)), title_(std::move(title)), report_(std::move(report)) {}
+    SaverShell(const SaverServices& parts, std::string title) : form_(parts), title_(std::move(title)) {}
     TScrMode Purpose() const override { return smSaver; }
     bool ShowFullScreen() override {
         // Where the system cannot, the thread stays system aware, as the manifest's
         // fallback says.
         SetThreadDpiAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         Win32Registry system;
-        window_ = std::make_unique<SaverWindow>(*form_, ReadMouseThreshold(system), report_);
+        window_ = std::make_unique<SaverWindow>(form_, ReadMouseThreshold(system));
         return window_->Show(title_);
     }
     // The run ends: the process ends next and takes the windows with it.
@@ -75,9 +74,8 @@ public:
     }
 
 private:
-    std::unique_ptr<SaverFormHost> form_;
+    SaverAssembly form_;
     std::string title_;
-    SaverWindow::ErrorReport report_;
     std::unique_ptr<SaverWindow> window_;
 };
 
@@ -119,7 +117,7 @@ Win32Application::Win32Application()
     : modulePath_(ModuleFileName()),
       title_(SaverNameOf(modulePath_)),
       loop_(title_),
-      media_([this](const std::exception& error) { ShowException(error); }) {}
+      media_(loop_) {}
 
 Win32Application::~Win32Application() { DestroyForms(); }
 
@@ -142,9 +140,8 @@ void Win32Application::CreateForm(FormClass form) {
         forms_.push_back(std::make_unique<PreviewShell>());
         break;
     case FormClass::TSaverForm: {
-        SaverServices services{registry_, files_, modulePath_, loop_, &media_};
-        forms_.push_back(std::make_unique<SaverShell>(CreateSaverForm(services), title_,
-                                                      [this](const std::exception& e) { ShowException(e); }));
+        forms_.push_back(
+            std::make_unique<SaverShell>(SaverServices{registry_, files_, modulePath_, loop_, &media_}, title_));
         break;
     }
     }

@@ -75,8 +75,7 @@ protected:
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
-        window = std::make_unique<SaverWindow>(
-            form, threshold, [](const std::exception&) {}, [this] { return monitors; });
+        window = std::make_unique<SaverWindow>(form, threshold, [this] { return monitors; });
         ASSERT_TRUE(window->Show("Aqua"));
         Pump([] { return false; }, 200);
     }

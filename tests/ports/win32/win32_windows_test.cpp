@@ -191,7 +191,8 @@ class RecordingForm : public SaverFormHost {
 public:
     void FormShow(Screen& screen) override {
         events.push_back("show " + std::to_string(screen.Width()) + "x" + std::to_string(screen.Height()));
-        if (fail) throw Exception("'' is not a valid integer value");
+        // As the composition leaves a show that failed: stopped at the failing step.
+        if (stopEarly) return;
         if (withPanel) {
             panel = screen.CreatePanel();
             EXPECT_FALSE(IsWindowVisible(static_cast<HWND>(panel->Window())));
@@ -211,7 +212,7 @@ public:
 
     std::vector<std::string> events;
     TBitmap frame;
-    bool fail = false;
+    bool stopEarly = false;
     bool withPanel = false;
     std::unique_ptr<TPanel> panel;
 };
@@ -223,8 +224,7 @@ protected:
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
-        window = std::make_unique<SaverWindow>(form, threshold,
-                                               [this](const std::exception& e) { reports.push_back(e.what()); });
+        window = std::make_unique<SaverWindow>(form, threshold);
         ASSERT_TRUE(window->Show("Aqua"));
         Pump([] { return false; }, 200);
     }
@@ -238,7 +238,6 @@ protected:
     }
 
     RecordingForm form;
-    std::vector<std::string> reports;
     std::unique_ptr<SaverWindow> window;
 };
 
@@ -372,10 +371,11 @@ TEST_F(SaverWindowTest, AnUncoveredPartIsDrawnAgainFromTheLastFrame) {
     EXPECT_EQ(wrongPixels(), 0);
 }
 
-TEST_F(SaverWindowTest, AnErrorInTheShowGoesToTheReportAndTheWindowStays) {
-    form.fail = true;
+TEST_F(SaverWindowTest, AShowThatStopsEarlyLeavesTheWindowUpAndBlack) {
+    form.stopEarly = true;
     Open();
-    EXPECT_EQ(reports, std::vector<std::string>{"'' is not a valid integer value"});
+    EXPECT_EQ(form.events, std::vector<std::string>{"show " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+                                                    std::to_string(GetSystemMetrics(SM_CYSCREEN))});
     EXPECT_TRUE(IsWindowVisible(window->Handle()));
     EXPECT_EQ(ReadClient(window->Handle(), 4, 4)[0], 0u);  // black
     EXPECT_FALSE(QuitWithin(300));
