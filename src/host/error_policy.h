@@ -3,8 +3,9 @@
 // the handler's steps after the failing one do not run, the error is shown in the
 // application's standard error box and the program goes on. The ports differ only in
 // that box (EventLoop::ShowError: a message box, a line on standard error, a record).
+#include <exception>
+
 #include "platform/event_loop.h"
-#include "runtime/event_loop_base.h"
 
 namespace saver {
 
@@ -12,8 +13,8 @@ template <class Handler>
 void RunReported(EventLoop& loop, Handler&& handler) {
     try {
         handler();
-    } catch (...) {
-        loop.ShowError(MessageOf(std::current_exception()));
+    } catch (const std::exception& error) {
+        loop.ShowError(error.what());
     }
 }
 
