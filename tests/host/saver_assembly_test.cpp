@@ -40,13 +40,12 @@ TEST(ErrorPolicy, AnErrorGoesToTheErrorBoxAndTheStepsAfterItDoNotRun) {
 
 TEST(SaverAssembly, AShowThatFailsIsReportedAndTheFormStaysAsFarAsItGot) {
     ShowRun s;
-    s.NoStartup();
-    s.AddBackgrounds({{SolidJpeg(64, 48, kRed)}});
-    s.pkg.Set("AudioNo", "");  // read in the show step, before the slide show starts
+    s.pkg = PackageWriter();  // without "AudioNo", which the show step reads
+    s.AddStartup(SolidJpeg(64, 48, kWhite), 1000);
     s.Show();
     EXPECT_EQ(s.Errors(), std::vector<std::string>{"'' is not a valid integer value"});
-    s.At(1000);
-    EXPECT_EQ(s.ScreenAt(32, 24), 0u) << "the set-up stopped at the failing step: black, no slide show";
+    s.At(1500);
+    EXPECT_EQ(s.ScreenAt(32, 24), 0u) << "stopped before the start-up image: the screen stays black";
     s.Close();
     EXPECT_EQ(s.Errors().size(), 1u) << "the destroy handler runs as usual";
     EXPECT_EQ(s.TempFiles(), "");
