@@ -108,7 +108,8 @@ end_run() {
     [ "$rc" = 0 ]
     check "a key ends the run with exit code 0" $?
     [ -z "$run_files" ]
-    check "the run made no temporary file${run_files:+ (made: $(echo $run_files))}" $?
+    ok=$?
+    check "the run made no temporary file${run_files:+ (made: $(echo $run_files))}" $ok
     local left
     left=$(comm -13 <(printf '%s\n' "$before") <(temp_files))
     [ -z "$left" ]
@@ -134,7 +135,8 @@ raw "${frames[2]}" | cmp -s - "$work/shots/covered.rgb"
 [ $? -ne 0 ]
 check "another program's window covers part of background 1" $?
 wait "$cover_pid"
-check "the covering window came and went ($(cat "$work/cover.log"))" $?
+ok=$?
+check "the covering window came and went ($(cat "$work/cover.log"))" $ok
 kill -0 "$pid" 2>/dev/null
 check "the saver runs on under the other program's window" $?
 shot_equals "$bg1_at" "${frames[2]}" background-1-uncovered

@@ -274,7 +274,8 @@ window)
   timeout 20 "$player" "$work/Demo.scr" --window-id "$id" >/dev/null 2>"$work/play.err"
   status=$?
   [ $status -eq 1 ] && [ "$(cat "$work/play.err")" = "Demo: no window: the X window $id does not exist" ]
-  check "--window-id of a window that does not exist: exit $status, $(cat "$work/play.err")" $?
+  ok=$?
+  check "--window-id of a window that does not exist: exit $status, $(cat "$work/play.err")" $ok
   for when in "before the first picture" "during the show"; do
     host_start 320x240
     play 1x1 "$work/Demo.scr" --window-id "$id"
@@ -284,7 +285,8 @@ window)
     ends_with "$pid" 1
     status=$?
     [ $status -eq 0 ] && [ "$(cat "$work/play.log")" = "Demo: the X window $id has gone" ]
-    check "the host window going $when ends the run with exit code 1: $(cat "$work/play.log")" $?
+    ok=$?
+    check "the host window going $when ends the run with exit code 1: $(cat "$work/play.log")" $ok
   done
 
   # XScreenSaver names its window in the environment and passes -root.
@@ -528,18 +530,21 @@ settings)
   done
   [ "$(awk -v k="$general" '$0 == k { inside = 1; next } /^\[/ { inside = 0 } inside' "$registry")" = \
     'Mouse Threshold=dword:00000190' ]
-  check "--config writes none of the system's general values: $(tr '\n' ' ' <"$registry")" $?
+  ok=$?
+  check "--config writes none of the system's general values: $(tr '\n' ' ' <"$registry")" $ok
   # Another save keeps every value that it was not asked to change.
   grep -v '^Option8Logo1=' "$registry" >"$work/kept.txt"
   "$player" --config "$work/Demo.scr" logo=2 speed=60 >/dev/null
   check "--config saves one more setting" $?
   grep -qxF 'Option8Logo1=dword:0000003c' "$registry" && [ -z "$(grep -vxFf "$registry" "$work/kept.txt")" ]
-  check "the other values are as they were: $(grep -vxFf "$registry" "$work/kept.txt" | tr '\n' ' ')" $?
+  ok=$?
+  check "the other values are as they were: $(grep -vxFf "$registry" "$work/kept.txt" | tr '\n' ' ')" $ok
   saved=$(md5sum <"$registry")
   for bad in speed=20 mute=1 logo=3 hstep=x colour=1; do
     "$player" --config "$work/Demo.scr" fullscreen=0 "$bad" >/dev/null 2>"$work/config.err"
     [ $? -eq 1 ] && grep -q "nothing saved" "$work/config.err" && [ "$(md5sum <"$registry")" = "$saved" ]
-    check "--config refuses $bad and saves nothing: $(cat "$work/config.err")" $?
+    ok=$?
+    check "--config refuses $bad and saves nothing: $(cat "$work/config.err")" $ok
   done
   # What is there instead of a registry file is refused by name at once, by the
   # player and by --config, and left as it is.
@@ -557,7 +562,8 @@ settings)
       status=$?
       [ $status -eq 1 ] &&
         grep -qxF "saver-play: the registry $registry is not a plain file; it is left as it is" "$work/config.err"
-      check "saver-play ${run%% *} refuses a registry that is a $what: exit $status, $(cat "$work/config.err")" $?
+      ok=$?
+      check "saver-play ${run%% *} refuses a registry that is a $what: exit $status, $(cat "$work/config.err")" $ok
     done
   done
   rm -rf "$registry"
@@ -568,7 +574,8 @@ settings)
   [ $status -eq 1 ] && [ ! -s "$work/config.out" ] && [ "$(md5sum <"$registry")" = "$saved" ] &&
     [ "$(stat -c %a "$registry")" = 444 ] &&
     grep -qxF "saver-play: cannot write the registry $registry (read-only)" "$work/config.err"
-  check "--config leaves a read-only registry as it is: exit $status, $(cat "$work/config.err")" $?
+  ok=$?
+  check "--config leaves a read-only registry as it is: exit $status, $(cat "$work/config.err")" $ok
   chmod 644 "$registry"
   # A value of the wrong type is named and set aside: listing shows the saver's own
   # value and a setting repairs it.
@@ -578,7 +585,8 @@ settings)
   [ $status -eq 0 ] && [ "${listed##*$'\n'}" = fullscreen=0 ] && grep -qF 'BgFullScreen="yes"' "$registry" &&
     grep -qxF "saver-play: BgFullScreen in the registry is text, not a number; the saver's own value stands" \
       "$work/config.err"
-  check "--config lists a saver whose BgFullScreen is text: exit $status, $(cat "$work/config.err")" $?
+  ok=$?
+  check "--config lists a saver whose BgFullScreen is text: exit $status, $(cat "$work/config.err")" $ok
   "$player" --config "$work/Demo.scr" fullscreen=1 >/dev/null 2>&1 && grep -qxF 'BgFullScreen=dword:00000001' "$registry"
   check "--config repairs a BgFullScreen of the wrong type" $?
 
@@ -590,7 +598,8 @@ settings)
   check "--install-xscreensaver runs twice" $?
   [ "$(grep -c '"Demo"' "$work/.xscreensaver")" = 1 ] &&
     grep -qxF "  \"Demo\"  $player '$work/Demo.scr' --root \\n\\" "$work/.xscreensaver"
-  check "~/.xscreensaver runs the saver once as a hack, first, the player's path bare: $(grep '"Demo"' "$work/.xscreensaver")" $?
+  ok=$?
+  check "~/.xscreensaver runs the saver once as a hack, first, the player's path bare: $(grep '"Demo"' "$work/.xscreensaver")" $ok
   # The hack's own command line, as XScreenSaver runs it through the shell.
   command=$(sed -n 's/^  "Demo"  \(.*\) \\n.*$/\1/p' "$work/.xscreensaver")
   coproc HOST { exec "$x_host" 320 240; }
@@ -638,10 +647,12 @@ settings)
   "$player" --uninstall-xscreensaver "$work/Demo.scr" >/dev/null
   check "--uninstall-xscreensaver takes the saver out" $?
   cmp -s "$work/.xscreensaver" "$work/xscreensaver.before"
-  check "~/.xscreensaver is as it was before the saver went in: $(diff "$work/xscreensaver.before" "$work/.xscreensaver" | tr '\n' ' ')" $?
+  ok=$?
+  check "~/.xscreensaver is as it was before the saver went in: $(diff "$work/xscreensaver.before" "$work/.xscreensaver" | tr '\n' ' ')" $ok
   "$player" --uninstall-xscreensaver "$work/Demo.scr" 2>"$work/uninstall.err"
   [ $? -eq 1 ] && grep -q "Demo is no hack in" "$work/uninstall.err" && cmp -s "$work/.xscreensaver" "$work/xscreensaver.before"
-  check "a second --uninstall-xscreensaver finds nothing and changes nothing: $(cat "$work/uninstall.err")" $?
+  ok=$?
+  check "a second --uninstall-xscreensaver finds nothing and changes nothing: $(cat "$work/uninstall.err")" $ok
   ;;
 
 files)
@@ -665,7 +676,8 @@ files)
       [ $rc -eq 1 ] && [ "$(wc -l <"$work/err.txt")" = 1 ] && [ ! -s "$work/out.txt" ] &&
         grep -qF "saver-play: $file is no saver: it $reason" "$work/err.txt" &&
         [ -z "$(window_of "$(basename "$file" .scr)" '')" ] && [ "$(cat "$work/.xscreensaver")" = "mode: one" ]
-      check "${how#--} ${case%%:*}: exit status $rc, $(cat "$work/err.txt"), no window, settings as they were" $?
+      ok=$?
+      check "${how#--} ${case%%:*}: exit status $rc, $(cat "$work/err.txt"), no window, settings as they were" $ok
     done
   done
 
@@ -677,7 +689,8 @@ files)
   ends_with "$pid" 0
   check "SIGTERM ends the run with exit code 0" $?
   "$player" --install-xscreensaver "$work/Holiday" >/dev/null && grep -qF '"Holiday"  ' "$work/.xscreensaver"
-  check "its hack is named Holiday: $(grep Holiday "$work/.xscreensaver")" $?
+  ok=$?
+  check "its hack is named Holiday: $(grep Holiday "$work/.xscreensaver")" $ok
 
   # Without a sound output: said once, and the show plays silent.
   sox -n -r 22050 -c 1 -b 16 "$work/tone.wav" synth 0.5 sine 440
@@ -692,7 +705,8 @@ files)
   ends_with "$pid" 0
   check "SIGTERM ends the silent run with exit code 0" $?
   [ "$(wc -l <"$work/play.log")" = 1 ] && grep -q '^saver-play: no sound output (.*); the show plays silent$' "$work/play.log"
-  check "one line says there is no sound output: $(head -c 600 "$work/play.log")" $?
+  ok=$?
+  check "one line says there is no sound output: $(head -c 600 "$work/play.log")" $ok
   ;;
 
 monitors)
@@ -737,7 +751,8 @@ monitors)
   # The primary first and at the root's origin, a monitor right of it and one that
   # mirrors the primary's top-left corner.
   set_monitors '*A0:800x600+0+0' 'A1:640x480+800+0' 'A2:400x300+0+0'
-  check "the server has the monitors: $(xrandr --listmonitors | tr '\n' ' ')" $?
+  ok=$?
+  check "the server has the monitors: $(xrandr --listmonitors | tr '\n' ' ')" $ok
   xdotool mousemove 1000 200
   play 800x600 "$work/Demo.scr" --fullscreen
   check "--fullscreen shows at the primary monitor's size" $?
@@ -754,7 +769,8 @@ monitors)
 
   # The primary listed and flagged, right of a monitor at the root's origin.
   set_monitors 'B0:640x480+0+0' '*B1:800x600+640+0'
-  check "the server has the monitors: $(xrandr --listmonitors | tr '\n' ' ')" $?
+  ok=$?
+  check "the server has the monitors: $(xrandr --listmonitors | tr '\n' ' ')" $ok
   xdotool mousemove 200 200
   play 800x600 "$work/Demo.scr" --fullscreen
   check "--fullscreen shows at the primary monitor's size" $?
