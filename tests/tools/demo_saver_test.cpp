@@ -171,6 +171,10 @@ TEST_F(DemoSaverTest, ShowsPlacementTilingFullScreenAndEveryTransitionFamily) {
         rows = rows || (moved && v.at("BgHV") == "true");
         columns = columns || (moved && v.at("BgHV") == "false");
         fullScreen = fullScreen || v.at("UseFullScreen") == "true";
+        // A placed picture is narrower than some screen; brought in only over its own
+        // rectangle it would leave a strip of the previous background beside it.
+        EXPECT_TRUE(tile || v.at("UseFullScreen") == "true")
+            << bg.picture.source << " leaves a strip of the previous one";
         families.insert(FamilyOf(std::stoi(v.at("BgTranstype")) + 1));
     }
     EXPECT_TRUE(offset);
