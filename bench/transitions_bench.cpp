@@ -91,8 +91,7 @@ void Register() {
     for (auto& s : sizes) {
         benchmark::RegisterBenchmark("Memcpy", Memcpy)->Args({s[0], s[1]})->Unit(benchmark::kMicrosecond);
         for (int type = kFirstEffectType; type <= kLastEffectType; ++type)
-            benchmark::RegisterBenchmark(("Step/" + std::to_string(type) + "_" + FindEffect(type)->Name).c_str(),
-                                         Step)
+            benchmark::RegisterBenchmark(("Step/" + std::to_string(type) + "_" + FindEffect(type)->Name).c_str(), Step)
                 ->Args({type, s[0], s[1]})
                 ->Unit(benchmark::kMicrosecond);
     }

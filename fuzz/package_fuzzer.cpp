@@ -93,8 +93,8 @@ void CopyEveryBlob(PackageReader& reader) {
         if (copied && blob.Size() != expected) fuzz::Finding("a blob copy of the wrong length");
         if (!copied && blob.Size() >= expected) fuzz::Finding("a failed blob copy that delivered everything");
         const bool inside = length <= 0 || (offset >= 0 && int64_t{offset} + length <= fileSize);
-        if (copied != inside) fuzz::Finding("a blob copy that " + std::string(copied ? "ran past" : "stopped inside") +
-                                            " the file");
+        if (copied != inside)
+            fuzz::Finding("a blob copy that " + std::string(copied ? "ran past" : "stopped inside") + " the file");
     }
 }
 

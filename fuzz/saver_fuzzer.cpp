@@ -47,7 +47,8 @@ bool MemoryHungry(const std::vector<uint8_t>& file) {
     TStringList index, settings;
     index.AddText(text + layout::kIndexOffset, file.size() - layout::kIndexOffset);
     int data = 0;
-    if (!TryStrToInt(Value(index, keys::DataPointer.Name()), data) || data < 0 || size_t(data) >= file.size()) return false;
+    if (!TryStrToInt(Value(index, keys::DataPointer.Name()), data) || data < 0 || size_t(data) >= file.size())
+        return false;
     settings.AddText(text + data, file.size() - size_t(data));
     for (int n = 0; n < 11; ++n) {
         int w = 0, h = 0;
@@ -89,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
         if (verbose) {
             std::fprintf(stderr, "screen %d x %d, %d ms: %zu errors, %zu reports, %zu media calls, %d frames\n",
-                         script.Width, script.Height, script.TimeMs, loop.ErrorsShown().size(),
-                         loop.Reports().size(), media.Calls().size(), screen.PresentCount());
+                         script.Width, script.Height, script.TimeMs, loop.ErrorsShown().size(), loop.Reports().size(),
+                         media.Calls().size(), screen.PresentCount());
             for (const std::string& e : loop.ErrorsShown()) std::fprintf(stderr, "  error: %s\n", e.c_str());
             for (const std::string& e : loop.Reports()) std::fprintf(stderr, "  report: %s\n", e.c_str());
         }

@@ -35,7 +35,10 @@ std::vector<uint8_t> Hex(const std::string& text) {
     std::vector<uint8_t> bytes;
     int high = -1;
     for (char c : text) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0) continue;
         if (high < 0) {
             high = d;
@@ -128,7 +131,8 @@ SaverScript ParseSaverScript(const std::string& text) {
             } else continue;
             const std::string offKey = w[1] == "-" ? std::string() : w[1];
             const std::string sizeKey = w[2] == "-" ? std::string() : w[2];
-            const size_t lines = (offKey.empty() ? 0 : offKey.size() + 12) + (sizeKey.empty() ? 0 : sizeKey.size() + 12);
+            const size_t lines =
+                (offKey.empty() ? 0 : offKey.size() + 12) + (sizeKey.empty() ? 0 : sizeKey.size() + 12);
             if (writer.IndexText().size() + lines > layout::kMaxIndexText) continue;
             if (size_t(writer.DataPointer()) + bytes.size() > kMaxFile) continue;
             writer.AddBlob(offKey, sizeKey, std::move(bytes));

@@ -10,7 +10,9 @@ namespace saver {
 class TScrTimer::Worker final : public WorkerThread {
 public:
     Worker(EventLoop& loop, TScrTimer& owner)
-        : WorkerThread(loop, [this] { owner_.Tick(); }, TickErrors::ToErrorBox), owner_(owner) {}
+        : WorkerThread(
+              loop, [this] { owner_.Tick(); }, TickErrors::ToErrorBox),
+          owner_(owner) {}
     ~Worker() override { Stop(); }
 
 protected:

@@ -5,11 +5,10 @@
 namespace saver {
 
 TTimerThread::TTimerThread(EventLoop& loop)
-    : WorkerThread(loop, [this] { OwnerTimer->Tick(); }, TickErrors::ToWorker) {}
+    : WorkerThread(
+          loop, [this] { OwnerTimer->Tick(); }, TickErrors::ToWorker) {}
 
-TTimerThread::~TTimerThread() {
-    Stop();
-}
+TTimerThread::~TTimerThread() { Stop(); }
 
 void TTimerThread::AtTickEnd() {
     // The next wait begins now, with the Interval of this moment.

@@ -73,9 +73,7 @@ struct WorkerThread::Shared final : PostedWork {
 WorkerThread::WorkerThread(EventLoop& loop, std::function<void()> tick, TickErrors errors)
     : shared_(std::make_shared<Shared>(*this, loop, std::move(tick), errors)) {}
 
-WorkerThread::~WorkerThread() {
-    Stop();
-}
+WorkerThread::~WorkerThread() { Stop(); }
 
 void WorkerThread::Start() {
     if (thread_.joinable()) return;
@@ -99,13 +97,9 @@ void WorkerThread::Stop() {
     if (thread_.joinable()) Loop().Time().JoinWorker(thread_);
 }
 
-WorkerThread::Lock WorkerThread::Acquire() const {
-    return Lock(shared_->mutex);
-}
+WorkerThread::Lock WorkerThread::Acquire() const { return Lock(shared_->mutex); }
 
-void WorkerThread::Wake() {
-    shared_->waiter->Wake();
-}
+void WorkerThread::Wake() { shared_->waiter->Wake(); }
 
 void WorkerThread::DropQueuedTick() {
     if (shared_->phase != Shared::Phase::Queued) return;
@@ -114,13 +108,9 @@ void WorkerThread::DropQueuedTick() {
     shared_->waiter->Wake();
 }
 
-bool WorkerThread::Terminated() const {
-    return shared_->terminated;
-}
+bool WorkerThread::Terminated() const { return shared_->terminated; }
 
-void WorkerThread::WaitUntil(Lock& lock, Millis deadline) {
-    shared_->waiter->Wait(lock, deadline);
-}
+void WorkerThread::WaitUntil(Lock& lock, Millis deadline) { shared_->waiter->Wait(lock, deadline); }
 
 WorkerThread::Handed WorkerThread::HandOver(Lock& lock) {
     Shared& s = *shared_;
@@ -146,28 +136,16 @@ WorkerThread::Handed WorkerThread::HandOver(Lock& lock) {
     return s.outcome;
 }
 
-Millis WorkerThread::TickBegan() const {
-    return shared_->began;
-}
+Millis WorkerThread::TickBegan() const { return shared_->began; }
 
-std::uint64_t WorkerThread::EventsAtTickBegin() const {
-    return shared_->eventsAtBegin;
-}
+std::uint64_t WorkerThread::EventsAtTickBegin() const { return shared_->eventsAtBegin; }
 
-Millis WorkerThread::TickEnded() const {
-    return shared_->ended;
-}
+Millis WorkerThread::TickEnded() const { return shared_->ended; }
 
-std::exception_ptr WorkerThread::TickError() const {
-    return shared_->error;
-}
+std::exception_ptr WorkerThread::TickError() const { return shared_->error; }
 
-EventLoop& WorkerThread::Loop() const {
-    return shared_->loop;
-}
+EventLoop& WorkerThread::Loop() const { return shared_->loop; }
 
-Millis WorkerThread::Now() const {
-    return shared_->loop.Time().Now();
-}
+Millis WorkerThread::Now() const { return shared_->loop.Time().Now(); }
 
 }  // namespace saver

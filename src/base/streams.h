@@ -51,9 +51,9 @@ private:
 class TFileStream : public TStream {
 public:
     enum class Mode {
-        Read,        // read only, shared
-        ReadPrivate, // read only, no other opener; removed on close where the platform can
-        Create,      // create or truncate, read and write
+        Read,         // read only, shared
+        ReadPrivate,  // read only, no other opener; removed on close where the platform can
+        Create,       // create or truncate, read and write
     };
     // Raises EFOpenError "Cannot open file %s" when the file cannot be opened.
     TFileStream(const std::string& path, Mode mode);

@@ -9,27 +9,24 @@ using K = ControlKind;
 using namespace layout_flags;
 
 constexpr ControlLayout Control(C id, const char* name, K kind, C parent, int l, int t, int w, int h,
-                                 const char* caption, uint32_t flags = 0, BevelKind bevel = BevelKind::None) {
-    return ControlLayout{id, name, kind, parent, l, t, w, h, caption, flags, 0, 0, 0, 0, nullptr, C::ConfigForm,
-                          bevel};
+                                const char* caption, uint32_t flags = 0, BevelKind bevel = BevelKind::None) {
+    return ControlLayout{id, name, kind, parent, l, t, w, h, caption, flags, 0, 0, 0, 0, nullptr, C::ConfigForm, bevel};
 }
 
-constexpr ControlLayout Text(C id, const char* name, C parent, int l, int t, const char* caption,
-                              uint32_t flags = 0) {
+constexpr ControlLayout Text(C id, const char* name, C parent, int l, int t, const char* caption, uint32_t flags = 0) {
     return Control(id, name, K::Label, parent, l, t, 0, 0, caption, flags | AutoSize);
 }
 
 constexpr ControlLayout Bar(C id, const char* name, C parent, int l, int t, int w, int h, int min, int max,
-                             int position, int frequency, uint32_t flags = 0) {
-    return ControlLayout{id,  name,     K::TrackBar, parent,  l,           t,           w,
-                          h,   "",       flags,       min,     max,         position,    frequency,
-                          nullptr, C::ConfigForm, BevelKind::None};
+                            int position, int frequency, uint32_t flags = 0) {
+    return ControlLayout{id,        name,    K::TrackBar,   parent,         l, t, w, h, "", flags, min, max, position,
+                         frequency, nullptr, C::ConfigForm, BevelKind::None};
 }
 
 constexpr ControlLayout List(C id, const char* name, C parent, int l, int t, int w, int h, const char* items,
-                              uint32_t flags) {
-    return ControlLayout{id, name, K::DropDownList, parent, l, t, w, h, "", flags, 0, 0, 0, 0, items,
-                          C::ConfigForm, BevelKind::None};
+                             uint32_t flags) {
+    return ControlLayout{id, name,  K::DropDownList, parent,         l, t, w, h, "", flags, 0, 0, 0,
+                         0,  items, C::ConfigForm,   BevelKind::None};
 }
 
 const char* const kCornersOk =
@@ -65,8 +62,8 @@ const ControlLayout kLayout[kConfigControlCount] = {
          "High\nNormal\nLow\nIgnore mouse movement\n", Disabled),
     Text(C::GenTxtWait, "GenTxtWait", C::GenGrpOptions, 8, 52, "&Wait"),
     Control(C::GenEdtWait, "GenEdtWait", K::Edit, C::GenGrpOptions, 40, 48, 29, 21, "0", Disabled),
-    ControlLayout{C::GenUpdWait, "GenUpdWait", K::UpDown, C::GenGrpOptions, 69, 48, 15, 21, "", Disabled, 0, 100,
-                   0, 1, nullptr, C::GenEdtWait, BevelKind::None},
+    ControlLayout{C::GenUpdWait, "GenUpdWait", K::UpDown, C::GenGrpOptions, 69, 48, 15, 21, "", Disabled, 0, 100, 0, 1,
+                  nullptr, C::GenEdtWait, BevelKind::None},
     List(C::GenCmbWait, "GenCmbWait", C::GenGrpOptions, 100, 48, 65, 21, "seconds\nminutes\n", Disabled),
     Text(C::GenTxtWaitTwo, "GenTxtWaitTwo", C::GenGrpOptions, 172, 52, "before requiring a password"),
     Control(C::GenChkMute, "GenChkMute", K::CheckBox, C::ScrGeneral, 20, 335, 125, 17, "M&ute", Hidden),
@@ -77,8 +74,7 @@ const ControlLayout kLayout[kConfigControlCount] = {
     Control(C::ConfigImage, "ConfigImage", K::Picture, C::BitmapPanel, 1, 1, 311, 69, ""),
     Control(C::Label1, "Label1", K::Label, C::Panel1, 1, 86, 320, 16, "Label1", Centred),
     Control(C::Panel2, "Panel2", K::Panel, C::Panel1, 8, 104, 313, 129, "", 0, BevelKind::Raised),
-    Text(C::ScrTypeLabel, "ScrTypeLabel", C::Panel2, 64, 8, "ScreenSaver Type:                   ",
-         Bold | Underline),
+    Text(C::ScrTypeLabel, "ScrTypeLabel", C::Panel2, 64, 8, "ScreenSaver Type:                   ", Bold | Underline),
     Control(C::LogoPanel, "LogoPanel", K::Panel, C::Panel2, 8, 8, 49, 113, "", Hidden,
             BevelKind::RaisedInsideLoweredOutside),
     Text(C::Label8, "Label8", C::LogoPanel, 5, 4, "Logo Nr."),

@@ -85,24 +85,24 @@ constexpr uint32_t Bold = 1u << 3;
 constexpr uint32_t Underline = 1u << 4;
 constexpr uint32_t Centred = 1u << 5;
 constexpr uint32_t WordWrap = 1u << 6;
-constexpr uint32_t TextLeft = 1u << 7;     // check box with its text left of the box
-constexpr uint32_t Vertical = 1u << 8;     // track bar
-constexpr uint32_t DefaultBtn = 1u << 9;   // Enter
-constexpr uint32_t CancelBtn = 1u << 10;   // Esc
-constexpr uint32_t AutoSize = 1u << 11;    // label sized to its text; Width and Height unused
+constexpr uint32_t TextLeft = 1u << 7;    // check box with its text left of the box
+constexpr uint32_t Vertical = 1u << 8;    // track bar
+constexpr uint32_t DefaultBtn = 1u << 9;  // Enter
+constexpr uint32_t CancelBtn = 1u << 10;  // Esc
+constexpr uint32_t AutoSize = 1u << 11;   // label sized to its text; Width and Height unused
 }  // namespace layout_flags
 
 struct ControlLayout {
     ConfigControl Id;
     const char* Name;
     ControlKind Kind;
-    ConfigControl Parent;  // ConfigForm for the form's own children and for the form
+    ConfigControl Parent;          // ConfigForm for the form's own children and for the form
     int Left, Top, Width, Height;  // relative to the parent's client area
     const char* Caption;
     uint32_t Flags;
     int Min, Max, Position, Frequency;  // track bars and up-downs
-    const char* Items;  // drop-down lists: the items, each ended by "\n"
-    ConfigControl Buddy;  // up-downs: the edit they count in
+    const char* Items;                  // drop-down lists: the items, each ended by "\n"
+    ConfigControl Buddy;                // up-downs: the edit they count in
     BevelKind Bevel;
 
     bool Has(uint32_t flag) const { return (Flags & flag) != 0; }

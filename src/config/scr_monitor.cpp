@@ -13,8 +13,8 @@ constexpr uint32_t kFace = 0x00C0C0C0;
 constexpr uint32_t kShadow = 0x00808080;
 constexpr uint32_t kDesktop = 0x00808000;  // teal
 constexpr uint32_t kLamp = 0x0000FF00;
-constexpr uint32_t kStart = 0x0000C000;    // green: start at once
-constexpr uint32_t kNever = 0x000000C0;    // red: never
+constexpr uint32_t kStart = 0x0000C000;  // green: start at once
+constexpr uint32_t kNever = 0x000000C0;  // red: never
 
 constexpr TRect kCase{8, 4, 176, 136};
 constexpr TRect kScreen{20, 16, 164, 116};

@@ -31,7 +31,8 @@ bool ReadCInteger(const char*& p, uint32_t& value) {
     }
     if (DigitValue(*p) >= base) return false;
     value = 0;
-    for (; DigitValue(*p) < base; ++p) value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(DigitValue(*p));
+    for (; DigitValue(*p) < base; ++p)
+        value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(DigitValue(*p));
     return true;
 }
 
@@ -118,10 +119,14 @@ const std::vector<TScrMode>& RolesFor(RunMode mode) {
     static const std::vector<TScrMode> config{smCRegular, smConfig};
     static const std::vector<TScrMode> none;
     switch (mode) {
-    case RunMode::Saver: return saver;
-    case RunMode::Preview: return preview;
-    case RunMode::Config: return config;
-    default: return none;
+    case RunMode::Saver:
+        return saver;
+    case RunMode::Preview:
+        return preview;
+    case RunMode::Config:
+        return config;
+    default:
+        return none;
     }
 }
 

@@ -58,10 +58,10 @@ struct RopInfo {
 
 // Indexed by RasterOp.
 constexpr RopInfo kRops[] = {
-    {RowSrcCopy, true, false},    {RowSrcAnd, true, false},     {RowSrcPaint, true, false},
-    {RowSrcInvert, true, false},  {RowNotSrcCopy, true, false}, {RowDstInvert, false, false},
-    {RowMergeCopy, true, true},   {RowPatAnd, false, true},     {RowPatCopy, false, true},
-    {RowPatInvert, false, true},  {RowBlackness, false, false}, {RowWhiteness, false, false},
+    {RowSrcCopy, true, false},   {RowSrcAnd, true, false},     {RowSrcPaint, true, false},
+    {RowSrcInvert, true, false}, {RowNotSrcCopy, true, false}, {RowDstInvert, false, false},
+    {RowMergeCopy, true, true},  {RowPatAnd, false, true},     {RowPatCopy, false, true},
+    {RowPatInvert, false, true}, {RowBlackness, false, false}, {RowWhiteness, false, false},
 };
 
 inline int Mod8(long long v) { return static_cast<int>(((v % 8) + 8) % 8); }
@@ -89,13 +89,29 @@ void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx
 
     // Clip in 64 bits: positions far outside must not overflow.
     long long X = x, Y = y, SX = sx, SY = sy, W = w, H = h;
-    if (X < 0) { SX -= X; W += X; X = 0; }
-    if (Y < 0) { SY -= Y; H += Y; Y = 0; }
+    if (X < 0) {
+        SX -= X;
+        W += X;
+        X = 0;
+    }
+    if (Y < 0) {
+        SY -= Y;
+        H += Y;
+        Y = 0;
+    }
     W = std::min(W, dst.Width() - X);
     H = std::min(H, dst.Height() - Y);
     if (info.Source) {
-        if (SX < 0) { X -= SX; W += SX; SX = 0; }
-        if (SY < 0) { Y -= SY; H += SY; SY = 0; }
+        if (SX < 0) {
+            X -= SX;
+            W += SX;
+            SX = 0;
+        }
+        if (SY < 0) {
+            Y -= SY;
+            H += SY;
+            SY = 0;
+        }
         W = std::min(W, src->Width() - SX);
         H = std::min(H, src->Height() - SY);
     }
@@ -111,8 +127,8 @@ void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap* src, int sx
 
     // Whole rows of two bitmaps of one stride lie back to back: one copy of the block,
     // which the C library streams past the cache where a row at a time cannot.
-    if (rop == RasterOp::SrcCopy && direct && !same && dx == 0 && srcx == 0 && n == dst.Width() &&
-        n == src->Width() && dst.StrideBytes() == src->StrideBytes()) {
+    if (rop == RasterOp::SrcCopy && direct && !same && dx == 0 && srcx == 0 && n == dst.Width() && n == src->Width() &&
+        dst.StrideBytes() == src->StrideBytes()) {
         std::memcpy(dst.Row(dy), src->Row(srcy), static_cast<size_t>(dst.StrideBytes()) * rows);
         return;
     }

@@ -34,8 +34,6 @@ inline TRect Bounds(const TRect& a, const TRect& b) {
                  std::max(a.Bottom, b.Bottom)};
 }
 // Pixels in r, 0 when it is empty.
-inline long long AreaOf(const TRect& r) {
-    return r.Empty() ? 0 : static_cast<long long>(r.Width()) * r.Height();
-}
+inline long long AreaOf(const TRect& r) { return r.Empty() ? 0 : static_cast<long long>(r.Width()) * r.Height(); }
 
 }  // namespace saver

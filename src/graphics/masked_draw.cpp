@@ -15,10 +15,10 @@ bool ClipTo(const TBitmap& dst, const TRect& clip, int x, int y, int w, int h, l
             long long& right, long long& bottom) {
     left = std::max({0LL, static_cast<long long>(x), static_cast<long long>(clip.Left)});
     top = std::max({0LL, static_cast<long long>(y), static_cast<long long>(clip.Top)});
-    right = std::min({static_cast<long long>(dst.Width()), static_cast<long long>(x) + w,
-                      static_cast<long long>(clip.Right)});
-    bottom = std::min({static_cast<long long>(dst.Height()), static_cast<long long>(y) + h,
-                       static_cast<long long>(clip.Bottom)});
+    right = std::min(
+        {static_cast<long long>(dst.Width()), static_cast<long long>(x) + w, static_cast<long long>(clip.Right)});
+    bottom = std::min(
+        {static_cast<long long>(dst.Height()), static_cast<long long>(y) + h, static_cast<long long>(clip.Bottom)});
     return left < right && top < bottom;
 }
 
@@ -40,7 +40,8 @@ void DrawMasked(TBitmap& dst, int x, int y, const TBitmap& mask, const TBitmap& 
                        &mask != &dst && &image != &dst;
     long long left, top, right, bottom;
     if (!fused) {
-        for (const auto& [layer, rop] : {std::pair<const TBitmap*, RasterOp>{&mask, RasterOp::SrcAnd}, {&image, RasterOp::SrcPaint}}) {
+        for (const auto& [layer, rop] :
+             {std::pair<const TBitmap*, RasterOp>{&mask, RasterOp::SrcAnd}, {&image, RasterOp::SrcPaint}}) {
             if (!ClipTo(dst, clip, x, y, layer->Width(), layer->Height(), left, top, right, bottom)) continue;
             BitBlt(dst, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                    static_cast<int>(bottom - top), layer, static_cast<int>(left - x), static_cast<int>(top - y), rop);

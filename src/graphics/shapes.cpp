@@ -27,7 +27,8 @@ void FillSpan(Pixel* row, long long from, long long to, long long width, Pixel v
 }  // namespace
 
 EllipseSpans::EllipseSpans(const TRect& box)
-    : box_(box), a_(static_cast<long long>(box.Right) - box.Left),
+    : box_(box),
+      a_(static_cast<long long>(box.Right) - box.Left),
       b_(static_cast<long long>(box.Bottom) - box.Top),
       cx_(static_cast<long long>(box.Left) + box.Right),
       cy_(static_cast<long long>(box.Top) + box.Bottom) {}
@@ -43,8 +44,7 @@ bool EllipseSpans::Row(long long y, long long& x0, long long& x1) const {
         xmax = ISqrt(a_ * a_ * (b_ * b_ - Y * Y)) / b_;
     } else {
         // Boxes beyond any screen: long double has the precision to spare.
-        const long double ratio = 1.0L - (static_cast<long double>(Y) * Y) /
-                                             (static_cast<long double>(b_) * b_);
+        const long double ratio = 1.0L - (static_cast<long double>(Y) * Y) / (static_cast<long double>(b_) * b_);
         xmax = static_cast<long long>(std::floor(a_ * std::sqrt(std::max(0.0L, ratio))));
     }
     // Pixels with |2x + 1 - cx| <= xmax.

@@ -28,21 +28,35 @@ void TJPEGImage::SetDither(TDither value) {
 
 bool TJPEGImage::Option(int index) const {
     switch (index) {
-        case 0: return settings_.FastProcessing;
-        case 1: return settings_.GrayScale;
-        case 2: return settings_.NoSmooth;
-        case 3: return settings_.OnePass;
-        default: return false;
+    case 0:
+        return settings_.FastProcessing;
+    case 1:
+        return settings_.GrayScale;
+    case 2:
+        return settings_.NoSmooth;
+    case 3:
+        return settings_.OnePass;
+    default:
+        return false;
     }
 }
 
 void TJPEGImage::SetOption(int index, bool value) {
     switch (index) {
-        case 0: settings_.FastProcessing = value; break;
-        case 1: settings_.GrayScale = value; break;
-        case 2: settings_.NoSmooth = value; break;
-        case 3: settings_.OnePass = value; break;
-        default: return;
+    case 0:
+        settings_.FastProcessing = value;
+        break;
+    case 1:
+        settings_.GrayScale = value;
+        break;
+    case 2:
+        settings_.NoSmooth = value;
+        break;
+    case 3:
+        settings_.OnePass = value;
+        break;
+    default:
+        return;
     }
     Decode();
 }

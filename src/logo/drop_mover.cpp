@@ -24,10 +24,8 @@ void TDropMover::Step() {
     }
     const float t = Radians(Angle - 270.0);
     Y = TruncToInt((static_cast<double>(Floor) - ObjectHeight) - std::cos(static_cast<double>(t)) * Amplitude);
-    if (Rightward)
-        X = TruncToInt(RunX);
-    else
-        X = TruncToInt(static_cast<double>(Span) - RunX - ObjectWidth);
+    if (Rightward) X = TruncToInt(RunX);
+    else X = TruncToInt(static_cast<double>(Span) - RunX - ObjectWidth);
     RunX = static_cast<float>(static_cast<double>(RunX) + XStep);
     Angle = static_cast<float>(static_cast<double>(Angle) + AngleStep);
     if (Angle >= 180.0f) {

@@ -21,8 +21,8 @@ void DrawLogo(const TLogo& logo, TBitmap& backBuffer, const TRect& clip) {
     const TRect r = Intersect(LogoRect(logo), clip);
     if (r.Empty()) return;
     // Far-off positions were kept inside int by LogoRect: r lies on the layer.
-    BitBlt(backBuffer, r.Left, r.Top, r.Width(), r.Height(), &logo.ImageLayer.Output(), r.Left - logo.X,
-           r.Top - logo.Y, RasterOp::SrcCopy);
+    BitBlt(backBuffer, r.Left, r.Top, r.Width(), r.Height(), &logo.ImageLayer.Output(), r.Left - logo.X, r.Top - logo.Y,
+           RasterOp::SrcCopy);
 }
 
 void DrawLogos(const LogoTable& table, TBitmap& backBuffer) {

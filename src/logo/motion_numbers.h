@@ -9,9 +9,7 @@ namespace saver {
 // Pi as a single-precision value, widened.
 constexpr double kMotionPi = static_cast<double>(3.1415927f);
 
-inline int WrapAdd(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+inline int WrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
 inline int WrapNeg(int a) { return static_cast<int>(0u - static_cast<uint32_t>(a)); }
 
@@ -25,8 +23,6 @@ inline int TruncToInt(double v) {
 }
 
 // degrees x 2 x pi / 360, evaluated in double and stored as a float.
-inline float Radians(double degrees) {
-    return static_cast<float>(degrees * 2.0 * kMotionPi / 360.0);
-}
+inline float Radians(double degrees) { return static_cast<float>(degrees * 2.0 * kMotionPi / 360.0); }
 
 }  // namespace saver

@@ -47,7 +47,7 @@ struct Key {
     const char* pattern;
     Group group;
     Kind kind;
-    const char* fallback;       // mksaver's text for a field left out; nullptr: derived from the parts
+    const char* fallback;  // mksaver's text for a field left out; nullptr: derived from the parts
     Limit limit;
     const char* lengthPattern;  // a blob's length key; nullptr for other keys
     bool optional = false;      // written only when the manifest gives it: savers made before it play as they did
@@ -75,8 +75,7 @@ private:
     const char* Length() const { return lengthPattern ? lengthPattern : NoLengthKey(pattern); }
 };
 
-constexpr Key Setting(const char* pattern, Group group, Kind kind, const char* fallback,
-                      Limit limit = Limit::None) {
+constexpr Key Setting(const char* pattern, Group group, Kind kind, const char* fallback, Limit limit = Limit::None) {
     return {pattern, group, kind, fallback, limit, nullptr, false};
 }
 constexpr Key Optional(const char* pattern, Group group, Kind kind, Limit limit = Limit::None) {

@@ -17,8 +17,7 @@ void CheckLine(const char* block, const std::string& line) {
     if (bad == std::string::npos) return;
     const size_t eq = line.find('=');
     const std::string name = line.substr(0, std::min(eq, bad));
-    throw EPackageWriteError(std::string("The ") + block + " line '" + name +
-                             "' holds a line break or a zero byte");
+    throw EPackageWriteError(std::string("The ") + block + " line '" + name + "' holds a line break or a zero byte");
 }
 
 void WriteZeros(TStream& out, int64_t count) {
@@ -38,8 +37,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-int64_t PackageWriter::AddBlob(const std::string& offsetKey, const std::string& sizeKey,
-                               std::vector<uint8_t> bytes) {
+int64_t PackageWriter::AddBlob(const std::string& offsetKey, const std::string& sizeKey, std::vector<uint8_t> bytes) {
     const int64_t offset = DataPointer();
     const int64_t size = static_cast<int64_t>(bytes.size());
     if (!offsetKey.empty()) AddIndex(offsetKey, std::to_string(offset));
@@ -49,23 +47,18 @@ int64_t PackageWriter::AddBlob(const std::string& offsetKey, const std::string& 
     return offset;
 }
 
-int64_t PackageWriter::AddBlob(const std::string& offsetKey, const std::string& sizeKey,
-                               const std::string& bytes) {
+int64_t PackageWriter::AddBlob(const std::string& offsetKey, const std::string& sizeKey, const std::string& bytes) {
     return AddBlob(offsetKey, sizeKey, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-void PackageWriter::AddIndex(const std::string& key, const std::string& value) {
-    AddIndexLine(key + "=" + value);
-}
+void PackageWriter::AddIndex(const std::string& key, const std::string& value) { AddIndexLine(key + "=" + value); }
 
 void PackageWriter::AddIndexLine(const std::string& line) {
     CheckLine("index", line);
     index_.push_back(line);
 }
 
-void PackageWriter::Set(const std::string& key, const std::string& value) {
-    AddSettingsLine(key + "=" + value);
-}
+void PackageWriter::Set(const std::string& key, const std::string& value) { AddSettingsLine(key + "=" + value); }
 
 void PackageWriter::Separator() { settings_.push_back(layout::kSeparator); }
 
@@ -86,8 +79,7 @@ void PackageWriter::CheckFits(const std::string& index) const {
     const int64_t engineBytes = static_cast<int64_t>(engine_.size());
     if (engineBytes > layout::kIndexOffset)
         throw EPackageWriteError("The engine image is " + std::to_string(engineBytes) +
-                                 " bytes; it must end at or before offset " +
-                                 std::to_string(layout::kIndexOffset));
+                                 " bytes; it must end at or before offset " + std::to_string(layout::kIndexOffset));
     if (index.size() > layout::kMaxIndexText)
         throw EPackageWriteError("The index text is " + std::to_string(index.size()) + " bytes; at most " +
                                  std::to_string(layout::kMaxIndexText) + " fit in the index block");

@@ -6,6 +6,7 @@ namespace {
 
 // One character per pixel: a hexadecimal index into kIconPalette, "." transparent.
 // The engine's icon file is made from these same rows (make-icon.sh).
+// clang-format off
 const char* const kLarge[32] = {
     "................................",
     ".000000000000000000000000000000.",
@@ -59,6 +60,7 @@ const char* const kSmall[16] = {
     "...0F88888880...",
     "...0000000000...",
 };
+// clang-format on
 
 }  // namespace
 

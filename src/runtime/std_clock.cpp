@@ -33,16 +33,10 @@ Millis StdClock::Now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin_).count();
 }
 
-std::unique_ptr<Clock::Waiter> StdClock::NewWaiter() {
-    return std::make_unique<StdWaiter>(*this);
-}
+std::unique_ptr<Clock::Waiter> StdClock::NewWaiter() { return std::make_unique<StdWaiter>(*this); }
 
-std::thread StdClock::StartWorker(std::function<void()> body) {
-    return std::thread(std::move(body));
-}
+std::thread StdClock::StartWorker(std::function<void()> body) { return std::thread(std::move(body)); }
 
-void StdClock::JoinWorker(std::thread& worker) {
-    worker.join();
-}
+void StdClock::JoinWorker(std::thread& worker) { worker.join(); }
 
 }  // namespace saver

@@ -41,8 +41,8 @@ constexpr const char* kPrefix = "saver-";
 int CreateExclusive(const std::string& path) {
     ClearFileError();
 #ifdef _WIN32
-    const int fd = _wsopen(WideOf(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
-                           _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wsopen(WideOf(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
     if (fd < 0) return LastFileError();
     _close(fd);
 #else

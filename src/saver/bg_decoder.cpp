@@ -58,7 +58,7 @@ JpegDecoderState BackgroundDecoder::LastState() const {
 }
 
 TBitmap BackgroundDecoder::Decode(const std::vector<uint8_t>& bytes, const JpegSettings& settings,
-                           JpegDecoderState& state) {
+                                  JpegDecoderState& state) {
     TBitmap out;
     if (bytes.empty()) return out;
     try {

@@ -37,8 +37,7 @@ public:
 
     // One decode as the slide show has it: a picture that cannot be had, damaged,
     // repaired with warnings or too large for the memory left, is an empty bitmap.
-    static TBitmap Decode(const std::vector<uint8_t>& bytes, const JpegSettings& settings,
-                          JpegDecoderState& state);
+    static TBitmap Decode(const std::vector<uint8_t>& bytes, const JpegSettings& settings, JpegDecoderState& state);
 
 private:
     enum class Phase { None, Queued, Decoding, Done };

@@ -11,19 +11,19 @@
 namespace saver {
 
 struct BackgroundSlot {
-    TBitmap Picture;      // as decoded (8 or 24 bits); empty when decoding failed
-    bool Decoded = false; // Picture holds the decode (or its failure)
-    bool HasPlace = false;     // the index gave the picture's place in the file
-    int32_t BlobOffset = 0;    // BgPointer
-    int32_t BlobLength = 0;    // BgSize
-    int32_t Speed = 0;    // ms between two frames of the transition
-    int32_t Pause = 0;    // ms the picture stays after its transition
-    int32_t Type = 0;     // transition type number, the package value plus 1
-    int32_t PosX = 0;     // offset from the centred position, in units of 2 pixels
+    TBitmap Picture;         // as decoded (8 or 24 bits); empty when decoding failed
+    bool Decoded = false;    // Picture holds the decode (or its failure)
+    bool HasPlace = false;   // the index gave the picture's place in the file
+    int32_t BlobOffset = 0;  // BgPointer
+    int32_t BlobLength = 0;  // BgSize
+    int32_t Speed = 0;       // ms between two frames of the transition
+    int32_t Pause = 0;       // ms the picture stays after its transition
+    int32_t Type = 0;        // transition type number, the package value plus 1
+    int32_t PosX = 0;        // offset from the centred position, in units of 2 pixels
     int32_t PosY = 0;
-    int32_t BlockWidth = 0;   // block size of the block fills
+    int32_t BlockWidth = 0;  // block size of the block fills
     int32_t BlockHeight = 0;
-    uint32_t Color = 0;   // 0x00BBGGRR around the picture in full-screen mode
+    uint32_t Color = 0;  // 0x00BBGGRR around the picture in full-screen mode
     bool FullScreen = false;
     bool Tiled = false;
     bool Moved = false;

@@ -78,12 +78,10 @@ void InitializeLogos(LogoTable& table, PackageReader& reader, UserOverrides& ove
 
         if (logo.ImageCount < 1) continue;
         for (int i = 0; i < logo.ImageCount; ++i) ReadPictureKeys(logo, reader, i, n);
-        for (int i = 0; i < logo.ImageCount; ++i)
-            logo.PrepareImage(Decode(reader, buffer, jpeg, keys::Image, i, n), i);
+        for (int i = 0; i < logo.ImageCount; ++i) logo.PrepareImage(Decode(reader, buffer, jpeg, keys::Image, i, n), i);
         if (logo.LogoMaskEnabled)
             for (int i = 0; i < logo.ImageCount; ++i)
-                if (logo.MaskEnabled[i])
-                    logo.PrepareMask(Decode(reader, buffer, jpeg, keys::Mask, i, n), i);
+                if (logo.MaskEnabled[i]) logo.PrepareMask(Decode(reader, buffer, jpeg, keys::Mask, i, n), i);
         logo.Start();
     }
 }

@@ -10,10 +10,10 @@ namespace saver {
 using FrameRoutine = void (*)(EffectState& e);
 
 struct EffectInfo {
-    int Type;               // 1 to 39; the package stores Type - 1
+    int Type;  // 1 to 39; the package stores Type - 1
     const char* Name;
     FrameRoutine Routine;
-    bool UsesComposed;      // reads Composed, so the transition must compose it
+    bool UsesComposed;  // reads Composed, so the transition must compose it
     // Draws Source itself when the picture is placed in its rectangle (neither full
     // screen nor tiled), where Picture would be a plain copy of it: Picture is not built.
     bool PlacesSource = false;
@@ -33,9 +33,7 @@ const EffectInfo* FindEffect(int type);
 // inside int.
 constexpr int kMaxStep = 1 << 24;
 constexpr int kStepBelowOne = 4;
-inline int PixelStep(int step) {
-    return step < 1 ? kStepBelowOne : step > kMaxStep ? kMaxStep : step;
-}
+inline int PixelStep(int step) { return step < 1 ? kStepBelowOne : step > kMaxStep ? kMaxStep : step; }
 inline int BlockSize(int size, int side) {
     if (size < 1) return side > 0 ? (side + 9) / 10 : 1;
     return size > kMaxStep ? kMaxStep : size;

@@ -9,9 +9,7 @@ namespace saver {
 // counter + step, held at INT_MAX. The last frame advances the counters too, and a
 // counter that its own end test does not bound (CountY of the ellipse, say, while CountX
 // is still short of its limit) must not overflow with a large step.
-constexpr int Advanced(int counter, int step) {
-    return counter > INT_MAX - step ? INT_MAX : counter + step;
-}
+constexpr int Advanced(int counter, int step) { return counter > INT_MAX - step ? INT_MAX : counter + step; }
 
 // Coordinates computed in 64 bits, brought into the range of a bitmap coordinate. No
 // bitmap reaches 2^30 pixels, so a clamped edge stays on the same side of every bitmap.

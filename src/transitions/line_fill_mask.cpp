@@ -20,8 +20,7 @@ void LineFillMask::AddRun(int y, long long x0, long long x1) {
     x0 = std::max(x0, 0LL);
     x1 = std::min(x1, static_cast<long long>(width_));
     if (x0 >= x1) return;
-    runs_[static_cast<size_t>(y) * kMaxLines + runCount_[y]++] =
-        Run{static_cast<int>(x0), static_cast<int>(x1)};
+    runs_[static_cast<size_t>(y) * kMaxLines + runCount_[y]++] = Run{static_cast<int>(x0), static_cast<int>(x1)};
 }
 
 // The line's pixels as the raster layer's Line sets them; the pixels of a row are

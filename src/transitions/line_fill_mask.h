@@ -59,11 +59,11 @@ private:
     int height_ = 0;
     int lines_ = 0;
     bool built_ = false;
-    std::vector<Run> runs_;        // kMaxLines per row
-    std::vector<int> runCount_;     // per row
+    std::vector<Run> runs_;      // kMaxLines per row
+    std::vector<int> runCount_;  // per row
     std::vector<Segment> segments_;
-    std::vector<int> rowStart_;     // segments of row y: rowStart_[y] .. rowStart_[y + 1] - 1
-    std::vector<int> pending_;      // the fill's work list
+    std::vector<int> rowStart_;  // segments of row y: rowStart_[y] .. rowStart_[y + 1] - 1
+    std::vector<int> pending_;   // the fill's work list
 };
 
 }  // namespace saver

@@ -18,11 +18,16 @@ EllipseFrame EllipseFrameOf(int width, int height, int cx, int cy) {
 int HandAngleNumber(SweepKind sweep, int cx) {
     const int even = cx / 2 * 2;
     switch (sweep) {
-    case SweepKind::FromLeft: return even - 180;
-    case SweepKind::FromTop: return even;
-    case SweepKind::FromRight: return even + 180;
-    case SweepKind::FromBottom: return even + 360;
-    case SweepKind::Clock: return 2 * cx - 180;
+    case SweepKind::FromLeft:
+        return even - 180;
+    case SweepKind::FromTop:
+        return even;
+    case SweepKind::FromRight:
+        return even + 180;
+    case SweepKind::FromBottom:
+        return even + 360;
+    case SweepKind::Clock:
+        return 2 * cx - 180;
     }
     return 0;
 }

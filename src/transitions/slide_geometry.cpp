@@ -60,10 +60,14 @@ Placement SlideInFrame(Edge from, const MoveGeometry& g, int counter) {
 StretchFrame StretchFrameOf(Edge from, const MoveGeometry& g, int counter) {
     const long long c = counter, x = g.PosX, y = g.PosY, w = g.Width, h = g.Height;
     switch (from) {
-    case Edge::Left: return StretchFrame{RectOf(x, y, x + c, y + h), c >= w};
-    case Edge::Right: return StretchFrame{RectOf(x + w - c, y, x + w, y + h), c >= w};
-    case Edge::Top: return StretchFrame{RectOf(x, y, x + w, y + c), c >= h};
-    case Edge::Bottom: return StretchFrame{RectOf(x, y + h - c, x + w, y + h), c >= h};
+    case Edge::Left:
+        return StretchFrame{RectOf(x, y, x + c, y + h), c >= w};
+    case Edge::Right:
+        return StretchFrame{RectOf(x + w - c, y, x + w, y + h), c >= w};
+    case Edge::Top:
+        return StretchFrame{RectOf(x, y, x + w, y + c), c >= h};
+    case Edge::Bottom:
+        return StretchFrame{RectOf(x, y + h - c, x + w, y + h), c >= h};
     }
     return StretchFrame{};
 }
@@ -71,10 +75,14 @@ StretchFrame StretchFrameOf(Edge from, const MoveGeometry& g, int counter) {
 PushFrame PushFrameOf(Edge toward, const MoveGeometry& g, int counter) {
     const int c = ClampCoord(counter), aw = g.AreaWidth, ah = g.AreaHeight;
     switch (toward) {
-    case Edge::Right: return PushFrame{c, 0, c - aw, 0, c >= aw};
-    case Edge::Left: return PushFrame{-c, 0, aw - c, 0, c >= aw};
-    case Edge::Bottom: return PushFrame{0, c, 0, c - ah, c >= ah};
-    case Edge::Top: return PushFrame{0, -c, 0, ah - c, c >= ah};
+    case Edge::Right:
+        return PushFrame{c, 0, c - aw, 0, c >= aw};
+    case Edge::Left:
+        return PushFrame{-c, 0, aw - c, 0, c >= aw};
+    case Edge::Bottom:
+        return PushFrame{0, c, 0, c - ah, c >= ah};
+    case Edge::Top:
+        return PushFrame{0, -c, 0, ah - c, c >= ah};
     }
     return PushFrame{};
 }

@@ -8,9 +8,9 @@ namespace saver {
 
 // What a frame's geometry is computed from.
 struct MoveGeometry {
-    int AreaWidth = 0;   // the area: Width, Height
+    int AreaWidth = 0;  // the area: Width, Height
     int AreaHeight = 0;
-    int Width = 0;       // the picture: PictureWidth, PictureHeight
+    int Width = 0;  // the picture: PictureWidth, PictureHeight
     int Height = 0;
     int PosX = 0;
     int PosY = 0;

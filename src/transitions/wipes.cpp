@@ -13,8 +13,15 @@ namespace {
 // The values of one frame. Every wipe draws only through CopyRegion.
 struct Frame {
     explicit Frame(EffectState& s)
-        : e(s), W(s.PictureWidth), H(s.PictureHeight), w(W / 2), h(H / 2), sx(PixelStep(s.StepX)),
-          sy(PixelStep(s.StepY)), cx(s.CountX), cy(s.CountY) {
+        : e(s),
+          W(s.PictureWidth),
+          H(s.PictureHeight),
+          w(W / 2),
+          h(H / 2),
+          sx(PixelStep(s.StepX)),
+          sy(PixelStep(s.StepY)),
+          cx(s.CountX),
+          cy(s.CountY) {
         s.DrawsOnlyThroughPrimitives();
     }
     EffectState& e;

@@ -32,18 +32,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IntCase{"0", true, 0}, IntCase{"42", true, 42}, IntCase{"$FF", true, 255},
                       IntCase{"0xFF", true, 255}, IntCase{"0XfF", true, 255}, IntCase{"xff", true, 255},
                       IntCase{"Xff", true, 255}, IntCase{"-1", true, -1}, IntCase{"+7", true, 7},
-                      IntCase{"  7", true, 7}, IntCase{"-$10", true, -16},
-                      IntCase{"2147483647", true, 2147483647},
+                      IntCase{"  7", true, 7}, IntCase{"-$10", true, -16}, IntCase{"2147483647", true, 2147483647},
                       IntCase{"-2147483648", true, -2147483647 - 1}, IntCase{"$7FFFFFFF", true, 2147483647},
                       IntCase{"007", true, 7},
                       // Rejected
                       IntCase{"", false, 0}, IntCase{"7 ", false, 0}, IntCase{"1.5", false, 0},
-                      IntCase{"   ", false, 0}, IntCase{"-", false, 0}, IntCase{"$", false, 0},
-                      IntCase{"0x", false, 0}, IntCase{"2147483648", false, 0},
-                      IntCase{"-2147483649", false, 0}, IntCase{"$80000000", false, 0},
-                      IntCase{"99999999999999999999", false, 0}, IntCase{"12a", false, 0},
-                      IntCase{"$FG", false, 0}, IntCase{"\t7", false, 0}, IntCase{"- 7", false, 0},
-                      IntCase{"true", false, 0}));
+                      IntCase{"   ", false, 0}, IntCase{"-", false, 0}, IntCase{"$", false, 0}, IntCase{"0x", false, 0},
+                      IntCase{"2147483648", false, 0}, IntCase{"-2147483649", false, 0}, IntCase{"$80000000", false, 0},
+                      IntCase{"99999999999999999999", false, 0}, IntCase{"12a", false, 0}, IntCase{"$FG", false, 0},
+                      IntCase{"\t7", false, 0}, IntCase{"- 7", false, 0}, IntCase{"true", false, 0}));
 
 TEST(IntegerRule, ErrorNamesTheText) {
     try {

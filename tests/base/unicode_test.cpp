@@ -15,7 +15,9 @@ TEST(Unicode, RoundTripsEveryPlane) {
     } cases[] = {
         {"", u""},
         {"C:\\Savers\\Aqua.scr", u"C:\\Savers\\Aqua.scr"},
-        {"\xC3\x9Cn\xC3\xAF" "code saver", u"\u00DCn\u00EFcode saver"},
+        {"\xC3\x9Cn\xC3\xAF"
+         "code saver",
+         u"\u00DCn\u00EFcode saver"},
         {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80 \xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0",
          u"\u041F\u0440\u0438\u043C\u0435\u0440 \u043F\u0430\u043F\u043A\u0430"},
         {"\xE2\x82\xAC", u"\u20AC"},
@@ -33,13 +35,15 @@ TEST(Unicode, MalformedInputBecomesReplacementCharacters) {
         std::string utf8;
         std::u16string utf16;
     } cases[] = {
-        {"a\xFF" "b", u"a\uFFFDb"},               // not a lead byte
-        {"\xC3", u"\uFFFD"},                      // cut short at the end
-        {"\xC3(", u"\uFFFD("},                    // continuation missing
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong "/"
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb"},                                      // not a lead byte
+        {"\xC3", u"\uFFFD"},                                // cut short at the end
+        {"\xC3(", u"\uFFFD("},                              // continuation missing
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong "/"
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-        {"caf\xE9", u"caf\uFFFD"},                // a code-page text, not UTF-8
+        {"caf\xE9", u"caf\uFFFD"},                          // a code-page text, not UTF-8
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf16Of(c.utf8), c.utf16);

@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, WavLayout,
     ::testing::Values(
         // A 3-byte chunk is followed by one pad byte: 12 + 8+3+1 + 8+16 + 8 = 56.
-        LayoutCase{"OddChunkBeforeFormat", WithChunks({{"LIST", Bytes(3, 1)}, {"fmt ", kPcm}, {"data", Bytes(2205, 0)}}),
-                   56, 2205, 100},
+        LayoutCase{"OddChunkBeforeFormat",
+                   WithChunks({{"LIST", Bytes(3, 1)}, {"fmt ", kPcm}, {"data", Bytes(2205, 0)}}), 56, 2205, 100},
         LayoutCase{"OddChunkBetween", WithChunks({{"fmt ", kPcm}, {"fact", Bytes(5, 9)}, {"data", Bytes(22050, 0)}}),
                    12 + 24 + 14 + 8, 22050, 1000},
         // The extended format with its size field: 18 bytes.
@@ -150,21 +150,24 @@ TEST_P(WavReject, IsNotAWav) {
 INSTANTIATE_TEST_SUITE_P(
     Files, WavReject,
     ::testing::Values(RejectCase{"Empty", Bytes()},
-                      RejectCase{"Text", [] {
+                      RejectCase{"Text",
+                                 [] {
                                      const std::string t = "this is not a wav file at all, not at all";
                                      return Bytes(t.begin(), t.end());
                                  }()},
-                      RejectCase{"OtherRiffForm", Riff([] {
-                                     Bytes b;
-                                     Chunk(b, "fmt ", kPcm);
-                                     Chunk(b, "data", Bytes(4, 0));
-                                     return b;
-                                 }(), "AVI ")},
+                      RejectCase{"OtherRiffForm", Riff(
+                                                      [] {
+                                                          Bytes b;
+                                                          Chunk(b, "fmt ", kPcm);
+                                                          Chunk(b, "data", Bytes(4, 0));
+                                                          return b;
+                                                      }(),
+                                                      "AVI ")},
                       RejectCase{"NoFormatBeforeData", WithChunks({{"data", Bytes(4, 0)}, {"fmt ", kPcm}})},
                       RejectCase{"NoData", WithChunks({{"fmt ", kPcm}, {"LIST", Bytes(4, 0)}})},
                       RejectCase{"FormatTooShort", WithChunks({{"fmt ", Bytes(14, 1)}, {"data", Bytes(4, 0)}})},
-                      RejectCase{"ZeroByteRate", WithChunks({{"fmt ", Format(1, 1, 8000, 0, 1, 8)},
-                                                             {"data", Bytes(8000, 0)}})},
+                      RejectCase{"ZeroByteRate",
+                                 WithChunks({{"fmt ", Format(1, 1, 8000, 0, 1, 8)}, {"data", Bytes(8000, 0)}})},
                       RejectCase{"ChunkPastTheEnd", [] {
                                      Bytes b = WithChunks({{"fmt ", kPcm}});
                                      b.insert(b.end(), {'L', 'I', 'S', 'T'});

@@ -45,8 +45,7 @@ void AddVideo(PackageWriter& w, int effect, int speed, int hstep, int vstep) {
 // A saver with its picture, texts and no moving items.
 PackageWriter Base(int numberOfLogos = 0, int pictureWidth = 311, int pictureHeight = 69) {
     PackageWriter w(std::vector<uint8_t>{'M', 'Z'});
-    w.AddBlob("ConfigPointer", "ConfigSize",
-              test::EncodeJpeg(test::PhotoPattern(pictureWidth, pictureHeight)));
+    w.AddBlob("ConfigPointer", "ConfigSize", test::EncodeJpeg(test::PhotoPattern(pictureWidth, pictureHeight)));
     w.Set("TextUnderBitmap", "Deep blue");
     w.Set("Text1", "Aqua saver");
     w.Set("Text2", "line two");
@@ -245,7 +244,7 @@ TEST_F(ConfigFormTest, TheEffectDecidesWhichBarsShow) {
         const char* hlabel;
     } cases[] = {
         {-1, false, false, false, "H-Step"}, {0, false, false, false, "H-Step"}, {1, true, true, true, "H-Step"},
-        {2, true, true, false, "  Step"},    {3, true, false, false, "H-Step"}, {4, true, true, false, "  Step"},
+        {2, true, true, false, "  Step"},    {3, true, false, false, "H-Step"},  {4, true, true, false, "  Step"},
         {5, true, true, false, "  Step"},
     };
     for (const auto& c : cases) {
@@ -338,8 +337,8 @@ TEST_F(ConfigFormTest, BgFullShowsOnlyForBackgroundsTheUserMayStretch) {
         const char* allow;  // nullptr: no key
         bool shown;
     } cases[] = {
-        {true, nullptr, true}, {true, "true", true}, {true, "False", true}, {true, "no", true},
-        {true, "false", false}, {false, "true", false},
+        {true, nullptr, true}, {true, "true", true},   {true, "False", true},
+        {true, "no", true},    {true, "false", false}, {false, "true", false},
     };
     for (const auto& c : cases) {
         PackageWriter w = Base();
@@ -534,12 +533,12 @@ TEST_F(ConfigFormTest, OverridesAreReadInOrderAndOnlyWhenTheKeyExists) {
     Show(w);
     std::vector<std::string> reads;
     for (const std::string& line : registry.Log())
-        if (line.rfind("exists \\Software\\ScreenSaver", 0) == 0 || line.rfind("open \\Software\\ScreenSaver", 0) == 0 ||
-            line.rfind("read ", 0) == 0)
+        if (line.rfind("exists \\Software\\ScreenSaver", 0) == 0 ||
+            line.rfind("open \\Software\\ScreenSaver", 0) == 0 || line.rfind("read ", 0) == 0)
             reads.push_back(line);
-    EXPECT_EQ(reads, (Names{"exists \\Software\\ScreenSaver\\Aqua", "open \\Software\\ScreenSaver\\Aqua",
-                            "read BgFullScreen", "read AudioMute", "read Option8Logo0", "read Option3Logo0",
-                            "read Option4Logo0"}));
+    EXPECT_EQ(reads,
+              (Names{"exists \\Software\\ScreenSaver\\Aqua", "open \\Software\\ScreenSaver\\Aqua", "read BgFullScreen",
+                     "read AudioMute", "read Option8Logo0", "read Option3Logo0", "read Option4Logo0"}));
 }
 
 TEST_F(ConfigFormTest, AValueOfTheWrongTypeStopsTheShowStepBeforeTheControlsAreSet) {
@@ -659,11 +658,13 @@ TEST_F(ConfigFormTest, WithoutAPictureThatDecodesThePanelStaysEmptyAndTheRestWor
     } cases[] = {
         {"ConfigSize 0", {}, 0},
         {"not a JPEG", std::vector<uint8_t>(500, 0x41), 0},
-        {"cut short", [] {
+        {"cut short",
+         [] {
              auto j = test::EncodeJpeg(test::PhotoPattern(64, 32));
              j.resize(j.size() / 2);
              return j;
-         }(), 0},
+         }(),
+         0},
         {"behind the file's end", test::EncodeJpeg(test::PhotoPattern(64, 32)), 1 << 24},
         {"before the file's start", test::EncodeJpeg(test::PhotoPattern(64, 32)), -700000},
     };

@@ -47,8 +47,8 @@ TEST(TPreviewForm, PaintsTheIconCentredOnTheDesktopColourAtAnySize) {
     const struct {
         int w, h, left, top;
     } cases[] = {
-        {260, 199, 114, 83}, {152, 112, 60, 40}, {33, 33, 0, 0}, {32, 32, 0, 0}, {31, 30, 0, -1},
-        {20, 10, -6, -11}, {1, 1, -15, -15}, {1, 200, -15, 84}, {500, 1, 234, -15},
+        {260, 199, 114, 83}, {152, 112, 60, 40}, {33, 33, 0, 0},    {32, 32, 0, 0},     {31, 30, 0, -1},
+        {20, 10, -6, -11},   {1, 1, -15, -15},   {1, 200, -15, 84}, {500, 1, 234, -15},
     };
     const TPreviewForm form;
     for (const auto& c : cases) {

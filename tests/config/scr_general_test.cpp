@@ -54,8 +54,8 @@ TEST_F(GeneralPageTest, WithoutSettingsTheDesignValuesAreStoredInOrderThenTheSys
     Names seen;
     system.OnSettingsChanged = [&] { seen = registry.ValueNames(kKey); };
     Store();
-    const Names order{"Password Delay", "Password Delay Index", "Mouse Threshold", "Mouse Threshold Index",
-                      "Mouse Corners", "Mute Sound"};
+    const Names order{"Password Delay",        "Password Delay Index", "Mouse Threshold",
+                      "Mouse Threshold Index", "Mouse Corners",        "Mute Sound"};
     EXPECT_EQ(registry.ValueNames(kKey), order);
     EXPECT_EQ(seen, order);  // the notification comes after every value is written
     EXPECT_EQ(system.Notifications, 1);
@@ -113,7 +113,7 @@ TEST_F(GeneralPageTest, ADelayShowsInMinutesOnlyWhenItIsAWholeNumberOfThem) {
         int seconds;
         int number;
         bool minutes;
-    } cases[] = {{0, 0, false},  {1, 1, false},   {59, 59, false},  {60, 1, true},
+    } cases[] = {{0, 0, false},   {1, 1, false},     {59, 59, false},  {60, 1, true},
                  {90, 90, false}, {100, 100, false}, {3600, 60, true}, {-5, 0, false}};
     for (const auto& c : cases) {
         const WaitDisplay d = WaitDisplayOf(c.seconds);
@@ -138,8 +138,13 @@ TEST_F(GeneralPageTest, ChangesOnThePageGoIntoTheStore) {
         int unit;  // 0 seconds, 1 minutes
         int seconds;
         int index;
-    } cases[] = {{"45", 0, 45, 0}, {"60", 0, 60, 1}, {"2", 1, 120, 1}, {"0", 1, 0, 0},
-                 {"abc", 0, 0, 0}, {"7x", 1, 420, 1}, {"99999999999", 1, INT_MAX / 60 * 60, 1}};
+    } cases[] = {{"45", 0, 45, 0},
+                 {"60", 0, 60, 1},
+                 {"2", 1, 120, 1},
+                 {"0", 1, 0, 0},
+                 {"abc", 0, 0, 0},
+                 {"7x", 1, 420, 1},
+                 {"99999999999", 1, INT_MAX / 60 * 60, 1}};
     for (const auto& c : cases) {
         controls.UserSelect(C::GenCmbWait, c.unit);
         controls.UserType(C::GenEdtWait, c.typed);
@@ -176,7 +181,7 @@ TEST_F(GeneralPageTest, EachCornerCyclesThroughNormalStartAndNever) {
         page->MonitorClick(r.Left + 1, r.Bottom - 2);
     }
     EXPECT_EQ(settings.MouseCorners, "YYYY");
-    page->MonitorClick(TScrMonitor::kWidth / 2, 70);  // the middle of the screen
+    page->MonitorClick(TScrMonitor::kWidth / 2, 70);   // the middle of the screen
     page->MonitorClick(TScrMonitor::kWidth / 2, 160);  // the stand
     EXPECT_EQ(settings.MouseCorners, "YYYY");
     EXPECT_EQ(changes, 7);

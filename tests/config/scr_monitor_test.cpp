@@ -43,9 +43,7 @@ TEST(ScrMonitor, EachCornersMarkerIsOnItsOwnCornerAndHitsItself) {
         for (int y = m.Top; y < m.Bottom; ++y)
             for (int x = m.Left; x < m.Right; ++x) ASSERT_EQ(TScrMonitor::CornerAt(x, y), corner) << x << "," << y;
     }
-    const struct {
-        int x, y;
-    } misses[] = {{-1, 10}, {92, 10}, {92, 66}, {10, 66}, {92, 155}, {183, 169}, {7, 4}};
+    const struct { int x, y; } misses[] = {{-1, 10}, {92, 10}, {92, 66}, {10, 66}, {92, 155}, {183, 169}, {7, 4}};
     for (const auto& m : misses) EXPECT_EQ(TScrMonitor::CornerAt(m.x, m.y), -1) << m.x << "," << m.y;
 }
 

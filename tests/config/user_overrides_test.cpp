@@ -127,8 +127,8 @@ TEST_F(UserOverridesTest, AValueOfAnotherTypeRaisesAndStillClosesTheKey) {
     } catch (const ERegistryException& e) {
         EXPECT_EQ(e.Message(), "Invalid data type for 'Option4Logo1'");
     }
-    EXPECT_EQ(registry.Log(), (Log{"open \\Software\\ScreenSaver\\Aqua", "read Option3Logo1", "read Option4Logo1",
-                                   "close"}));
+    EXPECT_EQ(registry.Log(),
+              (Log{"open \\Software\\ScreenSaver\\Aqua", "read Option3Logo1", "read Option4Logo1", "close"}));
 }
 
 TEST_F(UserOverridesTest, ExistenceIsAskedOnceForTheWholeRun) {

@@ -50,8 +50,9 @@ HWND MakeHost(int w, int h) {
     RegisterClassA(&wc);
     RECT r{0, 0, w, h};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND host = CreateWindowExA(0, "SaverTestHost", "Display settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60,
-                                r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND host =
+        CreateWindowExA(0, "SaverTestHost", "Display settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60,
+                        r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     UpdateWindow(host);
     SetForegroundWindow(host);
     PumpUntil([] { return false; }, 300);

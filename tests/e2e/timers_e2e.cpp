@@ -101,7 +101,7 @@ int Modal() {
     Probe probe;
     constexpr int kEnough = 10;
     int counts[3] = {0, 0, 0};
-    auto atLeast = [&](const int (&from)[3]) {
+    auto atLeast = [&](const int(&from)[3]) {
         for (int i = 0; i < 3; ++i)
             if (counts[i] < from[i] + kEnough) return false;
         return true;

@@ -54,8 +54,8 @@ TEST(ProgramMain, CreatesTheFormsInOrderAndTheSaverFormOnlyForExactlySlashS) {
         const char* argument;
         Calls calls;
     } cases[] = {
-        {"/s", withSaver}, {"/S", withoutSaver}, {"-s", withoutSaver}, {"/sx", withoutSaver},
-        {"s", withoutSaver}, {"", withoutSaver}, {"/p", withoutSaver}, {"/c:1234", withoutSaver},
+        {"/s", withSaver},   {"/S", withoutSaver}, {"-s", withoutSaver}, {"/sx", withoutSaver},
+        {"s", withoutSaver}, {"", withoutSaver},   {"/p", withoutSaver}, {"/c:1234", withoutSaver},
     };
     for (const auto& c : cases) {
         MemoryMutexSpace space;

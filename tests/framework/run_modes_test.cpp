@@ -11,11 +11,16 @@ namespace {
 
 const char* ModeName(RunMode m) {
     switch (m) {
-    case RunMode::None: return "none";
-    case RunMode::Saver: return "saver";
-    case RunMode::Preview: return "preview";
-    case RunMode::Config: return "config";
-    case RunMode::PasswordChange: return "password";
+    case RunMode::None:
+        return "none";
+    case RunMode::Saver:
+        return "saver";
+    case RunMode::Preview:
+        return "preview";
+    case RunMode::Config:
+        return "config";
+    case RunMode::PasswordChange:
+        return "password";
     }
     return "?";
 }

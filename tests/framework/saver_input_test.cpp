@@ -40,21 +40,14 @@ TEST(PointerWatch, EndsOnlyBeyondTheThresholdFromTheStart) {
         int threshold, x, y;
         bool beyond;
     } cases[] = {
-        {200, 500, 400, false},   // where it started
-        {200, 501, 400, false},   // one pixel
-        {200, 700, 400, false},   // exactly the threshold
-        {200, 701, 400, true},
-        {200, 299, 400, true},
-        {200, 500, 601, true},
-        {200, 500, 199, true},
-        {200, 690, 590, false},   // diagonal within on both axes
-        {0, 500, 400, false},
-        {0, 501, 400, true},
-        {0, 500, 399, true},
-        {99999, 100500, 400, true},
-        {100000, 100501, 400, false},  // movement ignored
-        {999999, -5000, 5000, false},
-        {200, INT_MIN, INT_MAX, true},
+        {200, 500, 400, false},  // where it started
+        {200, 501, 400, false},  // one pixel
+        {200, 700, 400, false},  // exactly the threshold
+        {200, 701, 400, true},        {200, 299, 400, true},         {200, 500, 601, true},
+        {200, 500, 199, true},        {200, 690, 590, false},  // diagonal within on both axes
+        {0, 500, 400, false},         {0, 501, 400, true},           {0, 500, 399, true},
+        {99999, 100500, 400, true},   {100000, 100501, 400, false},  // movement ignored
+        {999999, -5000, 5000, false}, {200, INT_MIN, INT_MAX, true},
     };
     for (const auto& c : cases) {
         PointerWatch watch(c.threshold, 500, 400);

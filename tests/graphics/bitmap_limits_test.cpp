@@ -12,9 +12,9 @@ TEST(BitmapLimits, TooLargeRaisesTheSystemsErrorAndLeavesTheBitmapEmpty) {
         int width, height;
         PixelFormat format;
     } sizes[] = {
-        {2147483647, 2, PixelFormat::pf32bit},      // the row's bytes alone overflow 32 bits
+        {2147483647, 2, PixelFormat::pf32bit},  // the row's bytes alone overflow 32 bits
         {2147483647, 2147483647, PixelFormat::pf8bit},
-        {16384, 16385, PixelFormat::pf32bit},       // one row over the limit
+        {16384, 16385, PixelFormat::pf32bit},  // one row over the limit
         {1 << 30, 2, PixelFormat::pf8bit},
     };
     for (const auto& s : sizes) {

@@ -25,18 +25,30 @@ bool Inside(const TBitmap& b, long long x, long long y) { return x >= 0 && y >= 
 
 Pixel RefCombine(RasterOp rop, Pixel d, Pixel s, Pixel p) {
     switch (rop) {
-    case RasterOp::SrcCopy: return s;
-    case RasterOp::SrcAnd: return d & s;
-    case RasterOp::SrcPaint: return d | s;
-    case RasterOp::SrcInvert: return d ^ s;
-    case RasterOp::NotSrcCopy: return ~s & kColorBits;
-    case RasterOp::DstInvert: return ~d & kColorBits;
-    case RasterOp::MergeCopy: return s & p;
-    case RasterOp::PatAnd: return d & p;
-    case RasterOp::PatCopy: return p;
-    case RasterOp::PatInvert: return d ^ p;
-    case RasterOp::Blackness: return 0;
-    case RasterOp::Whiteness: return kColorBits;
+    case RasterOp::SrcCopy:
+        return s;
+    case RasterOp::SrcAnd:
+        return d & s;
+    case RasterOp::SrcPaint:
+        return d | s;
+    case RasterOp::SrcInvert:
+        return d ^ s;
+    case RasterOp::NotSrcCopy:
+        return ~s & kColorBits;
+    case RasterOp::DstInvert:
+        return ~d & kColorBits;
+    case RasterOp::MergeCopy:
+        return s & p;
+    case RasterOp::PatAnd:
+        return d & p;
+    case RasterOp::PatCopy:
+        return p;
+    case RasterOp::PatInvert:
+        return d ^ p;
+    case RasterOp::Blackness:
+        return 0;
+    case RasterOp::Whiteness:
+        return kColorBits;
     }
     return 0;
 }
@@ -86,8 +98,8 @@ void RefEllipse(TBitmap& dst, const TRect& b, uint32_t pen, uint32_t brush) {
     for (int y = 0; y < dst.Height(); ++y)
         for (int x = 0; x < dst.Width(); ++x) {
             if (!InEllipse(b, x, y)) continue;
-            const bool interior = InEllipse(b, x - 1, y) && InEllipse(b, x + 1, y) && InEllipse(b, x, y - 1) &&
-                                  InEllipse(b, x, y + 1);
+            const bool interior =
+                InEllipse(b, x - 1, y) && InEllipse(b, x + 1, y) && InEllipse(b, x, y - 1) && InEllipse(b, x, y + 1);
             dst.Row32(y)[x] = PixelOf(interior ? brush : pen);
         }
 }
@@ -150,13 +162,17 @@ TBitmap RandomBitmap(Random& rnd, PixelFormat format, int maxSide) {
         for (int x = 0; x < b.Width(); ++x) {
             const Pixel c = colours[rnd.Next() % (rnd.Next() % 2 ? 2 : 4)];
             switch (format) {
-            case PixelFormat::pf8bit: row[x] = static_cast<uint8_t>(rnd.Next()); break;
+            case PixelFormat::pf8bit:
+                row[x] = static_cast<uint8_t>(rnd.Next());
+                break;
             case PixelFormat::pf24bit:
                 row[3 * x] = c & 0xFF;
                 row[3 * x + 1] = (c >> 8) & 0xFF;
                 row[3 * x + 2] = (c >> 16) & 0xFF;
                 break;
-            default: b.Row32(y)[x] = c; break;
+            default:
+                b.Row32(y)[x] = c;
+                break;
             }
         }
     }
@@ -236,10 +252,10 @@ std::string Compare(Kind kind, int count, uint64_t seed, uint64_t& fastSum, uint
             case Kind::Blit:
                 L.Blit(dst, x, y, w, h, alias ? &dst : &src, sx, sy, rop, &pat, ox, oy);
                 text.str("");
-                text << "BitBlt(" << dst0.Width() << "x" << dst0.Height() << ", " << x << ", " << y << ", " << w
-                     << ", " << h << ", " << (alias ? "itself" : "src ") << src0.Width() << "x" << src0.Height()
-                     << " format " << static_cast<int>(src0.Format()) << ", " << sx << ", " << sy << ", rop "
-                     << static_cast<int>(rop) << ", origin " << ox << ", " << oy << ")";
+                text << "BitBlt(" << dst0.Width() << "x" << dst0.Height() << ", " << x << ", " << y << ", " << w << ", "
+                     << h << ", " << (alias ? "itself" : "src ") << src0.Width() << "x" << src0.Height() << " format "
+                     << static_cast<int>(src0.Format()) << ", " << sx << ", " << sy << ", rop " << static_cast<int>(rop)
+                     << ", origin " << ox << ", " << oy << ")";
                 break;
             case Kind::Fill:
                 L.FillR(dst, r, c1);
@@ -294,14 +310,12 @@ TEST_P(RasterAgainstReference, SameChecksum) {
     EXPECT_EQ(fast, ref) << "first difference: " << first;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllOperations, RasterAgainstReference,
-                         ::testing::Values(KindCase{"BitBlt", Kind::Blit, 400000},
-                                           KindCase{"FillRect", Kind::Fill, 100000},
-                                           KindCase{"StretchDraw", Kind::Stretch, 200000},
-                                           KindCase{"Ellipse", Kind::Ellipse, 100000},
-                                           KindCase{"Line", Kind::Line, 100000},
-                                           KindCase{"FloodFill", Kind::Flood, 100000}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    AllOperations, RasterAgainstReference,
+    ::testing::Values(KindCase{"BitBlt", Kind::Blit, 400000}, KindCase{"FillRect", Kind::Fill, 100000},
+                      KindCase{"StretchDraw", Kind::Stretch, 200000}, KindCase{"Ellipse", Kind::Ellipse, 100000},
+                      KindCase{"Line", Kind::Line, 100000}, KindCase{"FloodFill", Kind::Flood, 100000}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace saver

@@ -48,22 +48,21 @@ TEST_P(BlitClipping, CopiesOnlyWhatLiesInBothBitmaps) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryEdge, BlitClipping,
-    ::testing::Values(BlitCase{2, 1, 5, 4, 3, 2, Rect(2, 1, 7, 5)},          // inside both
-                      BlitCase{-3, 0, 10, 8, 0, 0, Rect(0, 0, 7, 8)},        // dst left
-                      BlitCase{0, -2, 10, 8, 0, 0, Rect(0, 0, 10, 6)},       // dst top
-                      BlitCase{8, 0, 10, 8, 0, 0, Rect(8, 0, 12, 8)},        // dst right
-                      BlitCase{0, 6, 10, 8, 0, 0, Rect(0, 6, 10, 9)},        // dst bottom
-                      BlitCase{2, 2, 10, 8, -3, -1, Rect(5, 3, 12, 9)},      // src left and top
-                      BlitCase{0, 0, 12, 9, 4, 5, Rect(0, 0, 6, 3)},         // src right and bottom
-                      BlitCase{-4, -4, 30, 30, -2, -3, Rect(0, 0, 8, 7)},   // both, all sides
-                      BlitCase{3, 3, 0, 5, 0, 0, Rect(0, 0, 0, 0)},          // empty
-                      BlitCase{3, 3, -4, 5, 0, 0, Rect(0, 0, 0, 0)},         // negative width
-                      BlitCase{12, 0, 5, 5, 0, 0, Rect(0, 0, 0, 0)},         // beyond the right
-                      BlitCase{0, 0, 5, 5, 10, 0, Rect(0, 0, 0, 0)},         // source beyond
-                      BlitCase{2147483000, 0, 5000, 5, 0, 0, Rect(0, 0, 0, 0)},  // far away
-                      BlitCase{-2147483000, 0, 2147483000, 5, 0, 0, Rect(0, 0, 0, 0)}));
+INSTANTIATE_TEST_SUITE_P(EveryEdge, BlitClipping,
+                         ::testing::Values(BlitCase{2, 1, 5, 4, 3, 2, Rect(2, 1, 7, 5)},        // inside both
+                                           BlitCase{-3, 0, 10, 8, 0, 0, Rect(0, 0, 7, 8)},      // dst left
+                                           BlitCase{0, -2, 10, 8, 0, 0, Rect(0, 0, 10, 6)},     // dst top
+                                           BlitCase{8, 0, 10, 8, 0, 0, Rect(8, 0, 12, 8)},      // dst right
+                                           BlitCase{0, 6, 10, 8, 0, 0, Rect(0, 6, 10, 9)},      // dst bottom
+                                           BlitCase{2, 2, 10, 8, -3, -1, Rect(5, 3, 12, 9)},    // src left and top
+                                           BlitCase{0, 0, 12, 9, 4, 5, Rect(0, 0, 6, 3)},       // src right and bottom
+                                           BlitCase{-4, -4, 30, 30, -2, -3, Rect(0, 0, 8, 7)},  // both, all sides
+                                           BlitCase{3, 3, 0, 5, 0, 0, Rect(0, 0, 0, 0)},        // empty
+                                           BlitCase{3, 3, -4, 5, 0, 0, Rect(0, 0, 0, 0)},       // negative width
+                                           BlitCase{12, 0, 5, 5, 0, 0, Rect(0, 0, 0, 0)},       // beyond the right
+                                           BlitCase{0, 0, 5, 5, 10, 0, Rect(0, 0, 0, 0)},       // source beyond
+                                           BlitCase{2147483000, 0, 5000, 5, 0, 0, Rect(0, 0, 0, 0)},  // far away
+                                           BlitCase{-2147483000, 0, 2147483000, 5, 0, 0, Rect(0, 0, 0, 0)}));
 
 TEST(Blit, CombinesColourBitsOnly) {
     TBitmap d = Solid(4, 1, 0x00F0F0F0);
@@ -90,8 +89,8 @@ TEST(Blit, OverlappingCopiesWithinOneBitmapReadTheOldPixels) {
         BitBlt(b, 3 + dx, 2 + dy, 690, 2, &b, 3, 2, RasterOp::SrcPaint);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 690; ++x)
-                ASSERT_EQ(b.PixelAt(3 + dx + x, 2 + dy + y), before.PixelAt(3 + dx + x, 2 + dy + y) |
-                                                                 before.PixelAt(3 + x, 2 + y))
+                ASSERT_EQ(b.PixelAt(3 + dx + x, 2 + dy + y),
+                          before.PixelAt(3 + dx + x, 2 + dy + y) | before.PixelAt(3 + x, 2 + y))
                     << dx << "," << dy;
     }
 }
@@ -161,15 +160,15 @@ TEST_P(Stretch, SamplesTheSourceUnderEachPixelCentre) {
         EXPECT_EQ(dst.PixelAt(static_cast<int>(x), 0), c.columns[x] < 0 ? 0u : 100u + c.columns[x]) << x;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Stretch,
-    ::testing::Values(StretchCase{2, Rect(0, 0, 4, 1), {0, 0, 1, 1}},               // doubled
-                      StretchCase{4, Rect(0, 0, 2, 1), {1, 3}},                     // halved
-                      StretchCase{3, Rect(0, 0, 2, 1), {0, 2}},
-                      StretchCase{3, Rect(1, 0, 4, 1), {-1, 0, 1, 2}},              // same width, moved
-                      StretchCase{2, Rect(-2, 0, 4, 1), {0, 1, 1, 1}},              // clipped left
-                      StretchCase{5, Rect(2, 0, 2, 1), {-1, -1, -1}},               // empty
-                      StretchCase{2, Rect(0, 0, 5, 1), {0, 0, 1, 1, 1}}));          // centre 2.5 on the edge
+INSTANTIATE_TEST_SUITE_P(Cases, Stretch,
+                         ::testing::Values(StretchCase{2, Rect(0, 0, 4, 1), {0, 0, 1, 1}},  // doubled
+                                           StretchCase{4, Rect(0, 0, 2, 1), {1, 3}},        // halved
+                                           StretchCase{3, Rect(0, 0, 2, 1), {0, 2}},
+                                           StretchCase{3, Rect(1, 0, 4, 1), {-1, 0, 1, 2}},  // same width, moved
+                                           StretchCase{2, Rect(-2, 0, 4, 1), {0, 1, 1, 1}},  // clipped left
+                                           StretchCase{5, Rect(2, 0, 2, 1), {-1, -1, -1}},   // empty
+                                           StretchCase{
+                                               2, Rect(0, 0, 5, 1), {0, 0, 1, 1, 1}}));  // centre 2.5 on the edge
 
 TEST(Stretch, RowsRepeatAndDrop) {
     TBitmap src(1, 3);
@@ -269,8 +268,8 @@ TEST(FloodFill, ReachesAroundCorners) {
         for (int x = 0; x < 7; ++x) b.Row32(y)[x] = maze[y][x] == '#' ? 0 : kColorBits;
     FloodFill fill;
     fill.Fill(b, 3, 3, 0x000000FF);
-    EXPECT_EQ(Picture(b, kColorBits), (std::vector<std::string>{".......", ".......", ".......", ".......",
-                                                                ".......", "......."}));
+    EXPECT_EQ(Picture(b, kColorBits),
+              (std::vector<std::string>{".......", ".......", ".......", ".......", ".......", "......."}));
 }
 
 }  // namespace

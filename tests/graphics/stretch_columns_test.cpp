@@ -14,10 +14,10 @@ TEST(StretchColumns, TableAndWalkPickTheColumnUnderEachCentre) {
         int SrcWidth, Left, Right, DstWidth;
     };
     const Case cases[] = {
-        {1234, 0, 3000, 3000},      // table
-        {1234, -700, 5000, 4300},   // table, clipped on the left
-        {1234, 0, 5000, 5000},      // walk: more visible columns than the table holds
-        {4999, 3, 4097, 4100},      // near 1, where the walk's branch turns often
+        {1234, 0, 3000, 3000},     // table
+        {1234, -700, 5000, 4300},  // table, clipped on the left
+        {1234, 0, 5000, 5000},     // walk: more visible columns than the table holds
+        {4999, 3, 4097, 4100},     // near 1, where the walk's branch turns often
         {5003, 0, 4999, 4999},
     };
     for (const Case& c : cases) {

@@ -46,8 +46,9 @@ void ExpectSamePicture(const TBitmap& bitmap, const DirectResult& ref) {
         ASSERT_EQ(bitmap.Format(), PixelFormat::pf8bit);
         ASSERT_EQ(bitmap.Palette().size(), 256u);
         for (size_t i = 0; i < 256; ++i) {
-            const Pixel expected = ref.colors.empty() ? static_cast<Pixel>(i * 0x010101u)
-                                   : i < ref.colors.size() ? ref.colors[i] : 0;
+            const Pixel expected = ref.colors.empty()      ? static_cast<Pixel>(i * 0x010101u)
+                                   : i < ref.colors.size() ? ref.colors[i]
+                                                           : 0;
             ASSERT_EQ(bitmap.Palette()[i], expected) << "entry " << i;
         }
         for (int y = 0; y < ref.height; ++y) {
@@ -120,61 +121,83 @@ struct SettingsCase {
 const SettingsCase kSettingsCases[] = {
     {"saver as laid out",
      [](TJPEGImage& i) { UseLayoutPictureSettings(i); },
-     {true, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false}, PixelFormat::pf8bit,
+     {true, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false},
+     PixelFormat::pf8bit,
      TDither::Ordered},
     {"saver on a true-colour display",
      [](TJPEGImage& i) {
          UseLayoutPictureSettings(i);
          i.SetNumOfColors(TNumOfColors::TrueColor);
      },
-     {false, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false}, PixelFormat::pf24bit,
+     {false, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false},
+     PixelFormat::pf24bit,
      TDither::Ordered},
     {"saver with Quality on a palette display",
      [](TJPEGImage& i) {
          UseLayoutPictureSettings(i);
          UseQualityPictureSettings(i);
      },
-     {true, 256, false, TDither::FS, TDCTMethod::Integ, true, false}, PixelFormat::pf8bit, TDither::FS},
-    {"configuration picture", [](TJPEGImage&) {}, {true, 256, true, TDither::FS, TDCTMethod::Integ, true, false},
-     PixelFormat::pf8bit, TDither::FS},
+     {true, 256, false, TDither::FS, TDCTMethod::Integ, true, false},
+     PixelFormat::pf8bit,
+     TDither::FS},
+    {"configuration picture",
+     [](TJPEGImage&) {},
+     {true, 256, true, TDither::FS, TDCTMethod::Integ, true, false},
+     PixelFormat::pf8bit,
+     TDither::FS},
     {"16 colours, floating point",
      [](TJPEGImage& i) {
          i.SetNumOfColors(TNumOfColors::_16);
          i.SetDCTMethod(TDCTMethod::FloatingPoint);
          i.SetDither(TDither::None);
      },
-     {true, 16, true, TDither::None, TDCTMethod::FloatingPoint, true, false}, PixelFormat::pf8bit, TDither::None},
-    {"ordered dither in two passes becomes Floyd-Steinberg", [](TJPEGImage& i) { i.SetDither(TDither::Ordered); },
-     {true, 256, true, TDither::Ordered, TDCTMethod::Integ, true, false}, PixelFormat::pf8bit, TDither::FS},
+     {true, 16, true, TDither::None, TDCTMethod::FloatingPoint, true, false},
+     PixelFormat::pf8bit,
+     TDither::None},
+    {"ordered dither in two passes becomes Floyd-Steinberg",
+     [](TJPEGImage& i) { i.SetDither(TDither::Ordered); },
+     {true, 256, true, TDither::Ordered, TDCTMethod::Integ, true, false},
+     PixelFormat::pf8bit,
+     TDither::FS},
     {"ordered dither in one pass, 16 colours",
      [](TJPEGImage& i) {
          i.SetNumOfColors(TNumOfColors::_16);
          i.SetDither(TDither::Ordered);
          i.SetOnePass(true);
      },
-     {true, 16, false, TDither::Ordered, TDCTMethod::Integ, true, false}, PixelFormat::pf8bit, TDither::Ordered},
+     {true, 16, false, TDither::Ordered, TDCTMethod::Integ, true, false},
+     PixelFormat::pf8bit,
+     TDither::Ordered},
     {"fast processing overrides DCT and dither",
      [](TJPEGImage& i) {
          i.SetDCTMethod(TDCTMethod::FloatingPoint);
          i.SetDither(TDither::FS);
          i.SetFastProcessing(true);
      },
-     {true, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false}, PixelFormat::pf8bit,
+     {true, 256, false, TDither::Ordered, TDCTMethod::FastInteg, false, false},
+     PixelFormat::pf8bit,
      TDither::Ordered},
-    {"grey levels reduced", [](TJPEGImage& i) { i.SetGrayScale(true); },
-     {true, 256, true, TDither::FS, TDCTMethod::Integ, true, true}, PixelFormat::pf8bit, TDither::FS},
+    {"grey levels reduced",
+     [](TJPEGImage& i) { i.SetGrayScale(true); },
+     {true, 256, true, TDither::FS, TDCTMethod::Integ, true, true},
+     PixelFormat::pf8bit,
+     TDither::FS},
     {"grey levels in full",
      [](TJPEGImage& i) {
          i.SetNumOfColors(TNumOfColors::TrueColor);
          i.SetGrayScale(true);
      },
-     {false, 256, true, TDither::FS, TDCTMethod::Integ, true, true}, PixelFormat::pf8bit, TDither::FS},
+     {false, 256, true, TDither::FS, TDCTMethod::Integ, true, true},
+     PixelFormat::pf8bit,
+     TDither::FS},
     {"full colour, no smoothing",
      [](TJPEGImage& i) {
          i.SetNumOfColors(TNumOfColors::TrueColor);
          i.SetNoSmooth(true);
      },
-     {false, 256, true, TDither::FS, TDCTMethod::Integ, false, false}, PixelFormat::pf24bit, TDither::FS},
+     {false, 256, true, TDither::FS, TDCTMethod::Integ, false, false},
+     PixelFormat::pf24bit,
+     TDither::FS},
 };
 
 TEST(JpegImage, DecodesAsLibjpegWithTheSameParameters) {
@@ -311,9 +334,9 @@ TEST(JpegImage, ProgressFiresAtNewMultiplesOfTheStep) {
         int events;
     };
     const Case cases[] = {
-        {7, 10, false, 1},  {7, 10, true, 1},   {20, 10, false, 10}, {20, 10, true, 10}, {20, 25, false, 4},
-        {20, 30, true, 3},  {7, 1, false, 7},   {7, 0, true, 7},     {1, 10, false, 1},  {3, 200, false, 1},
-        {200, 10, true, 10}, {199, 1, false, 100},
+        {7, 10, false, 1},  {7, 10, true, 1},   {20, 10, false, 10}, {20, 10, true, 10},
+        {20, 25, false, 4}, {20, 30, true, 3},  {7, 1, false, 7},    {7, 0, true, 7},
+        {1, 10, false, 1},  {3, 200, false, 1}, {200, 10, true, 10}, {199, 1, false, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.height) + " rows, step " + std::to_string(c.step));

@@ -24,8 +24,8 @@ struct Point {
 };
 
 // A motion set up in a logo's order.
-TMotion LogoMotion(int effect, int areaW, int areaH, int objW, int objH, int sx, int sy, float a, float b,
-                   float c, bool f1 = true, bool f2 = false, bool f3 = true) {
+TMotion LogoMotion(int effect, int areaW, int areaH, int objW, int objH, int sx, int sy, float a, float b, float c,
+                   bool f1 = true, bool f2 = false, bool f3 = true) {
     TMotion m;
     m.SetArea(areaW, areaH);
     m.SetObjectSize(objW, objH);
@@ -310,10 +310,8 @@ TEST(DropMotion, StartsOnEitherSideAndCrossesTheArea) {
         EXPECT_LE(p[0].y, 1 - h);
         EXPECT_EQ(p[0].x, rightward ? 0 : W - w) << rightward;
         for (size_t i = 1; i < p.size(); ++i) {
-            if (rightward)
-                EXPECT_GE(p[i].x, p[i - 1].x);
-            else
-                EXPECT_LE(p[i].x, p[i - 1].x);
+            if (rightward) EXPECT_GE(p[i].x, p[i - 1].x);
+            else EXPECT_LE(p[i].x, p[i - 1].x);
             EXPECT_LE(p[i].y, H - h);
         }
         // After the fall and four bounces it ends beyond the far edge...
@@ -349,9 +347,9 @@ TEST(DropMotion, CountsAndDecaysOutOfRangeKeepBouncing) {
         float count, decay;
         float asCount, asDecay;
     };
-    const Case cases[] = {{0, 2.0f, 1, 2.0f},   {-3, 2.0f, 1, 2.0f},
-                          {4, 0.0f, 4, 1.0f},   {4, -2.0f, 4, 1.0f},
-                          {0, 0.0f, 1, 1.0f},   {4, std::numeric_limits<float>::quiet_NaN(), 4, 1.0f}};
+    const Case cases[] = {{0, 2.0f, 1, 2.0f}, {-3, 2.0f, 1, 2.0f},
+                          {4, 0.0f, 4, 1.0f}, {4, -2.0f, 4, 1.0f},
+                          {0, 0.0f, 1, 1.0f}, {4, std::numeric_limits<float>::quiet_NaN(), 4, 1.0f}};
     for (const Case& c : cases) {
         TMotion m = LogoMotion(3, 800, 600, 40, 40, 0, 0, c.count, c.decay, 0);
         TMotion as = LogoMotion(3, 800, 600, 40, 40, 0, 0, c.asCount, c.asDecay, 0);
@@ -502,11 +500,11 @@ TEST(Motion, ExtremeSetUpsStayBounded) {
     for (const Case& c : cases) {
         for (int effect = 1; effect <= 6; ++effect) {
             for (bool flag : {true, false}) {
-                TMotion m = LogoMotion(effect, c.areaW, c.areaH, c.objW, c.objH, c.sx, c.sy, c.a, c.b, c.c, flag,
-                                       flag, !flag);
+                TMotion m =
+                    LogoMotion(effect, c.areaW, c.areaH, c.objW, c.objH, c.sx, c.sy, c.a, c.b, c.c, flag, flag, !flag);
                 const std::vector<Point> p = Ticks(m, 300);
-                TMotion again = LogoMotion(effect, c.areaW, c.areaH, c.objW, c.objH, c.sx, c.sy, c.a, c.b, c.c,
-                                           flag, flag, !flag);
+                TMotion again =
+                    LogoMotion(effect, c.areaW, c.areaH, c.objW, c.objH, c.sx, c.sy, c.a, c.b, c.c, flag, flag, !flag);
                 EXPECT_EQ(Ticks(again, 300), p) << effect;
             }
         }

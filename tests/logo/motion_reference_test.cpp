@@ -166,12 +166,18 @@ std::vector<Point> SweepReference(const MotionSetup& s) {
 
 std::vector<Point> Reference(const MotionSetup& s) {
     switch (s.effect) {
-    case 1: return BounceReference(s);
-    case 2: return OrbitReference(s);
-    case 3: return DropReference(s);
-    case 4: return FigureReference(s);
-    case 5: return SweepReference(s);
-    default: return std::vector<Point>(kTicks, Point{0, 0});
+    case 1:
+        return BounceReference(s);
+    case 2:
+        return OrbitReference(s);
+    case 3:
+        return DropReference(s);
+    case 4:
+        return FigureReference(s);
+    case 5:
+        return SweepReference(s);
+    default:
+        return std::vector<Point>(kTicks, Point{0, 0});
     }
 }
 

@@ -35,12 +35,9 @@ TEST(LogoPictureRect, CentredWithEachHalfTruncated) {
         TRect expected;
     };
     const Case cases[] = {
-        {100, 50, 60, 20, Rect(20, 15, 80, 35)},
-        {101, 51, 61, 21, Rect(20, 15, 81, 36)},  // 50 - 30, 25 - 10
-        {100, 50, 100, 50, Rect(0, 0, 100, 50)},
-        {40, 20, 60, 30, Rect(-10, -5, 50, 25)},  // larger than the frame
-        {40, 20, 0, 0, Rect(20, 10, 20, 10)},
-        {7, 5, 3, 1, Rect(2, 2, 5, 3)},
+        {100, 50, 60, 20, Rect(20, 15, 80, 35)}, {101, 51, 61, 21, Rect(20, 15, 81, 36)},  // 50 - 30, 25 - 10
+        {100, 50, 100, 50, Rect(0, 0, 100, 50)}, {40, 20, 60, 30, Rect(-10, -5, 50, 25)},  // larger than the frame
+        {40, 20, 0, 0, Rect(20, 10, 20, 10)},    {7, 5, 3, 1, Rect(2, 2, 5, 3)},
     };
     HeadlessLoop loop;
     for (const Case& c : cases) {
@@ -173,10 +170,8 @@ TEST_F(SpriteTest, SetupTransitionLoadsBothLayersAlike) {
                 EXPECT_EQ(layer->BgColor(), 0u);
             }
             EXPECT_TRUE(SamePixels(logo.ImageLayer.Source(), *logo.Images[1]));
-            if (masks)
-                EXPECT_TRUE(SamePixels(logo.MaskLayer.Source(), *logo.Masks[1]));
-            else
-                EXPECT_TRUE(logo.MaskLayer.Source().Empty());
+            if (masks) EXPECT_TRUE(SamePixels(logo.MaskLayer.Source(), *logo.Masks[1]));
+            else EXPECT_TRUE(logo.MaskLayer.Source().Empty());
         }
     }
 }
@@ -244,11 +239,10 @@ TEST_F(CycleTest, PicturesCycleWithTheirOwnTransitionsSpeedsAndDisplayTimes) {
     auto logo = Started({{kA, 2, 10, 100}, {kB, 4, 7, 50}, {kC, 1, 30, 80}});
     EXPECT_EQ(logo->Current, 1);
     std::vector<std::pair<Millis, long long>> expected = {
-        {0, kA},
-        {114, -1}, {142, kB},   // display tick at 100, wipe down every 7 ms
-        {222, kC},              // display tick at 192, at once one tick of 30 later
-        {322, -1}, {412, kA},   // display tick at 302, wipe right every 10 ms
-        {526, -1}, {554, kB},   // display tick at 512
+        {0, kA},   {114, -1}, {142, kB},  // display tick at 100, wipe down every 7 ms
+        {222, kC},                        // display tick at 192, at once one tick of 30 later
+        {322, -1}, {412, kA},             // display tick at 302, wipe right every 10 ms
+        {526, -1}, {554, kB},             // display tick at 512
     };
     EXPECT_EQ(Changes(*logo, 560), expected);
 }
@@ -353,9 +347,8 @@ TEST_F(CycleTest, OnePictureRepeatsItsTransitionOntoItself) {
         EXPECT_EQ(logo->Current, 0);
     }
     // Display ticks at 100, 255 and 410; 11 frames of the wipe, 5 ms apart.
-    const std::vector<std::pair<Millis, bool>> expected = {{0, false},  {100, true}, {155, false},
-                                                           {255, true}, {310, false}, {410, true},
-                                                           {465, false}};
+    const std::vector<std::pair<Millis, bool>> expected = {{0, false},   {100, true}, {155, false}, {255, true},
+                                                           {310, false}, {410, true}, {465, false}};
     EXPECT_EQ(runs, expected);
     EXPECT_EQ(logo->ImageLayer.EffectType(), 2);
 }

@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     if (!display || width <= 0 || height <= 0) return 1;
     const int screen = DefaultScreen(display);
     // White, so that a window saver-play never drew into tells.
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                                              static_cast<unsigned>(height), 0, BlackPixel(display, screen),
-                                              WhitePixel(display, screen));
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, "x-host");
     XSelectInput(display, window, StructureNotifyMask);
     XMapWindow(display, window);

@@ -52,9 +52,9 @@ TEST(PackageKeys, AWrongCountOfNumbersIsRefused) {
 }
 
 TEST(PackageKeys, FieldsAreTheKeysWithoutTheirNumbers) {
-    const std::pair<const Key*, const char*> cases[] = {
-        {&DisplayTime, "DisplayTime"}, {&BgTranstype, "BgTranstype"}, {&Option3Logo, "Option3Logo"},
-        {&AudioFile, "AudioFile"},     {&Quality, "Quality"},         {&VidOption13, "VidOption13"}};
+    const std::pair<const Key*, const char*> cases[] = {{&DisplayTime, "DisplayTime"}, {&BgTranstype, "BgTranstype"},
+                                                        {&Option3Logo, "Option3Logo"}, {&AudioFile, "AudioFile"},
+                                                        {&Quality, "Quality"},         {&VidOption13, "VidOption13"}};
     for (const auto& [key, field] : cases) EXPECT_EQ(key->Field(), field) << key->pattern;
 }
 
@@ -99,9 +99,9 @@ TEST(PackageKeys, BlobsAreFoundByEitherKeyOfTheirPair) {
         bool length;
         const Key* blob;
     } cases[] = {
-        {"BgPointer4", false, &BgPointer}, {"bgsize4", true, &BgPointer},   {"BgSize4", false, nullptr},
+        {"BgPointer4", false, &BgPointer}, {"bgsize4", true, &BgPointer},     {"BgSize4", false, nullptr},
         {"Mask1Logo2", false, &Mask},      {"SizeImage0Logo0", true, &Image}, {"VIDEOCOUNT", true, &VideoPointer},
-        {"DataPointer", false, nullptr},   {"ImageScr", false, nullptr},     {"ConfigSize", true, &ConfigPointer},
+        {"DataPointer", false, nullptr},   {"ImageScr", false, nullptr},      {"ConfigSize", true, &ConfigPointer},
     };
     std::vector<std::string> numbers;
     for (const auto& c : cases) EXPECT_EQ(FindBlob(c.key, numbers, c.length), c.blob) << c.key;
@@ -127,9 +127,9 @@ TEST(PackageKeys, EveryRowIsOneKeyOfItsOwn) {
 }
 
 TEST(PackageKeys, RepeatedPartsTakeTheirItemsNumbers) {
-    const std::map<Group, size_t> numbersOf = {{Group::Layout, 0},     {Group::Globals, 0}, {Group::Startup, 0},
-                                               {Group::Dialog, 0},     {Group::Background, 1}, {Group::Logo, 1},
-                                               {Group::Picture, 2},    {Group::Track, 1},   {Group::Video, 0}};
+    const std::map<Group, size_t> numbersOf = {{Group::Layout, 0},  {Group::Globals, 0},    {Group::Startup, 0},
+                                               {Group::Dialog, 0},  {Group::Background, 1}, {Group::Logo, 1},
+                                               {Group::Picture, 2}, {Group::Track, 1},      {Group::Video, 0}};
     for (const Key* key : kAll) {
         const size_t expected = key->kind == Kind::Count && key->group == Group::Globals ? 0 : numbersOf.at(key->group);
         EXPECT_EQ(key->NumberCount(), expected) << key->pattern;

@@ -14,9 +14,9 @@
 namespace saver {
 namespace {
 
+using test::ScopedEnv;
 using test::TempDir;
 using test::UserTempDir;
-using test::ScopedEnv;
 
 // A saver file laid out by hand: engine bytes, the index text at 620000 padded with
 // padByte after its zero byte, blobs from 630000, then the settings text.
@@ -52,8 +52,8 @@ TEST_F(PackageReaderTest, ReadsBothBlocksWithAnyLineEnds) {
     const std::string blobs = "ABCDEFGHIJ";
     for (const char* eol : {"\r\n", "\n", "\r"}) {
         const std::string e(eol);
-        const std::string index = "StartUpPointer=630000" + e + "StartUpSize=10" + e + "DataPointer=" +
-                                  Pointer(blobs.size()) + e;
+        const std::string index =
+            "StartUpPointer=630000" + e + "StartUpSize=10" + e + "DataPointer=" + Pointer(blobs.size()) + e;
         const std::string settings = "Version=3" + e + layout::kSeparator + e + e + "Quality=true" + e;
         PackageReader reader(files);
         reader.Open(Write("Aqua.scr", Layout(index, blobs, settings)));
@@ -164,8 +164,7 @@ TEST_F(PackageReaderTest, CopyBlob) {
 // the one the error names.
 TEST_F(PackageReaderTest, CopyBlobByIndexKeys) {
     const std::string blobs = "0123456789";
-    const std::string index = "DataPointer=" + Pointer(blobs.size()) +
-                              "\r\nP=630003\r\nS=4\r\nBadP=1x\r\nBadS=2y\r\n";
+    const std::string index = "DataPointer=" + Pointer(blobs.size()) + "\r\nP=630003\r\nS=4\r\nBadP=1x\r\nBadS=2y\r\n";
     PackageReader reader(files);
     reader.Open(Write("k.scr", Layout(index, blobs, "K=1\r\n")));
 

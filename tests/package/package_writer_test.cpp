@@ -23,7 +23,8 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
 }
 
 std::string Slice(const std::vector<uint8_t>& file, size_t from, size_t to) {
-    return std::string(file.begin() + static_cast<std::ptrdiff_t>(from), file.begin() + static_cast<std::ptrdiff_t>(to));
+    return std::string(file.begin() + static_cast<std::ptrdiff_t>(from),
+                       file.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 bool AllZero(const std::vector<uint8_t>& file, size_t from, size_t to) {
@@ -144,7 +145,8 @@ TEST_F(PackageWriterTest, RefusesWhatDoesNotFit) {
             EXPECT_STREQ(e.what(), c.message);
         }
         EXPECT_THROW(writer.Build(), EPackageWriteError);
-        EXPECT_EQ(TempDir::List(dir.Path()).find("refused.scr"), std::string::npos) << "a refused package leaves no file";
+        EXPECT_EQ(TempDir::List(dir.Path()).find("refused.scr"), std::string::npos)
+            << "a refused package leaves no file";
     }
 }
 
@@ -176,7 +178,7 @@ TEST_F(PackageWriterTest, WritesOddPackagesAsTold) {
     PackageWriter writer;
     writer.SetDataPointerKey("dataPOINTER");
     writer.AddBlob("bgpointer0", "", "JPEG?");  // no size line
-    writer.AddBlob("", "", "xyz");               // a blob no entry describes
+    writer.AddBlob("", "", "xyz");              // a blob no entry describes
     writer.AddIndex("VideoPointer", "99999999");
     writer.AddIndexLine("a stray line");
     writer.Set("quality", "True");

@@ -59,9 +59,9 @@ TEST(MemoryRegistry, LogsOperationsWithResolvedPaths) {
     registry.WriteInteger("Option8Logo0", 266);
     registry.ReadInteger("Option8Logo0");
     registry.CloseKey();
-    EXPECT_EQ(registry.Log(), (Log{"exists \\Software\\ScreenSaver\\Aqua", "create \\Software\\ScreenSaver",
-                                   "create \\Software\\ScreenSaver\\Aqua", "write Option8Logo0=266",
-                                   "read Option8Logo0", "close"}));
+    EXPECT_EQ(registry.Log(),
+              (Log{"exists \\Software\\ScreenSaver\\Aqua", "create \\Software\\ScreenSaver",
+                   "create \\Software\\ScreenSaver\\Aqua", "write Option8Logo0=266", "read Option8Logo0", "close"}));
     EXPECT_EQ(registry.ValueNames("Software\\ScreenSaver\\Aqua"), Log{"Option8Logo0"});
 }
 

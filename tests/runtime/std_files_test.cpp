@@ -21,7 +21,9 @@ using test::TempDir;
 
 // A Cyrillic folder with a space, and an accented file name.
 const char* const kFolder = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80 \xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0";
-const char* const kSaver = "\xC3\x9Cn\xC3\xAF" "code saver.scr";
+const char* const kSaver =
+    "\xC3\x9Cn\xC3\xAF"
+    "code saver.scr";
 
 class StdFilesTest : public ::testing::Test {
 protected:
@@ -100,8 +102,8 @@ TEST(OwnTempNames, OnlyTheNamesWeMakeCount) {
         {"saver-ffffffff-fffff-ffffffff.wav", true, 0xffffffff},
         {"saver-10-0-7.avi", true, 0x10},
         {"saver-10-0-7.", true, 0x10},
-        {"saver-10-0-7", false, 0},          // no extension
-        {"saver-10-0.scr", false, 0},        // a part missing
+        {"saver-10-0-7", false, 0},    // no extension
+        {"saver-10-0.scr", false, 0},  // a part missing
         {"saver-1x-0-7.scr", false, 0},
         {"saver-10-123456-7.scr", false, 0},  // a seed of more than 20 bits
         {"saver-10-0-7.wav-x", false, 0},
@@ -142,12 +144,12 @@ TEST(StaleFiles, OnlyFilesOfDeadRunsGo) {
         return process == 0x20;
     });
     EXPECT_EQ(removed, 2);
-    EXPECT_EQ(TempDir::List(dir.Path()), "other-program.tmp\nsaver-10-1-2.dir\nsaver-10.log\nsaver-20-1-0.wav\nsaver-soak-x\n");
+    EXPECT_EQ(TempDir::List(dir.Path()),
+              "other-program.tmp\nsaver-10-1-2.dir\nsaver-10.log\nsaver-20-1-0.wav\nsaver-soak-x\n");
     EXPECT_EQ(asked, (std::set<std::string>{"saver-10-1-0.scr", "saver-10-1-1.wav", "saver-20-1-0.wav"}));
-    EXPECT_EQ(StdFileSystem::RemoveStaleFiles(dir.File("no such folder"), [](unsigned, const std::string&) {
-                  return false;
-              }),
-              0);
+    EXPECT_EQ(
+        StdFileSystem::RemoveStaleFiles(dir.File("no such folder"), [](unsigned, const std::string&) { return false; }),
+        0);
 }
 
 }  // namespace

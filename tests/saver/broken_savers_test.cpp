@@ -30,7 +30,8 @@ std::string Hex(Pixel p) {
 std::vector<std::string> MediaOutline(const HeadlessMediaPlayers& media) {
     std::vector<std::string> lines;
     for (const MediaCall& c : media.Calls())
-        lines.push_back(std::to_string(c.AtMs) + " #" + std::to_string(c.Player) + " " + c.What.substr(0, c.What.find(' ')));
+        lines.push_back(std::to_string(c.AtMs) + " #" + std::to_string(c.Player) + " " +
+                        c.What.substr(0, c.What.find(' ')));
     return lines;
 }
 

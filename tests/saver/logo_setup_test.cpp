@@ -221,8 +221,7 @@ TEST_F(LogoSetupTest, LogoWithoutPicturesIsMadeButNeverStarted) {
     const TLogo& empty = *table.At(0);
     EXPECT_EQ(empty.ImageCount, 0);
     EXPECT_EQ(empty.Option3, 5);
-    EXPECT_FALSE(empty.MotionTimer->Enabled() || empty.DisplayTimer->Enabled() ||
-                 empty.TransitionTimer->Enabled());
+    EXPECT_FALSE(empty.MotionTimer->Enabled() || empty.DisplayTimer->Enabled() || empty.TransitionTimer->Enabled());
     EXPECT_FALSE(empty.Images[0]);
     EXPECT_TRUE(empty.ImageLayer.Output().Empty());
     EXPECT_TRUE(Started(*table.At(1)));
@@ -396,10 +395,8 @@ TEST_F(LogoSetupTest, MissingOrMalformedIntegerStopsTheSetUp) {
         writer = PackageWriter();
         omit.clear();
         replace.clear();
-        if (c.text)
-            replace[c.key] = c.text;
-        else
-            omit.insert(c.key);
+        if (c.text) replace[c.key] = c.text;
+        else omit.insert(c.key);
         AddLogo(0, 1);
         AddPicture(0, 0, Jpeg(40, 20, 8), 40, 20);
         writer.Set("NumberOfLogos", "2");

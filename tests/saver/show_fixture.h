@@ -35,7 +35,7 @@ struct BackgroundCase {
     int r = 0, g = 0, b = 0;
     bool fullScreen = false, tiled = false, moved = false, hv = false;
     bool fitted = false, filled = false;  // written only when true, as mksaver writes them
-    std::string panZoom{};  // BgPanZoom's text; empty: the key left out
+    std::string panZoom{};                // BgPanZoom's text; empty: the key left out
 };
 
 // The folders come before the run, so that they outlive it.

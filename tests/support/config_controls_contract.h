@@ -72,10 +72,10 @@ TYPED_TEST_P(ConfigControlsContract, PositionsStayInsideTheRangeAndRaiseNothing)
         ConfigControl bar;
         int set, expected;
     } cases[] = {
-        {ConfigControl::Speed, 10, 25},      {ConfigControl::Speed, 1000, 1000}, {ConfigControl::Speed, 2000, 1000},
-        {ConfigControl::Speed, 266, 266},    {ConfigControl::StepH, 0, 1},       {ConfigControl::StepH, -5, 1},
-        {ConfigControl::StepV, 11, 10},      {ConfigControl::LogoNrBar, 4, 4},   {ConfigControl::LogoNrBar, 12, 9},
-        {ConfigControl::GenUpdWait, -1, 0},  {ConfigControl::GenUpdWait, 42, 42},
+        {ConfigControl::Speed, 10, 25},     {ConfigControl::Speed, 1000, 1000},  {ConfigControl::Speed, 2000, 1000},
+        {ConfigControl::Speed, 266, 266},   {ConfigControl::StepH, 0, 1},        {ConfigControl::StepH, -5, 1},
+        {ConfigControl::StepV, 11, 10},     {ConfigControl::LogoNrBar, 4, 4},    {ConfigControl::LogoNrBar, 12, 9},
+        {ConfigControl::GenUpdWait, -1, 0}, {ConfigControl::GenUpdWait, 42, 42},
     };
     for (const auto& c : cases) {
         this->C().SetPosition(c.bar, c.set);

@@ -17,22 +17,46 @@ TBitmap PhotoPattern(int width, int height, uint32_t seed = 1);
 
 struct JpegOptions {
     int quality = 90;
-    bool grey = false;         // one grey component (luminance of the picture)
-    bool cmyk = false;         // four components, with the Adobe marker
-    bool inverted = false;     // CMYK stored inverted, as Adobe's programs and cameras' software write it
+    bool grey = false;      // one grey component (luminance of the picture)
+    bool cmyk = false;      // four components, with the Adobe marker
+    bool inverted = false;  // CMYK stored inverted, as Adobe's programs and cameras' software write it
     bool progressive = false;
-    bool subsampled = true;    // colour planes at half size both ways; false keeps them full
-    int restartRows = 0;       // a restart marker every so many MCU rows; 0 for none
-    std::string comment;       // a COM marker with this text after the header, when not empty
+    bool subsampled = true;  // colour planes at half size both ways; false keeps them full
+    int restartRows = 0;     // a restart marker every so many MCU rows; 0 for none
+    std::string comment;     // a COM marker with this text after the header, when not empty
 
-    JpegOptions& Quality(int q) { quality = q; return *this; }
-    JpegOptions& Grey() { grey = true; return *this; }
-    JpegOptions& Cmyk() { cmyk = true; return *this; }
-    JpegOptions& AdobeCmyk() { cmyk = inverted = true; return *this; }
-    JpegOptions& Progressive() { progressive = true; return *this; }
-    JpegOptions& FullColourPlanes() { subsampled = false; return *this; }
-    JpegOptions& RestartEvery(int rows) { restartRows = rows; return *this; }
-    JpegOptions& Comment(std::string text) { comment = std::move(text); return *this; }
+    JpegOptions& Quality(int q) {
+        quality = q;
+        return *this;
+    }
+    JpegOptions& Grey() {
+        grey = true;
+        return *this;
+    }
+    JpegOptions& Cmyk() {
+        cmyk = true;
+        return *this;
+    }
+    JpegOptions& AdobeCmyk() {
+        cmyk = inverted = true;
+        return *this;
+    }
+    JpegOptions& Progressive() {
+        progressive = true;
+        return *this;
+    }
+    JpegOptions& FullColourPlanes() {
+        subsampled = false;
+        return *this;
+    }
+    JpegOptions& RestartEvery(int rows) {
+        restartRows = rows;
+        return *this;
+    }
+    JpegOptions& Comment(std::string text) {
+        comment = std::move(text);
+        return *this;
+    }
 };
 
 // Encodes a bitmap of any format (8-bit ones through their colour table).

@@ -50,7 +50,8 @@ void AddLogos(PackageWriter& pkg, const std::vector<LogoCase>& logos) {
             pkg.Set(P("DisplayTime", i, n), p.display);
             pkg.Set(P("LogoWidth", i, n), w);
             pkg.Set(P("LogoHeight", i, n), h);
-            pkg.AddBlob(P("Image", i, n), P("SizeImage", i, n), EncodeJpeg(Solid(w, h, p.color), JpegOptions().Quality(95)));
+            pkg.AddBlob(P("Image", i, n), P("SizeImage", i, n),
+                        EncodeJpeg(Solid(w, h, p.color), JpegOptions().Quality(95)));
             if (c.masks) pkg.AddBlob(P("Mask", i, n), P("SizeMask", i, n), EncodeJpeg(mask));
         }
         pkg.Separator();

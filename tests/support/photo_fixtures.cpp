@@ -22,7 +22,9 @@ using saver::TBitmap;
 namespace fs = std::filesystem;
 
 // 24-bit pictures: blue, green, red bytes.
-struct Rgb { uint8_t r, g, b; };
+struct Rgb {
+    uint8_t r, g, b;
+};
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
 uint8_t* At(TBitmap& b, int x, int y) { return b.Row(y) + 3 * x; }
@@ -67,8 +69,8 @@ void WritePng(const fs::path& path, const TBitmap& b) {
         std::exit(1);
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(b.Width()), png_uint_32(b.Height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(b.Width()), png_uint_32(b.Height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<uint8_t> row(size_t(b.Width()) * 3);
     for (int y = 0; y < b.Height(); ++y) {

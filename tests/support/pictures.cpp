@@ -21,14 +21,13 @@ TBitmap Solid(int width, int height, uint32_t color) {
 
 ::testing::AssertionResult SamePixels(const TBitmap& actual, const TBitmap& expected) {
     if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
-        return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height()
-                                             << ", expected " << expected.Width() << "x" << expected.Height();
+        return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height() << ", expected "
+                                             << expected.Width() << "x" << expected.Height();
     for (int y = 0; y < actual.Height(); ++y)
         for (int x = 0; x < actual.Width(); ++x)
             if (actual.PixelAt(x, y) != expected.PixelAt(x, y))
-                return ::testing::AssertionFailure()
-                       << "pixel (" << x << ", " << y << ") is " << std::hex << actual.PixelAt(x, y)
-                       << ", expected " << expected.PixelAt(x, y);
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex
+                                                     << actual.PixelAt(x, y) << ", expected " << expected.PixelAt(x, y);
     return ::testing::AssertionSuccess();
 }
 

@@ -147,8 +147,7 @@ TYPED_TEST_P(RegistryContract, OpeningAnotherKeyReplacesTheCurrentOneAndExistenc
 REGISTER_TYPED_TEST_SUITE_P(RegistryContract, MissingKeyNeitherExistsNorOpensWithoutCreate,
                             CreateMakesTheKeyAndItsParents, IntegersRoundTripAsDwords,
                             BooleansAreWrittenAsZeroOrOneAndReadAsNonZero, MissingValueAndWrongTypeRaiseWithTheirTexts,
-                            StringsRoundTripAndIntegersAreNotStrings,
-                            KeyAndValueNamesIgnoreLetterCase,
+                            StringsRoundTripAndIntegersAreNotStrings, KeyAndValueNamesIgnoreLetterCase,
                             RelativePathsFollowTheCurrentKeyAndALeadingBackslashDoesNot,
                             OpeningAnotherKeyReplacesTheCurrentOneAndExistenceTestsDoNot);
 

@@ -25,9 +25,7 @@ TempDir::~TempDir() {
     fs::remove_all(fs::u8path(path_), ec);
 }
 
-std::string TempDir::File(const std::string& name) const {
-    return (fs::u8path(path_) / fs::u8path(name)).u8string();
-}
+std::string TempDir::File(const std::string& name) const { return (fs::u8path(path_) / fs::u8path(name)).u8string(); }
 
 std::string TempDir::List(const std::string& folder) {
     std::vector<std::string> names;

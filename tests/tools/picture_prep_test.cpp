@@ -75,12 +75,18 @@ TEST(ParseFit, SizesAndFill) {
         bool ok;
         Fit fit;
     } cases[] = {
-        {"1920x1080", true, {1920, 1080, false}}, {"640x480 fill", true, {640, 480, true}},
-        {"1x1", true, {1, 1, false}},             {"16384x16384", true, {16384, 16384, false}},
-        {"16385x10", false, {}},                  {"0x10", false, {}},
-        {"1920", false, {}},                      {"x1080", false, {}},
-        {"1920x", false, {}},                     {"1920x1080 crop", false, {}},
-        {"-5x10", false, {}},                     {"19 20x10", false, {}},
+        {"1920x1080", true, {1920, 1080, false}},
+        {"640x480 fill", true, {640, 480, true}},
+        {"1x1", true, {1, 1, false}},
+        {"16384x16384", true, {16384, 16384, false}},
+        {"16385x10", false, {}},
+        {"0x10", false, {}},
+        {"1920", false, {}},
+        {"x1080", false, {}},
+        {"1920x", false, {}},
+        {"1920x1080 crop", false, {}},
+        {"-5x10", false, {}},
+        {"19 20x10", false, {}},
     };
     for (const auto& c : cases) {
         Fit fit;
@@ -95,8 +101,7 @@ TEST(ParseFit, SizesAndFill) {
 TEST(PreparePicture, KeepsAJpegThatNeedsNothingByteForByte) {
     const std::vector<std::vector<uint8_t>> kept = {
         EncodeJpeg(Halves(64, 48)), EncodeJpeg(Halves(64, 48), JpegOptions().Grey()),
-        EncodeJpeg(Halves(64, 48), JpegOptions().Progressive()),
-        test::WithOrientation(EncodeJpeg(Halves(64, 48)), 1)};
+        EncodeJpeg(Halves(64, 48), JpegOptions().Progressive()), test::WithOrientation(EncodeJpeg(Halves(64, 48)), 1)};
     for (const auto& jpeg : kept) {
         std::vector<uint8_t> bytes = jpeg;
         EXPECT_FALSE(PreparePicture(bytes, Fit{64, 48, false}).changed);
@@ -112,23 +117,42 @@ TEST(PreparePicture, TurnsConvertsAndScales) {
         Header expected;
         const char* says;
     } cases[] = {
-        {"orientation 6", test::WithOrientation(EncodeJpeg(Halves(64, 48)), 6), {}, {48, 64, 3, 8, false},
+        {"orientation 6",
+         test::WithOrientation(EncodeJpeg(Halves(64, 48)), 6),
+         {},
+         {48, 64, 3, 8, false},
          "turned upright (orientation 6)"},
-        {"orientation 3", test::WithOrientation(EncodeJpeg(Halves(64, 48)), 3), {}, {64, 48, 3, 8, false},
+        {"orientation 3",
+         test::WithOrientation(EncodeJpeg(Halves(64, 48)), 3),
+         {},
+         {64, 48, 3, 8, false},
          "turned upright (orientation 3)"},
         {"CMYK", EncodeJpeg(Halves(64, 48), JpegOptions().AdobeCmyk()), {}, {64, 48, 3, 8, false}, "CMYK to RGB"},
         {"12-bit", test::TwelveBitGrey(Halves(64, 48)), {}, {64, 48, 1, 8, false}, "12-bit to 8-bit"},
-        {"larger than the fit", EncodeJpeg(Halves(400, 300)), {200, 200, false}, {200, 150, 3, 8, false},
+        {"larger than the fit",
+         EncodeJpeg(Halves(400, 300)),
+         {200, 200, false},
+         {200, 150, 3, 8, false},
          "400x300 to 200x150"},
-        {"fill crops the middle", EncodeJpeg(Halves(400, 300)), {200, 200, true}, {200, 200, 3, 8, false},
+        {"fill crops the middle",
+         EncodeJpeg(Halves(400, 300)),
+         {200, 200, true},
+         {200, 200, 3, 8, false},
          "400x300 to 200x200"},
-        {"bytes after its end, fitted", [] {
+        {"bytes after its end, fitted",
+         [] {
              std::vector<uint8_t> trailed = EncodeJpeg(Halves(400, 300));
              for (const char c : std::string("camera trailer")) trailed.push_back(uint8_t(c));
              return trailed;
-         }(), {200, 200, false}, {200, 150, 3, 8, false}, "400x300 to 200x150"},
-        {"turned, then fitted", test::WithOrientation(EncodeJpeg(Halves(400, 300)), 8), {300, 300, false},
-         {225, 300, 3, 8, false}, "300x400 to 225x300"},
+         }(),
+         {200, 200, false},
+         {200, 150, 3, 8, false},
+         "400x300 to 200x150"},
+        {"turned, then fitted",
+         test::WithOrientation(EncodeJpeg(Halves(400, 300)), 8),
+         {300, 300, false},
+         {225, 300, 3, 8, false},
+         "300x400 to 225x300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

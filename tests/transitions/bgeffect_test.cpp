@@ -15,12 +15,11 @@ namespace {
 
 using test::Noise;
 using test::PictureOver;
-using test::SamePixels;
 using test::RunToEnd;
+using test::SamePixels;
 using test::Solid;
 
 constexpr int kImmediate = 1, kWipeRight = 2, kBoxOut = 16;
-
 
 class BgEffectCore : public ::testing::Test {
 protected:
@@ -173,9 +172,9 @@ TEST(BgEffectTiling, StaggeredRowsOnTheExampleArea) {
     EXPECT_EQ(e.PictureWidth(), 250);
     EXPECT_EQ(e.PictureHeight(), 120);
     // Rows at y = 0, 50 and 100; the second shifted left by 50.
-    const TBitmap expected = Tiles(250, 120, e.Source(),
-                                   {{-20, 0}, {80, 0}, {180, 0}, {-70, 50}, {30, 50}, {130, 50}, {230, 50},
-                                    {-20, 100}, {80, 100}, {180, 100}});
+    const TBitmap expected = Tiles(
+        250, 120, e.Source(),
+        {{-20, 0}, {80, 0}, {180, 0}, {-70, 50}, {30, 50}, {130, 50}, {230, 50}, {-20, 100}, {80, 100}, {180, 100}});
     EXPECT_TRUE(SamePixels(e.Picture(), expected));
     EXPECT_TRUE(SamePixels(e.Output(), expected));
 }

@@ -150,8 +150,8 @@ TEST(LineFillMask, SweepMasksShowTheSweptPart) {
     }
     // Clock at cx = 90: a quarter turn, the upper right quadrant.
     {
-        const auto white = WhiteWhere(SweepMask(SweepKind::Clock, w, h, 90), w,
-                                      [](int x, int y) { return x > 100 && y < 49; });
+        const auto white =
+            WhiteWhere(SweepMask(SweepKind::Clock, w, h, 90), w, [](int x, int y) { return x > 100 && y < 49; });
         EXPECT_EQ(white.first, 99 * 49);
         EXPECT_EQ(white.second, 99 * 49);
     }

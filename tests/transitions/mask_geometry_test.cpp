@@ -28,7 +28,8 @@ TEST(EllipseFrame, EndsWhenTheBoxReachesAQuarterWidthBeyondEverySide) {
 TEST(EllipseFrame, EmptyPictureEndsAtOnce) { EXPECT_TRUE(EllipseFrameOf(0, 0, 0, 0).Last); }
 
 TEST(SweepFrame, EveryHandTakesNinetyOneFramesWithStepFour) {
-    for (SweepKind s : {SweepKind::FromLeft, SweepKind::FromTop, SweepKind::FromRight, SweepKind::FromBottom, SweepKind::Clock}) {
+    for (SweepKind s :
+         {SweepKind::FromLeft, SweepKind::FromTop, SweepKind::FromRight, SweepKind::FromBottom, SweepKind::Clock}) {
         int frames = 0;
         for (int cx = 0; frames < 1000; cx += 4) {
             const SweepFrame f = SweepFrameOf(s, 200, 100, cx);
@@ -49,9 +50,9 @@ TEST(SweepFrame, AngleNumbers) {
         int Cx, N;
     };
     const Case cases[] = {
-        {SweepKind::FromLeft, 0, -180},   {SweepKind::FromLeft, 5, -176},  {SweepKind::FromLeft, 360, 180},
-        {SweepKind::FromTop, 7, 6},       {SweepKind::FromRight, 3, 182},  {SweepKind::FromBottom, 180, 540},
-        {SweepKind::Clock, 0, -180},      {SweepKind::Clock, 5, -170},     {SweepKind::Clock, 180, 180},
+        {SweepKind::FromLeft, 0, -180}, {SweepKind::FromLeft, 5, -176}, {SweepKind::FromLeft, 360, 180},
+        {SweepKind::FromTop, 7, 6},     {SweepKind::FromRight, 3, 182}, {SweepKind::FromBottom, 180, 540},
+        {SweepKind::Clock, 0, -180},    {SweepKind::Clock, 5, -170},    {SweepKind::Clock, 180, 180},
     };
     for (const Case& c : cases) EXPECT_EQ(HandAngleNumber(c.Sweep, c.Cx), c.N) << c.Cx;
 }
@@ -73,15 +74,15 @@ TEST(SweepFrame, HandsPointWhereTheirAnglesSay) {
         int PivotX, PivotY, EndX, EndY, SeedX, SeedY;
     };
     const Case cases[] = {
-        {SweepKind::FromLeft, 0, -1, 50, 0, -166, 0, 99},       // straight up along the left edge
-        {SweepKind::FromLeft, 180, -1, 50, 216, 50, 0, 99},     // 3 o'clock
-        {SweepKind::FromTop, 0, 100, -1, 316, 0, 0, 0},         // 3 o'clock
-        {SweepKind::FromTop, 180, 100, -1, 99, 216, 0, 0},      // 6 o'clock
-        {SweepKind::FromRight, 0, 201, 50, 199, 266, 199, 0},   // 6 o'clock
-        {SweepKind::FromBottom, 0, 100, 101, -116, 99, 199, 99},   // 9 o'clock
-        {SweepKind::Clock, 0, 100, 49, 99, -166, 99, 0},        // 12 o'clock, leaning one pixel
-        {SweepKind::Clock, 90, 100, 49, 316, 50, 99, 0},        // 3 o'clock
-        {SweepKind::Clock, 180, 100, 49, 99, 266, 99, 0},       // 6 o'clock
+        {SweepKind::FromLeft, 0, -1, 50, 0, -166, 0, 99},         // straight up along the left edge
+        {SweepKind::FromLeft, 180, -1, 50, 216, 50, 0, 99},       // 3 o'clock
+        {SweepKind::FromTop, 0, 100, -1, 316, 0, 0, 0},           // 3 o'clock
+        {SweepKind::FromTop, 180, 100, -1, 99, 216, 0, 0},        // 6 o'clock
+        {SweepKind::FromRight, 0, 201, 50, 199, 266, 199, 0},     // 6 o'clock
+        {SweepKind::FromBottom, 0, 100, 101, -116, 99, 199, 99},  // 9 o'clock
+        {SweepKind::Clock, 0, 100, 49, 99, -166, 99, 0},          // 12 o'clock, leaning one pixel
+        {SweepKind::Clock, 90, 100, 49, 316, 50, 99, 0},          // 3 o'clock
+        {SweepKind::Clock, 180, 100, 49, 99, 266, 99, 0},         // 6 o'clock
     };
     for (const Case& c : cases) {
         const SweepFrame f = SweepFrameOf(c.Sweep, 200, 100, c.Cx);

@@ -17,15 +17,19 @@ namespace saver {
 namespace {
 
 using test::Noise;
-using test::Transition;
 using test::PictureOver;
 using test::SamePixels;
+using test::Transition;
 
 enum Type {
     kDissolve = 10,
-    kEllipseOut = 34, kSweepFromLeft, kSweepFromTop, kSweepFromRight, kSweepFromBottom, kClock,
+    kEllipseOut = 34,
+    kSweepFromLeft,
+    kSweepFromTop,
+    kSweepFromRight,
+    kSweepFromBottom,
+    kClock,
 };
-
 
 // The masked merge as a bitmap mask and four block transfers: MaskedPicture := Picture
 // AND Mask; Mask := NOT Mask; Output := Output AND Mask, then OR MaskedPicture.
@@ -130,8 +134,10 @@ struct SweepCase {
     SweepKind Sweep;
 };
 const SweepCase kSweeps[] = {
-    {kSweepFromLeft, SweepKind::FromLeft},     {kSweepFromTop, SweepKind::FromTop},
-    {kSweepFromRight, SweepKind::FromRight},   {kSweepFromBottom, SweepKind::FromBottom},
+    {kSweepFromLeft, SweepKind::FromLeft},
+    {kSweepFromTop, SweepKind::FromTop},
+    {kSweepFromRight, SweepKind::FromRight},
+    {kSweepFromBottom, SweepKind::FromBottom},
     {kClock, SweepKind::Clock},
 };
 

@@ -138,7 +138,8 @@ TEST(Restore, ChangedHoldsEveryPixelThatAFrameChanged) {
                 int outside = 0;
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
-                        const bool in = x >= changed.Left && x < changed.Right && y >= changed.Top && y < changed.Bottom;
+                        const bool in =
+                            x >= changed.Left && x < changed.Right && y >= changed.Top && y < changed.Bottom;
                         if (!in && e.Output().Row32(y)[x] != before.Row32(y)[x]) ++outside;
                     }
                 ASSERT_EQ(outside, 0) << "run " << run << ", transition " << k << " (type " << type << "), frame "

@@ -100,9 +100,15 @@ TEST_P(RunToEnd, EndsOnTheExpectedPicture) {
     const TBitmap composed = PictureOver(Solid(kAreaW, kAreaH, kBgColor), e.Source(), kPosX, kPosY);
     TBitmap expected;
     switch (c.M) {
-    case Mode::Placed: expected = info->UsesComposed ? composed : PictureOver(old, e.Source(), kPosX, kPosY); break;
-    case Mode::FullScreen: expected = composed; break;
-    case Mode::Tiled: expected = TiledArea(e.Source(), kPosX, kPosY, true, true); break;
+    case Mode::Placed:
+        expected = info->UsesComposed ? composed : PictureOver(old, e.Source(), kPosX, kPosY);
+        break;
+    case Mode::FullScreen:
+        expected = composed;
+        break;
+    case Mode::Tiled:
+        expected = TiledArea(e.Source(), kPosX, kPosY, true, true);
+        break;
     }
 
     int frames = 0;
@@ -128,14 +134,44 @@ std::vector<RunCase> AllCases() {
 INSTANTIATE_TEST_SUITE_P(EveryType, RunToEnd, ::testing::ValuesIn(AllCases()), Name);
 
 TEST(EffectTable, ListsEveryTypeByNumberAndName) {
-    const char* names[] = {"Immediate", "WipeRight", "WipeLeft", "WipeDown", "WipeUp", "DiagonalFromTopLeft",
-                           "DiagonalFromBottomRight", "DiagonalFromBottomLeft", "DiagonalFromTopRight", "Dissolve",
-                           "OpenFromMiddleRow", "CloseToMiddleRow", "OpenFromMiddleColumn", "CloseToMiddleColumn",
-                           "BoxIn", "BoxOut", "SlideInFromLeft", "SlideInFromRight", "SlideInFromTop",
-                           "SlideInFromBottom", "StretchFromLeft", "StretchFromRight", "StretchFromTop",
-                           "StretchFromBottom", "PushRight", "PushLeft", "PushDown", "PushUp", "BlocksByRows",
-                           "BlocksByRowsFromRight", "BlocksByColumns", "BlocksByColumnsFromBottom", "ZoomIn",
-                           "EllipseOut", "SweepFromLeft", "SweepFromTop", "SweepFromRight", "SweepFromBottom",
+    const char* names[] = {"Immediate",
+                           "WipeRight",
+                           "WipeLeft",
+                           "WipeDown",
+                           "WipeUp",
+                           "DiagonalFromTopLeft",
+                           "DiagonalFromBottomRight",
+                           "DiagonalFromBottomLeft",
+                           "DiagonalFromTopRight",
+                           "Dissolve",
+                           "OpenFromMiddleRow",
+                           "CloseToMiddleRow",
+                           "OpenFromMiddleColumn",
+                           "CloseToMiddleColumn",
+                           "BoxIn",
+                           "BoxOut",
+                           "SlideInFromLeft",
+                           "SlideInFromRight",
+                           "SlideInFromTop",
+                           "SlideInFromBottom",
+                           "StretchFromLeft",
+                           "StretchFromRight",
+                           "StretchFromTop",
+                           "StretchFromBottom",
+                           "PushRight",
+                           "PushLeft",
+                           "PushDown",
+                           "PushUp",
+                           "BlocksByRows",
+                           "BlocksByRowsFromRight",
+                           "BlocksByColumns",
+                           "BlocksByColumnsFromBottom",
+                           "ZoomIn",
+                           "EllipseOut",
+                           "SweepFromLeft",
+                           "SweepFromTop",
+                           "SweepFromRight",
+                           "SweepFromBottom",
                            "Clock"};
     for (int type = 1; type <= 39; ++type) {
         const EffectInfo* info = FindEffect(type);

@@ -61,16 +61,14 @@ TEST(SlideInFrame, RestingPlaceBeyondTheAreaEndsOnceThePictureHasCrossedIt) {
     struct Case {
         Edge From;
         int PosX, PosY;
-        int Frames;     // with step 4 on a 1000 x 500 area and a 100 x 50 picture
+        int Frames;  // with step 4 on a 1000 x 500 area and a 100 x 50 picture
         int LastX, LastY;
     };
     const Case cases[] = {
-        {Edge::Left, 5000, 0, 276, 1000, 0},          // cx = 1100
-        {Edge::Left, INT_MAX, 0, 276, 1000, 0},
-        {Edge::Right, -5000, 0, 276, -100, 0},        // cx = 1100
-        {Edge::Right, INT_MIN, 0, 276, -100, 0},
-        {Edge::Top, 0, INT_MAX, 139, 0, 502},         // cy = 552
-        {Edge::Bottom, 0, INT_MIN, 139, 0, -52},      // cy = 552
+        {Edge::Left, 5000, 0, 276, 1000, 0},                                             // cx = 1100
+        {Edge::Left, INT_MAX, 0, 276, 1000, 0},  {Edge::Right, -5000, 0, 276, -100, 0},  // cx = 1100
+        {Edge::Right, INT_MIN, 0, 276, -100, 0}, {Edge::Top, 0, INT_MAX, 139, 0, 502},   // cy = 552
+        {Edge::Bottom, 0, INT_MIN, 139, 0, -52},                                         // cy = 552
     };
     for (const Case& c : cases) {
         const auto g = Geometry(1000, 500, 100, 50, c.PosX, c.PosY);
@@ -117,14 +115,16 @@ TEST(StretchFrame, EmptyPictureFinishesAtOnce) {
 }
 
 TEST(PushFrame, MovesBothAreasByTheCounter) {
-    const auto left = RunFrames<PushFrame>(4, [&](int c) { return PushFrameOf(Edge::Left, Geometry(1024, 768, 1, 1, 0, 0), c); });
+    const auto left =
+        RunFrames<PushFrame>(4, [&](int c) { return PushFrameOf(Edge::Left, Geometry(1024, 768, 1, 1, 0, 0), c); });
     ASSERT_EQ(left.size(), 257u);
     EXPECT_EQ(left.back().ComposedX, 0);
     EXPECT_EQ(left.back().BaseX, -1024);
     EXPECT_EQ(left[1].BaseX, -4);
     EXPECT_EQ(left[1].ComposedX, 1020);
 
-    const auto right = RunFrames<PushFrame>(4, [&](int c) { return PushFrameOf(Edge::Right, Geometry(1366, 768, 1, 1, 0, 0), c); });
+    const auto right =
+        RunFrames<PushFrame>(4, [&](int c) { return PushFrameOf(Edge::Right, Geometry(1366, 768, 1, 1, 0, 0), c); });
     EXPECT_EQ(right.back().BaseX, 1368);
     EXPECT_EQ(right.back().ComposedX, 2);
     EXPECT_EQ(right[right.size() - 2].ComposedX, -2);
@@ -159,8 +159,8 @@ TEST(ZoomFrame, PositionShiftsTheRectangleAndTruncatesTowardZero) {
     const StretchFrame f = ZoomFrame(g, 4, 4);
     EXPECT_EQ(f.Rect.Left, 156);
     EXPECT_EQ(f.Rect.Right, 164);
-    EXPECT_EQ(f.Rect.Top, -11);     // trunc(-60 + 48.666666)
-    EXPECT_EQ(f.Rect.Bottom, -8);   // trunc(51.333334 - 60)
+    EXPECT_EQ(f.Rect.Top, -11);    // trunc(-60 + 48.666666)
+    EXPECT_EQ(f.Rect.Bottom, -8);  // trunc(51.333334 - 60)
     const StretchFrame g2 = ZoomFrame(Geometry(640, 480, 300, 100, 10, 5), 4, 4);
     EXPECT_EQ(g2.Rect.Top, 53);
     EXPECT_EQ(g2.Rect.Bottom, 56);

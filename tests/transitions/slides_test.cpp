@@ -14,15 +14,24 @@ namespace saver {
 namespace {
 
 using test::Noise;
-using test::Transition;
 using test::PictureOver;
 using test::SamePixels;
 using test::Solid;
+using test::Transition;
 
 enum Type {
-    kSlideInFromLeft = 17, kSlideInFromRight, kSlideInFromTop, kSlideInFromBottom,
-    kStretchFromLeft, kStretchFromRight, kStretchFromTop, kStretchFromBottom,
-    kPushRight, kPushLeft, kPushDown, kPushUp,
+    kSlideInFromLeft = 17,
+    kSlideInFromRight,
+    kSlideInFromTop,
+    kSlideInFromBottom,
+    kStretchFromLeft,
+    kStretchFromRight,
+    kStretchFromTop,
+    kStretchFromBottom,
+    kPushRight,
+    kPushLeft,
+    kPushDown,
+    kPushUp,
     kZoomIn = 33,
 };
 
@@ -42,7 +51,6 @@ TBitmap StretchOver(const TBitmap& base, const TBitmap& picture, const TRect& r)
         }
     return out;
 }
-
 
 TEST(SlideIn, EveryFrameShowsTheOldImageWithThePictureAtItsPlace) {
     struct Case {

@@ -17,10 +17,24 @@ using test::TransitionRun;
 using test::TransitionSetup;
 
 enum Type {
-    kWipeRight = 2, kWipeLeft, kWipeDown, kWipeUp,
-    kDiagonalFromTopLeft, kDiagonalFromBottomRight, kDiagonalFromBottomLeft, kDiagonalFromTopRight,
-    kOpenFromMiddleRow = 11, kCloseToMiddleRow, kOpenFromMiddleColumn, kCloseToMiddleColumn, kBoxIn, kBoxOut,
-    kBlocksByRows = 29, kBlocksByRowsFromRight, kBlocksByColumns, kBlocksByColumnsFromBottom,
+    kWipeRight = 2,
+    kWipeLeft,
+    kWipeDown,
+    kWipeUp,
+    kDiagonalFromTopLeft,
+    kDiagonalFromBottomRight,
+    kDiagonalFromBottomLeft,
+    kDiagonalFromTopRight,
+    kOpenFromMiddleRow = 11,
+    kCloseToMiddleRow,
+    kOpenFromMiddleColumn,
+    kCloseToMiddleColumn,
+    kBoxIn,
+    kBoxOut,
+    kBlocksByRows = 29,
+    kBlocksByRowsFromRight,
+    kBlocksByColumns,
+    kBlocksByColumnsFromBottom,
 };
 
 struct CountCase {
@@ -73,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"BlocksByRowsFromRight 60x50 by 25", kBlocksByRowsFromRight, 60, 50, 25, 25, 6},
         CountCase{"BlocksByColumns 50x50 by 25: two blocks below each column", kBlocksByColumns, 50, 50, 25, 25, 8},
         CountCase{"BlocksByColumnsFromBottom 50x60 by 25", kBlocksByColumnsFromBottom, 50, 60, 25, 25, 6},
-        CountCase{"empty WipeRight", kWipeRight, 0, 0, 4, 4, 1},
-        CountCase{"empty WipeUp", kWipeUp, 0, 0, 4, 4, 1},
+        CountCase{"empty WipeRight", kWipeRight, 0, 0, 4, 4, 1}, CountCase{"empty WipeUp", kWipeUp, 0, 0, 4, 4, 1},
         CountCase{"empty DiagonalFromTopRight", kDiagonalFromTopRight, 0, 0, 4, 4, 1},
         // A column ends only at y - sy >= H, so even an empty picture needs a second block.
         CountCase{"empty BlocksByColumns", kBlocksByColumns, 0, 0, 4, 4, 2},
@@ -82,37 +95,37 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"empty BlocksByRowsFromRight", kBlocksByRowsFromRight, 0, 0, 4, 4, 1},
         CountCase{"empty OpenFromMiddleRow: needs cy > 0", kOpenFromMiddleRow, 0, 0, 4, 4, 2},
         CountCase{"empty CloseToMiddleColumn", kCloseToMiddleColumn, 0, 0, 4, 4, 2},
-        CountCase{"empty BoxIn", kBoxIn, 0, 0, 4, 4, 2},
-        CountCase{"empty BoxOut", kBoxOut, 0, 0, 4, 4, 2}));
+        CountCase{"empty BoxIn", kBoxIn, 0, 0, 4, 4, 2}, CountCase{"empty BoxOut", kBoxOut, 0, 0, 4, 4, 2}));
 
 // Steps below 1 would never reach the limits; they count as 4. Steps beyond any
 // picture act as the largest step and must not overflow.
 INSTANTIATE_TEST_SUITE_P(
     CorrectedSteps, FrameCount,
-    ::testing::Values(CountCase{"WipeRight sx=0 as 4", kWipeRight, 10, 5, 0, 4, 4},
-                      CountCase{"WipeLeft sx=-7 as 4", kWipeLeft, 10, 5, -7, 4, 4},
-                      CountCase{"WipeDown sy=INT_MIN as 4", kWipeDown, 5, 10, 4, INT_MIN, 4},
-                      CountCase{"DiagonalFromTopLeft steps 0 as 4", kDiagonalFromTopLeft, 8, 4, 0, 0, 4},
-                      CountCase{"OpenFromMiddleColumn sx=0 as 4", kOpenFromMiddleColumn, 9, 3, 0, 1, 3},
-                      CountCase{"BoxOut steps 0 as 4", kBoxOut, 100, 40, 0, 0, 14},
-                      CountCase{"WipeRight sx=INT_MAX", kWipeRight, 10, 5, INT_MAX, 4, 2},
-                      CountCase{"DiagonalFromBottomRight INT_MAX", kDiagonalFromBottomRight, 10, 5, INT_MAX, INT_MAX, 2},
-                      CountCase{"CloseToMiddleRow INT_MAX", kCloseToMiddleRow, 10, 5, 4, INT_MAX, 2},
-                      CountCase{"BoxIn INT_MAX", kBoxIn, 10, 5, INT_MAX, INT_MAX, 2},
-                      CountCase{"BlocksByRows INT_MAX", kBlocksByRows, 10, 5, INT_MAX, INT_MAX, 1},
-                      CountCase{"BlocksByRowsFromRight INT_MAX", kBlocksByRowsFromRight, 10, 5, INT_MAX, INT_MAX, 1},
-                      CountCase{"BlocksByColumns INT_MAX: blocks at 0, 1 and 2 steps", kBlocksByColumns, 10, 5,
-                                INT_MAX, INT_MAX, 3},
-                      CountCase{"BlocksByColumnsFromBottom INT_MAX", kBlocksByColumnsFromBottom, 10, 5, INT_MAX,
-                                INT_MAX, 1}));
+    ::testing::Values(
+        CountCase{"WipeRight sx=0 as 4", kWipeRight, 10, 5, 0, 4, 4},
+        CountCase{"WipeLeft sx=-7 as 4", kWipeLeft, 10, 5, -7, 4, 4},
+        CountCase{"WipeDown sy=INT_MIN as 4", kWipeDown, 5, 10, 4, INT_MIN, 4},
+        CountCase{"DiagonalFromTopLeft steps 0 as 4", kDiagonalFromTopLeft, 8, 4, 0, 0, 4},
+        CountCase{"OpenFromMiddleColumn sx=0 as 4", kOpenFromMiddleColumn, 9, 3, 0, 1, 3},
+        CountCase{"BoxOut steps 0 as 4", kBoxOut, 100, 40, 0, 0, 14},
+        CountCase{"WipeRight sx=INT_MAX", kWipeRight, 10, 5, INT_MAX, 4, 2},
+        CountCase{"DiagonalFromBottomRight INT_MAX", kDiagonalFromBottomRight, 10, 5, INT_MAX, INT_MAX, 2},
+        CountCase{"CloseToMiddleRow INT_MAX", kCloseToMiddleRow, 10, 5, 4, INT_MAX, 2},
+        CountCase{"BoxIn INT_MAX", kBoxIn, 10, 5, INT_MAX, INT_MAX, 2},
+        CountCase{"BlocksByRows INT_MAX", kBlocksByRows, 10, 5, INT_MAX, INT_MAX, 1},
+        CountCase{"BlocksByRowsFromRight INT_MAX", kBlocksByRowsFromRight, 10, 5, INT_MAX, INT_MAX, 1},
+        CountCase{"BlocksByColumns INT_MAX: blocks at 0, 1 and 2 steps", kBlocksByColumns, 10, 5, INT_MAX, INT_MAX, 3},
+        CountCase{"BlocksByColumnsFromBottom INT_MAX", kBlocksByColumnsFromBottom, 10, 5, INT_MAX, INT_MAX, 1}));
 
 // Block sizes below 1 become a tenth of the picture's side: about ten blocks a side,
 // whatever the picture's size.
 TEST(BlockSizeCorrection, ScreenSizedFillTakesAboutAHundredFrames) {
     const struct {
         int type, frames;
-    } cases[] = {{kBlocksByRows, 100}, {kBlocksByRowsFromRight, 100},
-                 {kBlocksByColumns, 10 * 12}, {kBlocksByColumnsFromBottom, 100}};
+    } cases[] = {{kBlocksByRows, 100},
+                 {kBlocksByRowsFromRight, 100},
+                 {kBlocksByColumns, 10 * 12},
+                 {kBlocksByColumnsFromBottom, 100}};
     for (auto c : cases)
         for (int size : {0, -5}) {
             TransitionSetup s;
@@ -170,8 +183,7 @@ TEST(EdgeWipes, WipeDownAndUpRevealRows) {
 // sy rows each) shows the columns that any block so far has covered.
 TEST(DiagonalWipes, StaircaseAtFortyFiveDegrees) {
     const int W = 13, H = 7, sx = 3, sy = 2;
-    for (int type : {kDiagonalFromTopLeft, kDiagonalFromBottomRight, kDiagonalFromBottomLeft,
-                     kDiagonalFromTopRight}) {
+    for (int type : {kDiagonalFromTopLeft, kDiagonalFromBottomRight, kDiagonalFromBottomLeft, kDiagonalFromTopRight}) {
         TransitionSetup s{type, 20, 12, W, H, 4, 3, sx, sy};
         TransitionRun run(s);
         const bool fromBottom = type == kDiagonalFromBottomLeft || type == kDiagonalFromTopRight;
@@ -230,14 +242,14 @@ TEST(BoxWipes, BoxInLeavesAShrinkingSquareOfTheOld) {
     TransitionSetup s{kBoxIn, 20, 10, 20, 10, 0, 0, 1, 1};
     TransitionRun run(s);
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(run.effect.Step());
-    EXPECT_TRUE(SamePixels(run.effect.Output(),
-                           run.Revealed({Rect(0, 0, 20, 2), Rect(0, 8, 20, 10), Rect(0, 0, 7, 10), Rect(13, 0, 20, 10)})));
+    EXPECT_TRUE(SamePixels(run.effect.Output(), run.Revealed({Rect(0, 0, 20, 2), Rect(0, 8, 20, 10), Rect(0, 0, 7, 10),
+                                                              Rect(13, 0, 20, 10)})));
     // Portrait: the square is as wide as the picture is tall.
     TransitionSetup p{kBoxIn, 10, 20, 10, 20, 0, 0, 1, 1};
     TransitionRun portrait(p);
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(portrait.effect.Step());
     EXPECT_TRUE(SamePixels(portrait.effect.Output(), portrait.Revealed({Rect(0, 0, 10, 7), Rect(0, 13, 10, 20),
-                                                                         Rect(0, 0, 2, 20), Rect(8, 0, 10, 20)})));
+                                                                        Rect(0, 0, 2, 20), Rect(8, 0, 10, 20)})));
 }
 
 TEST(BlockFills, BlocksByColumnsDrawsTwoBlocksBelowEachColumn) {
@@ -254,20 +266,24 @@ TEST(BlockFills, FromTheRightTheLastBlockReachesLeftOfThePicture) {
     TransitionRun run(s);
     const TRect r1 = Rect(35, 0, 60, 20), r2 = Rect(10, 0, 35, 20), r3 = Rect(0, 0, 10, 20);
     const TRect s1 = Rect(35, 20, 60, 30), s2 = Rect(10, 20, 35, 30), s3 = Rect(0, 20, 10, 30);
-    ExpectReveals(run, 5, 5, {{r1}, {r1, r2}, {r1, r2, r3}, {r1, r2, r3, s1}, {r1, r2, r3, s1, s2},
-                              {r1, r2, r3, s1, s2, s3}});
+    ExpectReveals(run, 5, 5,
+                  {{r1}, {r1, r2}, {r1, r2, r3}, {r1, r2, r3, s1}, {r1, r2, r3, s1, s2}, {r1, r2, r3, s1, s2, s3}});
 }
 
 TEST(BlockFills, RowsAndColumnsFromTheBottom) {
     TransitionSetup s{kBlocksByRows, 40, 40, 30, 20, 0, 0, 20, 10};
     TransitionRun rows(s);
-    ExpectReveals(rows, 0, 0, {{Rect(0, 0, 20, 10)}, {Rect(0, 0, 30, 10)}, {Rect(0, 0, 30, 10), Rect(0, 10, 20, 20)},
-                               {Rect(0, 0, 30, 20)}});
+    ExpectReveals(
+        rows, 0, 0,
+        {{Rect(0, 0, 20, 10)}, {Rect(0, 0, 30, 10)}, {Rect(0, 0, 30, 10), Rect(0, 10, 20, 20)}, {Rect(0, 0, 30, 20)}});
     // Column blocks at y = 10, then -10 (reaching above the picture).
     s.Type = kBlocksByColumnsFromBottom;
     TransitionRun columns(s);
-    ExpectReveals(columns, 0, 0, {{Rect(0, 10, 20, 20)}, {Rect(0, 0, 20, 20)}, {Rect(0, 0, 20, 20), Rect(20, 10, 30, 20)},
-                                  {Rect(0, 0, 30, 20)}});
+    ExpectReveals(columns, 0, 0,
+                  {{Rect(0, 10, 20, 20)},
+                   {Rect(0, 0, 20, 20)},
+                   {Rect(0, 0, 20, 20), Rect(20, 10, 30, 20)},
+                   {Rect(0, 0, 30, 20)}});
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         for (const test::BrokenSaver& c : test::BrokenSavers(image)) {
             if (wineOnly && !c.wine) continue;
             WriteWholeFile((fs::u8path(out) / fs::u8path(c.name + ".scr")).u8string(), c.file);
-            table += c.name + "\t" + Joined(c.errors) + "\t" + Joined(c.reports) + "\t" + c.broken + "\t" + c.shows + "\n";
+            table +=
+                c.name + "\t" + Joined(c.errors) + "\t" + Joined(c.reports) + "\t" + c.broken + "\t" + c.shows + "\n";
             ++written;
         }
         WriteWholeFile((fs::u8path(out) / "cases.txt").u8string(), std::vector<uint8_t>(table.begin(), table.end()));

@@ -46,16 +46,16 @@ void Sunset(Canvas& c) {
     c.Paint([&](float x, float y) {
         if (y < horizon) {
             const float t = y / horizon;
-            return t < 0.6f ? Mix({40, 30, 96}, {236, 110, 70}, t / 0.6f) : Mix({236, 110, 70}, {255, 204, 120}, (t - 0.6f) / 0.4f);
+            return t < 0.6f ? Mix({40, 30, 96}, {236, 110, 70}, t / 0.6f)
+                            : Mix({236, 110, 70}, {255, 204, 120}, (t - 0.6f) / 0.4f);
         }
         const float t = (y - horizon) / (h - horizon);
         const float shimmer = 0.5f + 0.5f * std::sin(y * 0.9f + std::sin(x * 0.05f) * 3);
         const float path = std::exp(-std::fabs(x - w / 2) / (40 + 200 * t)) * shimmer;
         return Mix(Mix({30, 60, 110}, {8, 20, 50}, t), {255, 190, 110}, path * 0.8f);
     });
-    c.Blend({255, 236, 170}, [&](float x, float y) {
-        return y < horizon ? Coverage(90 - Dist(x, y, w / 2, horizon)) : 0.0f;
-    });
+    c.Blend({255, 236, 170},
+            [&](float x, float y) { return y < horizon ? Coverage(90 - Dist(x, y, w / 2, horizon)) : 0.0f; });
 }
 
 // Tiled: a checker of two tones with a disc in every cell; it repeats seamlessly.
@@ -92,7 +92,8 @@ void Orb(Canvas& c) {
         return Mix(Colour{60, 20, 140}, Colour{150, 220, 255}, light);
     });
     c.Blend(back, [&](float x, float y) { return 1 - Coverage(r - Dist(x, y, w / 2, w / 2)); });
-    c.Blend({255, 255, 255}, [&](float x, float y) { return 0.8f * Coverage(r * 0.12f - Dist(x, y, w * 0.36f, w * 0.33f)); });
+    c.Blend({255, 255, 255},
+            [&](float x, float y) { return 0.8f * Coverage(r * 0.12f - Dist(x, y, w * 0.36f, w * 0.33f)); });
 }
 
 // Larger than small screens: bands of waves.
@@ -198,10 +199,12 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {"startup.jpg", 480, 270, Startup},  {"config.jpg", 311, 69, Banner},     {"bg-sunset.jpg", 800, 600, Sunset},
-    {"bg-tile.jpg", 128, 128, Tile},     {"bg-brick.jpg", 160, 80, Brick},    {"bg-orb.jpg", 320, 320, Orb},
-    {"bg-waves.jpg", 1024, 768, Waves},  {"bg-rings.jpg", 640, 400, Rings},   {"bg-scales.jpg", 96, 144, Scales},
-    {"bg-aurora.jpg", 720, 480, Aurora}, {"logo-star.jpg", 160, 160, StarLogo}, {"logo-star-mask.jpg", 160, 160, StarMask},
+    {"startup.jpg", 480, 270, Startup},    {"config.jpg", 311, 69, Banner},
+    {"bg-sunset.jpg", 800, 600, Sunset},   {"bg-tile.jpg", 128, 128, Tile},
+    {"bg-brick.jpg", 160, 80, Brick},      {"bg-orb.jpg", 320, 320, Orb},
+    {"bg-waves.jpg", 1024, 768, Waves},    {"bg-rings.jpg", 640, 400, Rings},
+    {"bg-scales.jpg", 96, 144, Scales},    {"bg-aurora.jpg", 720, 480, Aurora},
+    {"logo-star.jpg", 160, 160, StarLogo}, {"logo-star-mask.jpg", 160, 160, StarMask},
     {"logo-ring.jpg", 160, 160, RingLogo}, {"logo-ring-mask.jpg", 160, 160, RingMask},
 };
 

@@ -79,10 +79,11 @@ constexpr const char* kHelp =
     "2 for a wrong command line. See mksaver(1).\n";
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: mksaver MANIFEST OUT [--engine PATH]\n"
-                 "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--startup FILE]\n"
-                 "               [--shuffle] [--transitions NAME,...] [--pan-zoom] [--print-manifest] [OUT] [--engine PATH]\n");
+    std::fprintf(
+        stderr,
+        "usage: mksaver MANIFEST OUT [--engine PATH]\n"
+        "       mksaver --from PHOTOS_DIR [--music DIR] [--fit WxH] [--seconds N] [--startup FILE]\n"
+        "               [--shuffle] [--transitions NAME,...] [--pan-zoom] [--print-manifest] [OUT] [--engine PATH]\n");
     return 2;
 }
 
@@ -231,8 +232,7 @@ int main(int argc, char** argv) {
         }
     }
     const bool folderOnly = !folder.music.empty() || !folder.fit.empty() || folder.seconds != 8 ||
-                            !folder.startup.empty() || folder.shuffle || !folder.transitions.empty() ||
-                            folder.panZoom;
+                            !folder.startup.empty() || folder.shuffle || !folder.transitions.empty() || folder.panZoom;
     if (fromFolder ? !manifest.empty() || (out.empty() && !printManifest)
                    : manifest.empty() || out.empty() || printManifest || folderOnly)
         return Usage();

@@ -15,7 +15,9 @@ int ExifOrientation(const uint8_t* body, size_t size) {
     const size_t n = size - 6;
     const bool little = tiff[0] == 'I';
     auto u16 = [&](size_t at) -> uint32_t {
-        return at + 2 > n ? 0 : little ? uint32_t(tiff[at] | tiff[at + 1] << 8) : uint32_t(tiff[at] << 8 | tiff[at + 1]);
+        return at + 2 > n ? 0
+               : little   ? uint32_t(tiff[at] | tiff[at + 1] << 8)
+                          : uint32_t(tiff[at] << 8 | tiff[at + 1]);
     };
     auto u32 = [&](size_t at) -> uint32_t {
         return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);

@@ -13,8 +13,8 @@ namespace saver::check {
 // One blob as the index describes it: an offset key and its size key.
 struct BlobEntry {
     const keys::Key* row = nullptr;  // the pair it is
-    std::string offsetKey;  // as written in the index
-    std::string sizeKey;    // the key that belongs to it
+    std::string offsetKey;           // as written in the index
+    std::string sizeKey;             // the key that belongs to it
     std::string offsetText, sizeText;
     bool picture = false;  // the engine decodes it as a JPEG picture
 };

@@ -10,8 +10,8 @@ struct ProcessFigures {
     int64_t rssKiB = 0;   // resident memory now
     int64_t peakKiB = 0;  // its highest so far
     int threads = 0;
-    int openFiles = 0;    // descriptors, the handles of this system
-    int tempFiles = 0;    // in the folder measured
+    int openFiles = 0;  // descriptors, the handles of this system
+    int tempFiles = 0;  // in the folder measured
 };
 
 ProcessFigures MeasureProcess(const std::string& tempFolder);

@@ -103,10 +103,11 @@ int Play(const std::string& saverFile, int hours, int width, int height, int war
     Print("closed", 0, 0, after, 0, 0);
 
     const int64_t grown = end.rssKiB - start.rssKiB;
-    std::printf("resident memory %+lld KiB from the start to the end; threads %d -> %d; open files %d -> %d; "
-                "temporary files %d -> %d, %d after closing\n",
-                static_cast<long long>(grown), start.threads, end.threads, start.openFiles, end.openFiles,
-                start.tempFiles, end.tempFiles, after.tempFiles);
+    std::printf(
+        "resident memory %+lld KiB from the start to the end; threads %d -> %d; open files %d -> %d; "
+        "temporary files %d -> %d, %d after closing\n",
+        static_cast<long long>(grown), start.threads, end.threads, start.openFiles, end.openFiles, start.tempFiles,
+        end.tempFiles, after.tempFiles);
     if (grown > kFlatKiB || end.threads != start.threads || end.openFiles != start.openFiles ||
         end.tempFiles != start.tempFiles || after.tempFiles != 0) {
         std::printf("NOT FLAT\n");

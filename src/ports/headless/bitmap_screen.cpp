@@ -16,13 +16,15 @@ void BitmapScreen::Present(const TBitmap& frame) {
 void BitmapScreen::Present(const TBitmap& frame, const TRect* areas, int count) {
     if (frame.Format() != PixelFormat::pf32bit || count <= 0) return;
     ++presents_;
-    const TRect both = Intersect(Rect(0, 0, frame.Width(), frame.Height()), Rect(0, 0, image_.Width(), image_.Height()));
+    const TRect both =
+        Intersect(Rect(0, 0, frame.Width(), frame.Height()), Rect(0, 0, image_.Width(), image_.Height()));
     for (int i = 0; i < count; ++i) {
         const TRect r = Intersect(areas[i], both);
         if (r.Empty()) continue;
         pixels_ += AreaOf(r);
         for (int y = r.Top; y < r.Bottom; ++y)
-            std::memcpy(image_.Row32(y) + r.Left, frame.Row32(y) + r.Left, static_cast<size_t>(r.Width()) * sizeof(Pixel));
+            std::memcpy(image_.Row32(y) + r.Left, frame.Row32(y) + r.Left,
+                        static_cast<size_t>(r.Width()) * sizeof(Pixel));
     }
 }
 

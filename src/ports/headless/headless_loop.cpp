@@ -79,9 +79,7 @@ bool HeadlessLoop::AdvanceTo(Millis t) {
     }
 }
 
-bool HeadlessLoop::AdvanceBy(Millis ms) {
-    return AdvanceTo(Now() + ms);
-}
+bool HeadlessLoop::AdvanceBy(Millis ms) { return AdvanceTo(Now() + ms); }
 
 void HeadlessLoop::Elapse(Millis ms) {
     RequireMainThread("Elapse");

@@ -12,10 +12,14 @@ namespace {
 
 const char* NameOf(MediaNotify outcome) {
     switch (outcome) {
-        case MediaNotify::Successful: return "successful";
-        case MediaNotify::Superseded: return "superseded";
-        case MediaNotify::Aborted: return "aborted";
-        case MediaNotify::Failure: return "failure";
+    case MediaNotify::Successful:
+        return "successful";
+    case MediaNotify::Superseded:
+        return "superseded";
+    case MediaNotify::Aborted:
+        return "aborted";
+    case MediaNotify::Failure:
+        return "failure";
     }
     return "?";
 }

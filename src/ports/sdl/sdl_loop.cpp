@@ -66,10 +66,8 @@ Millis SdlLoop::RunDueTimers(Millis now) {
 
 void SdlLoop::Run(const EventHandler& onEvent) {
     auto dispatch = [&](const SDL_Event& event) {
-        if (event.type == wakeEvent_)
-            RunPosted();
-        else
-            RunHandled(*this, [&] { onEvent(event); });
+        if (event.type == wakeEvent_) RunPosted();
+        else RunHandled(*this, [&] { onEvent(event); });
     };
     while (!quit_) {
         const Millis next = RunDueTimers(clock_.Now());
@@ -80,7 +78,8 @@ void SdlLoop::Run(const EventHandler& onEvent) {
             got = SDL_WaitEvent(&event);
         } else {
             const Millis wait = next - clock_.Now();
-            got = wait <= 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(std::min<Millis>(wait, 1000)));
+            got = wait <= 0 ? SDL_PollEvent(&event)
+                            : SDL_WaitEventTimeout(&event, static_cast<int>(std::min<Millis>(wait, 1000)));
         }
         if (!got) continue;
         dispatch(event);
@@ -101,8 +100,8 @@ void SdlLoop::ShowError(const std::string& message) {
 }
 
 void SdlLoop::SetCurrentThreadPriority(TThreadPriority priority) {
-    const SDL_ThreadPriority p = priority <= tpLower    ? SDL_THREAD_PRIORITY_LOW
-                                 : priority <= tpNormal ? SDL_THREAD_PRIORITY_NORMAL
+    const SDL_ThreadPriority p = priority <= tpLower     ? SDL_THREAD_PRIORITY_LOW
+                                 : priority <= tpNormal  ? SDL_THREAD_PRIORITY_NORMAL
                                  : priority <= tpHighest ? SDL_THREAD_PRIORITY_HIGH
                                                          : SDL_THREAD_PRIORITY_TIME_CRITICAL;
     // Raising a priority needs rights a user seldom has; the thread runs on as it is.

@@ -96,7 +96,8 @@ public:
         if (renderer != renderer_ || !texture_) {
             RendererGone();
             renderer_ = renderer;
-            texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+            texture_ =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
             if (!texture_) return;
             changed_ = true;
         }

@@ -21,7 +21,8 @@ bool SoundDecoder::Open(const std::string& path) {
     codec_ = avcodec_alloc_context3(decoder);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    if (!codec_ || !frame_ || !packet_ || avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
+    if (!codec_ || !frame_ || !packet_ ||
+        avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
         avcodec_open2(codec_, decoder, nullptr) < 0 || codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0) {
         Close();
         return false;

@@ -23,8 +23,8 @@ HWND ConfigDialog::Create(HWND owner) {
     }
     window_.SetPicture(&form_->ConfigImage.Picture.Bitmap);
     window_.SetMonitor(&form_->ScrGeneral.Monitor());
-    window_.SetHandlers({[this] { Ok(); }, [this] { Cancel(); },
-                         [this](int x, int y) { form_->CornersMonitorClick(x, y); }});
+    window_.SetHandlers(
+        {[this] { Ok(); }, [this] { Cancel(); }, [this](int x, int y) { form_->CornersMonitorClick(x, y); }});
     try {
         form_->FormShow();
     } catch (const std::exception& error) {

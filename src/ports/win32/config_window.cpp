@@ -25,7 +25,9 @@ const char* const kPanelClass = "SaverConfigPanel";
 const char* const kPictureClass = "SaverConfigPicture";
 constexpr int kIdBase = 1000;
 
-bool IsContainer(K kind) { return kind == K::Form || kind == K::TabSheet || kind == K::Panel || kind == K::PageControl; }
+bool IsContainer(K kind) {
+    return kind == K::Form || kind == K::TabSheet || kind == K::Panel || kind == K::PageControl;
+}
 
 std::string TextOf(HWND window) {
     const int n = GetWindowTextLengthA(window);
@@ -95,8 +97,8 @@ HWND ConfigWindow::Create(HWND owner) {
     const DWORD exStyle = WS_EX_CONTROLPARENT;
     RECT r{0, 0, Scale(layout.Width), Scale(layout.Height)};
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    form_ = CreateWindowExW(exStyle, WideOf(kFormClass).c_str(), WideText(layout.Caption).c_str(), style,
-                            CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, owner, nullptr,
+    form_ = CreateWindowExW(exStyle, WideOf(kFormClass).c_str(), WideText(layout.Caption).c_str(), style, CW_USEDEFAULT,
+                            CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, owner, nullptr,
                             GetModuleHandleA(nullptr), this);
     if (!form_) return nullptr;
     At(C::ConfigForm).window = form_;
@@ -266,7 +268,8 @@ void ConfigWindow::FitToText(C id) {
     DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
-    SetWindowPos(window, nullptr, 0, 0, text.empty() ? 0 : r.right, r.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, text.empty() ? 0 : r.right, r.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -334,10 +337,14 @@ int ConfigWindow::Position(C control) const {
     const HWND w = At(control).window;
     if (!w) return 0;
     switch (LayoutOf(control).Kind) {
-    case K::TrackBar: return static_cast<int>(SendMessageA(w, TBM_GETPOS, 0, 0));
-    case K::UpDown: return static_cast<int>(SendMessageA(w, UDM_GETPOS32, 0, 0));
-    case K::DropDownList: return static_cast<int>(SendMessageA(w, CB_GETCURSEL, 0, 0));
-    default: return 0;
+    case K::TrackBar:
+        return static_cast<int>(SendMessageA(w, TBM_GETPOS, 0, 0));
+    case K::UpDown:
+        return static_cast<int>(SendMessageA(w, UDM_GETPOS32, 0, 0));
+    case K::DropDownList:
+        return static_cast<int>(SendMessageA(w, CB_GETCURSEL, 0, 0));
+    default:
+        return 0;
     }
 }
 
@@ -403,8 +410,7 @@ void ConfigWindow::SetRange(C control, int min, int max) {
 void ConfigWindow::SetCurrentTab(C tab) {
     if (tab != C::GeneralTab && tab != C::OptionsTab) return;
     tab_ = tab;
-    if (const HWND tabs = At(C::PageControl).window)
-        SendMessageA(tabs, TCM_SETCURSEL, tab == C::GeneralTab ? 0 : 1, 0);
+    if (const HWND tabs = At(C::PageControl).window) SendMessageA(tabs, TCM_SETCURSEL, tab == C::GeneralTab ? 0 : 1, 0);
     for (C page : {C::GeneralTab, C::OptionsTab})
         if (const HWND w = At(page).window) ShowWindow(w, page == tab ? SW_SHOWNA : SW_HIDE);
 }
@@ -523,10 +529,17 @@ LRESULT CALLBACK ConfigWindow::PanelProcedure(HWND window, UINT message, WPARAM 
             RECT r{};
             GetClientRect(window, &r);
             switch (LayoutOf(control).Bevel) {
-            case BevelKind::Raised: DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT); break;
-            case BevelKind::Lowered: DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT); break;
-            case BevelKind::RaisedInsideLoweredOutside: DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT); break;
-            case BevelKind::None: break;
+            case BevelKind::Raised:
+                DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+                break;
+            case BevelKind::Lowered:
+                DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+                break;
+            case BevelKind::RaisedInsideLoweredOutside:
+                DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
+                break;
+            case BevelKind::None:
+                break;
             }
         }
         EndPaint(window, &ps);

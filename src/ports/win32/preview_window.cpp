@@ -14,8 +14,8 @@ const UINT kHostWatchPeriod = 250;  // ms
 }  // namespace
 
 bool PreviewWindow::Show(HWND host) {
-    RegisterWindowClass({kClassName, &ObjectWindowProcedure<PreviewWindow>, nullptr, LoadCursor(nullptr, IDC_ARROW),
-                         CS_OWNDC});
+    RegisterWindowClass(
+        {kClassName, &ObjectWindowProcedure<PreviewWindow>, nullptr, LoadCursor(nullptr, IDC_ARROW), CS_OWNDC});
     host_ = host;
     RECT r{};
     GetClientRect(host, &r);
@@ -98,8 +98,7 @@ void PreviewWindow::FollowHost() {
     RECT host{}, own{};
     GetClientRect(host_, &host);
     GetClientRect(window_, &own);
-    if (host.right != own.right || host.bottom != own.bottom)
-        MoveWindow(window_, 0, 0, host.right, host.bottom, TRUE);
+    if (host.right != own.right || host.bottom != own.bottom) MoveWindow(window_, 0, 0, host.right, host.bottom, TRUE);
 }
 
 LRESULT PreviewWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -114,10 +114,7 @@ bool MakerRuns(unsigned processId, const std::string& path) {
 }  // namespace
 
 Win32Application::Win32Application()
-    : modulePath_(ModuleFileName()),
-      title_(SaverNameOf(modulePath_)),
-      loop_(title_),
-      media_(loop_) {}
+    : modulePath_(ModuleFileName()), title_(SaverNameOf(modulePath_)), loop_(title_), media_(loop_) {}
 
 Win32Application::~Win32Application() { DestroyForms(); }
 

@@ -19,9 +19,8 @@ constexpr UINT kQuit = WM_APP + 2;
 constexpr const char* kWindowClass = "SaverEventLoop";
 
 constexpr int kPriorities[] = {
-    THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL,
-    THREAD_PRIORITY_NORMAL,       THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
-    THREAD_PRIORITY_TIME_CRITICAL,
+    THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL,  THREAD_PRIORITY_NORMAL,
+    THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL,
 };
 
 TThreadPriority PriorityOf(int system) {
@@ -136,7 +135,8 @@ int Win32Loop::Run() {
         // came after the last look. Without the event, messages alone.
         state.waiting.store(true);
         const DWORD handles = state.wake ? 1 : 0;
-        const DWORD woke = MsgWaitForMultipleObjectsEx(handles, &state.wake, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const DWORD woke =
+            MsgWaitForMultipleObjectsEx(handles, &state.wake, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         state.waiting.store(false);
         if (woke == WAIT_FAILED) return 1;
         if (handles && woke == WAIT_OBJECT_0) {
@@ -152,9 +152,7 @@ int Win32Loop::Run() {
     }
 }
 
-Clock& Win32Loop::Time() {
-    return state_->clock;
-}
+Clock& Win32Loop::Time() { return state_->clock; }
 
 void Win32Loop::Enqueue(std::shared_ptr<PostedWork> work) {
     State* state = state_.get();
@@ -176,9 +174,7 @@ void Win32Loop::StopTimer(unsigned id) {
     state_->timers.erase(id);
 }
 
-void Win32Loop::Quit() {
-    PostMessageA(state_->window, kQuit, 0, 0);
-}
+void Win32Loop::Quit() { PostMessageA(state_->window, kQuit, 0, 0); }
 
 void Win32Loop::ShowError(const std::string& message) {
     MessageBoxW(GetActiveWindow(), WideText(message).c_str(), WideText(state_->title).c_str(), MB_OK | MB_ICONERROR);
@@ -188,8 +184,6 @@ void Win32Loop::SetCurrentThreadPriority(TThreadPriority priority) {
     SetThreadPriority(GetCurrentThread(), kPriorities[priority]);
 }
 
-TThreadPriority Win32Loop::MainThreadPriority() {
-    return state_->mainPriority;
-}
+TThreadPriority Win32Loop::MainThreadPriority() { return state_->mainPriority; }
 
 }  // namespace saver

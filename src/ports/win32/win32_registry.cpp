@@ -5,7 +5,6 @@
 
 #include "base/unicode.h"
 
-
 namespace saver {
 
 namespace {
@@ -39,8 +38,8 @@ bool Win32Registry::OpenKey(const std::string& path, bool create) {
     HKEY key = nullptr;
     // Key paths carry the saver's name, which may lie outside the code page.
     const WideString wide = WideOf(subkey);
-    const LONG rc = create ? RegCreateKeyExW(base, wide.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                             KEY_ALL_ACCESS, nullptr, &key, nullptr)
+    const LONG rc = create ? RegCreateKeyExW(base, wide.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                             nullptr, &key, nullptr)
                            : RegOpenKeyExW(base, wide.c_str(), 0, KEY_ALL_ACCESS, &key);
     if (rc != ERROR_SUCCESS) return false;
     CloseKey();
@@ -61,7 +60,8 @@ int Win32Registry::ReadInteger(const std::string& name) {
     DWORD type = 0;
     DWORD data = 0;
     DWORD size = sizeof data;
-    const LONG rc = RegQueryValueExA(Current(current_), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+    const LONG rc =
+        RegQueryValueExA(Current(current_), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
     // A longer value of another type exists all the same.
     if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA)
         throw ERegistryException(FormatMessage(msg::RegGetDataFailed, name));
@@ -72,8 +72,8 @@ int Win32Registry::ReadInteger(const std::string& name) {
 
 void Win32Registry::WriteInteger(const std::string& name, int value) {
     const DWORD data = static_cast<DWORD>(value);
-    if (RegSetValueExA(Current(current_), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) !=
-        ERROR_SUCCESS)
+    if (RegSetValueExA(Current(current_), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                       sizeof data) != ERROR_SUCCESS)
         throw ERegistryException(FormatMessage(msg::RegSetDataFailed, name));
 }
 

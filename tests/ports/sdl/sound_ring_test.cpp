@@ -17,11 +17,11 @@ TEST(SoundRing, BytesComeOutInOrderAcrossTheEndAndOnlyAsMuchAsFits) {
         size_t write, wrote, read, got;
     };
     const std::vector<Step> steps = {
-        {4, 4, 0, 0},   // a part
-        {8, 6, 3, 3},   // the rest fills it
-        {5, 3, 10, 10}, // the free room at the start, then everything across the end
-        {0, 0, 1, 0},   // nothing to read
-        {10, 10, 7, 7}, // full again, from the middle
+        {4, 4, 0, 0},    // a part
+        {8, 6, 3, 3},    // the rest fills it
+        {5, 3, 10, 10},  // the free room at the start, then everything across the end
+        {0, 0, 1, 0},    // nothing to read
+        {10, 10, 7, 7},  // full again, from the middle
         {12, 7, 12, 10},
     };
     SoundRing ring(10);

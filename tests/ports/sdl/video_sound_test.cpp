@@ -49,8 +49,8 @@ std::string UndecodableSound(const test::TempDir& dir) {
         format[9] = 0x7E;
     }
     const std::string path = dir.File("undecodable.avi");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -59,15 +59,9 @@ TEST(ConfigWindow, ComponentsSitAtTheirScaledBoundsInTheDialogsFont) {
         C control;
         int left, top, width, height;  // in the form, at 96 pixels per inch
     } cases[] = {
-        {C::PageControl, 4, 4, 365, 385},
-        {C::BtnOk, 210, 396, 75, 23},
-        {C::BtnCancel, 294, 396, 75, 23},
-        {C::BitmapPanel, -1, -1, 313, 71},
-        {C::ConfigImage, -1, -1, 311, 69},
-        {C::Speed, -1, -1, 201, 33},
-        {C::LogoNrBar, -1, -1, 35, 82},
-        {C::BgFull, -1, -1, 201, 17},
-        {C::GenCornersMonitor, -1, -1, 184, 170},
+        {C::PageControl, 4, 4, 365, 385},  {C::BtnOk, 210, 396, 75, 23},      {C::BtnCancel, 294, 396, 75, 23},
+        {C::BitmapPanel, -1, -1, 313, 71}, {C::ConfigImage, -1, -1, 311, 69}, {C::Speed, -1, -1, 201, 33},
+        {C::LogoNrBar, -1, -1, 35, 82},    {C::BgFull, -1, -1, 201, 17},      {C::GenCornersMonitor, -1, -1, 184, 170},
     };
     for (const auto& c : cases) {
         const RECT r = InForm(w, c.control);
