@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pictures.h"
+
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
 
 namespace saver {
 namespace {
+
+using test::CentreOf;
+using test::SamePixels;
 
 TBitmap Noise(int w, int h) {
     TBitmap b(w, h);
@@ -19,28 +24,6 @@ TBitmap Noise(int w, int h) {
             b.Row32(y)[x] = seed >> 8;
         }
     return b;
-}
-
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Row32(y)[x] != b.Row32(y)[x]) return false;
-    return true;
-}
-
-// The brightness-weighted centre of a picture's blue channel.
-void CentreOf(const TBitmap& b, double& cx, double& cy) {
-    double sum = 0, sx = 0, sy = 0;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) {
-            const double v = b.Row32(y)[x] & 0xFF;
-            sum += v;
-            sx += v * x;
-            sy += v * y;
-        }
-    cx = sx / sum;
-    cy = sy / sum;
 }
 
 TEST(PanZoom, ViewsStartAtThePictureAndEndInsideItOnTheDriftsSide) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "saver/show_fixture.h"
+#include "support/pictures.h"
 
 namespace saver::test {
 namespace {
@@ -30,19 +31,6 @@ BackgroundCase Held(const std::string& panZoom, int pause) {
     b.pause = pause;
     b.panZoom = panZoom;
     return b;
-}
-
-void CentreOf(const TBitmap& b, double& cx, double& cy) {
-    double sum = 0, sx = 0, sy = 0;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) {
-            const double v = b.Row32(y)[x] & 0xFF;
-            sum += v;
-            sx += v * x;
-            sy += v * y;
-        }
-    cx = sx / sum;
-    cy = sy / sum;
 }
 
 bool SamePixels(const TBitmap& a, const TBitmap& b, int fromX = 0) {

@@ -31,6 +31,19 @@ TBitmap Solid(int width, int height, uint32_t color) {
     return ::testing::AssertionSuccess();
 }
 
+void CentreOf(const TBitmap& b, double& cx, double& cy) {
+    double sum = 0, sx = 0, sy = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            const double v = b.Row32(y)[x] & 0xFF;
+            sum += v;
+            sx += v * x;
+            sy += v * y;
+        }
+    cx = sx / sum;
+    cy = sy / sum;
+}
+
 TBitmap PictureOver(const TBitmap& base, const TBitmap& picture, int x, int y) {
     TBitmap out = base;
     for (int py = 0; py < picture.Height(); ++py)

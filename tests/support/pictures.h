@@ -43,6 +43,10 @@ TBitmap Solid(int width, int height, uint32_t color);
 // Whether two bitmaps have the same size and pixels; else where they first differ.
 ::testing::AssertionResult SamePixels(const TBitmap& actual, const TBitmap& expected);
 
+// The brightness-weighted centre of a 32-bit picture's blue channel: where a picture
+// that moves has gone, to a fraction of a pixel.
+void CentreOf(const TBitmap& b, double& cx, double& cy);
+
 // expected := base with the rectangle r of picture drawn at (x, y), clipped, pixel by
 // pixel (no raster code), for checking transitions.
 TBitmap PictureOver(const TBitmap& base, const TBitmap& picture, int x, int y);
