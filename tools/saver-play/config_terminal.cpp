@@ -7,6 +7,8 @@
 #include "config/user_overrides.h"
 #include "logo/logo_table.h"
 #include "framework/saver_input.h"
+#include "host/config_assembly.h"
+#include "ports/headless/headless_loop.h"
 #include "ports/headless/memory_config_controls.h"
 #include "ports/headless/memory_screen_saver_system.h"
 #include "runtime/std_files.h"
@@ -107,19 +109,30 @@ int RunConfig(const std::string& saverPath, Registry& registry, const std::vecto
     StdFileSystem files;
     SaverChoicesOnly choices(registry);
     ConfigServices services{choices, files, system, saverPath};
+    // The form's error box: the first error shown ends the run with it.
+    HeadlessLoop loop;
+    auto failed = [&] {
+        const std::vector<std::string> errors = loop.ErrorsShown();
+        if (errors.empty()) return false;
+        std::fprintf(err, "saver-play: %s\n", errors.front().c_str());
+        return true;
+    };
     try {
-        TConfigForm form(controls, services);
+        ConfigAssembly form(controls, services, loop);
+        if (failed()) return 1;
         form.FormShow();
+        if (failed()) return 1;
         for (const std::string& setting : settings) {
             if (const std::string problem = Apply(controls, setting); !problem.empty()) {
                 std::fprintf(err, "saver-play: %s; nothing saved\n", problem.c_str());
-                form.FormDestroy();
                 return 1;
             }
         }
         if (!settings.empty()) form.BtnOkClick();
+        if (failed()) return 1;
         Print(controls, out);
         form.FormDestroy();
+        if (failed()) return 1;
     } catch (const std::exception& error) {
         std::fprintf(err, "saver-play: %s\n", error.what());
         return 1;

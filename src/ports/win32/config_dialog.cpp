@@ -1,35 +1,27 @@
 #include "ports/win32/config_dialog.h"
 
-#include <exception>
-
 namespace saver {
 
-ConfigDialog::ConfigDialog(std::string executablePath, ErrorReport report)
-    : report_(std::move(report)), services_{registry_, files_, system_, std::move(executablePath)} {}
+ConfigDialog::ConfigDialog(std::string executablePath, EventLoop& loop)
+    : loop_(loop), services_{registry_, files_, system_, std::move(executablePath)} {}
 
 ConfigDialog::~ConfigDialog() {
-    if (form_) form_->FormDestroy();
-    form_.reset();  // before the window it works on
+    form_.reset();  // its destroy step, before the window it works on goes
 }
 
 HWND ConfigDialog::Create(HWND owner) {
     if (!window_.Create(owner)) return nullptr;
-    try {
-        form_ = std::make_unique<TConfigForm>(window_, services_);
-    } catch (const std::exception& error) {
-        report_(error);
+    form_ = std::make_unique<ConfigAssembly>(window_, services_, loop_);
+    TConfigForm* const form = form_->Form();
+    if (!form) {
         window_.Destroy();
         return nullptr;
     }
-    window_.SetPicture(&form_->ConfigImage.Picture.Bitmap);
-    window_.SetMonitor(&form_->ScrGeneral.Monitor());
+    window_.SetPicture(&form->ConfigImage.Picture.Bitmap);
+    window_.SetMonitor(&form->ScrGeneral.Monitor());
     window_.SetHandlers(
         {[this] { Ok(); }, [this] { Cancel(); }, [this](int x, int y) { form_->CornersMonitorClick(x, y); }});
-    try {
-        form_->FormShow();
-    } catch (const std::exception& error) {
-        report_(error);
-    }
+    form_->FormShow();
     return window_.Window();
 }
 
@@ -37,19 +29,14 @@ void ConfigDialog::Ok() {
     // The result is OK before the values are stored: an error while storing is
     // reported and the dialog closes all the same.
     accepted_ = true;
-    try {
-        form_->BtnOkClick();
-    } catch (const std::exception& error) {
-        report_(error);
-    }
+    form_->BtnOkClick();
     window_.Destroy();
 }
 
 void ConfigDialog::Cancel() { window_.Destroy(); }
 
-std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& executablePath,
-                                                         std::function<void(const std::exception&)> report) {
-    return std::make_unique<ConfigDialog>(executablePath, std::move(report));
+std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& executablePath, EventLoop& loop) {
+    return std::make_unique<ConfigDialog>(executablePath, loop);
 }
 
 }  // namespace saver

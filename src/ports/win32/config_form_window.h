@@ -3,10 +3,10 @@
 // from, or none) is disabled while it is open, and the run ends when it closes.
 #include <windows.h>
 
-#include <exception>
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/event_loop.h"
 
 namespace saver {
 
@@ -20,10 +20,9 @@ public:
 };
 
 // The engine's configuration form; made in every run, first. executablePath is the
-// saver's file, from which the form takes its name; report shows an error of its
-// event handlers in the application's error box.
-std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& executablePath,
-                                                         std::function<void(const std::exception&)> report);
+// saver's file, from which the form takes its name; loop's error box shows an error
+// of its event handlers.
+std::unique_ptr<ConfigFormWindow> CreateConfigFormWindow(const std::string& executablePath, EventLoop& loop);
 
 // Shows the form and runs its messages until its window is gone; the owner is
 // enabled again and activated afterwards.

@@ -33,8 +33,8 @@ namespace {
 
 class ConfigShell : public FormShell {
 public:
-    ConfigShell(const std::string& executablePath, std::function<void(const std::exception&)> report)
-        : window_(CreateConfigFormWindow(executablePath, std::move(report))) {}
+    ConfigShell(const std::string& executablePath, EventLoop& loop)
+        : window_(CreateConfigFormWindow(executablePath, loop)) {}
     TScrMode Purpose() const override { return smConfig; }
     bool ShowModal(HWND owner) override {
         saver::ShowModal(*window_, owner);
@@ -130,8 +130,7 @@ void Win32Application::Initialize() {
 void Win32Application::CreateForm(FormClass form) {
     switch (form) {
     case FormClass::TConfigForm:
-        forms_.push_back(
-            std::make_unique<ConfigShell>(modulePath_, [this](const std::exception& e) { ShowException(e); }));
+        forms_.push_back(std::make_unique<ConfigShell>(modulePath_, loop_));
         break;
     case FormClass::TPreviewForm:
         forms_.push_back(std::make_unique<PreviewShell>());

@@ -8,6 +8,7 @@
 
 #include "config/f_config.h"
 #include "runtime/std_files.h"
+#include "ports/headless/headless_loop.h"
 #include "ports/win32/config_dialog.h"
 #include "ports/win32/config_window.h"
 #include "ports/win32/win32_screen_saver_system.h"
@@ -180,10 +181,10 @@ TEST(ConfigDialog, ShowsThePackageOnTheRealControls) {
     const std::string path = dir.File("Win Test.scr");
     p.WriteFile(path);
 
-    std::vector<std::string> errors;
-    ConfigDialog dialog(path, [&](const std::exception& e) { errors.push_back(e.what()); });
+    HeadlessLoop loop;  // records what goes to the error box
+    ConfigDialog dialog(path, loop);
     ASSERT_NE(dialog.Create(nullptr), nullptr);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(loop.ErrorsShown().empty());
     ConfigWindow& w = dialog.Window();
     EXPECT_EQ(w.Caption(C::ConfigForm), "Win Test");
     char title[64] = {};
@@ -218,10 +219,10 @@ TEST(ConfigDialog, AShowStepErrorGoesToTheReportAndTheDialogStillOpens) {
     p.Set("TextUnderBitmap", "never read");
     const std::string path = dir.File("Broken.scr");
     p.WriteFile(path);
-    std::vector<std::string> errors;
-    ConfigDialog dialog(path, [&](const std::exception& e) { errors.push_back(e.what()); });
+    HeadlessLoop loop;  // records what goes to the error box
+    ConfigDialog dialog(path, loop);
     ASSERT_NE(dialog.Create(nullptr), nullptr);
-    EXPECT_EQ(errors, std::vector<std::string>{"'' is not a valid integer value"});
+    EXPECT_EQ(loop.ErrorsShown(), std::vector<std::string>{"'' is not a valid integer value"});
     EXPECT_EQ(dialog.Window().Caption(C::ConfigForm), "Broken");
     EXPECT_EQ(dialog.Window().Caption(C::Label1), "Label1");
 }
