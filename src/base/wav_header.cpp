@@ -72,12 +72,11 @@ uint32_t WavDurationMs(const WavHeader& header) {
     return static_cast<uint32_t>(static_cast<uint64_t>(header.DataSize) * 1000 / header.AvgBytesPerSec);
 }
 
-std::vector<uint8_t> PcmWavFile(uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample,
-                                const std::vector<uint8_t>& samples) {
+std::vector<uint8_t> PcmWavHeader(uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample,
+                                  uint32_t dataSize) {
     const uint32_t blockAlign = channels * ((bitsPerSample + 7u) / 8u);
-    const uint32_t dataSize = static_cast<uint32_t>(samples.size());
     std::vector<uint8_t> out;
-    out.reserve(44 + samples.size() + 1);
+    out.reserve(44);
     PutTag(out, "RIFF");
     Put32(out, 36 + dataSize + (dataSize & 1));
     PutTag(out, "WAVE");
@@ -91,6 +90,14 @@ std::vector<uint8_t> PcmWavFile(uint16_t channels, uint32_t samplesPerSec, uint1
     Put16(out, bitsPerSample);
     PutTag(out, "data");
     Put32(out, dataSize);
+    return out;
+}
+
+std::vector<uint8_t> PcmWavFile(uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample,
+                                const std::vector<uint8_t>& samples) {
+    const uint32_t dataSize = static_cast<uint32_t>(samples.size());
+    std::vector<uint8_t> out = PcmWavHeader(channels, samplesPerSec, bitsPerSample, dataSize);
+    out.reserve(out.size() + samples.size() + 1);
     out.insert(out.end(), samples.begin(), samples.end());
     if (dataSize & 1) out.push_back(0);
     return out;

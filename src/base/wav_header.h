@@ -27,6 +27,9 @@ bool ReadWavHeader(TStream& stream, WavHeader& header);
 // The playing time of the sample data, in milliseconds (truncated).
 uint32_t WavDurationMs(const WavHeader& header);
 
+// The 44 bytes that stand before dataSize bytes of PCM samples in a WAV file.
+std::vector<uint8_t> PcmWavHeader(uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample, uint32_t dataSize);
+
 // A whole PCM WAV file around the given sample bytes.
 std::vector<uint8_t> PcmWavFile(uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample,
                                 const std::vector<uint8_t>& samples);

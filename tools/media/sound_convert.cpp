@@ -13,6 +13,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 
+#include "base/wav_header.h"
 #include "media/media_check.h"
 
 namespace saver::media {
@@ -95,24 +96,10 @@ struct Session {
     }
 };
 
-void Put16(uint8_t* at, uint32_t v) { at[0] = uint8_t(v), at[1] = uint8_t(v >> 8); }
-void Put32(uint8_t* at, uint32_t v) { Put16(at, v & 0xFFFF), Put16(at + 2, v >> 16); }
-
 void WriteHeader(std::vector<uint8_t>& wav, int channels, int rate) {
     const uint32_t data = uint32_t(wav.size() - kHeaderBytes);
-    uint8_t* h = wav.data();
-    std::memcpy(h, "RIFF", 4);
-    Put32(h + 4, uint32_t(36 + data + (data & 1)));
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    Put32(h + 16, 16);
-    Put16(h + 20, 1);
-    Put16(h + 22, uint32_t(channels));
-    Put32(h + 24, uint32_t(rate));
-    Put32(h + 28, uint32_t(rate * channels * 2));
-    Put16(h + 32, uint32_t(channels * 2));
-    Put16(h + 34, 16);
-    std::memcpy(h + 36, "data", 4);
-    Put32(h + 40, data);
+    const std::vector<uint8_t> header = PcmWavHeader(uint16_t(channels), uint32_t(rate), 16, data);
+    std::memcpy(wav.data(), header.data(), kHeaderBytes);
     if (data & 1) wav.push_back(0);
 }
 
