@@ -1,72 +1,20 @@
-// saver-studio's page in Debian's chromium, headless, driven by Playwright; and its
-// refusals, by plain HTTP requests. The programs come from the environment that
-// ctest sets: STUDIO, MKSAVER, INSPECT, and PHOTOS (the photo fixtures).
+// saver-studio's first page in Debian's chromium, headless, driven by Playwright; and
+// its refusals, by plain HTTP requests.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { once } from 'node:events';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { INSPECT, MKSAVER, PHOTOS, engine, request, startStudio, useBrowser, work } from './harness.mjs';
 
-const { STUDIO, MKSAVER, INSPECT, PHOTOS } = process.env;
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-test-'));
-const engine = path.join(work, 'engine.scr');
-fs.writeFileSync(engine, 'MZ stub engine');
-
-// Starts the studio and waits for the line with its address.
-async function startStudio(...args) {
-  const child = spawn(STUDIO, ['--no-browser', '--engine', engine, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
-  let stderr = '';
-  child.stderr.on('data', (chunk) => { stderr += chunk; });
-  const exited = once(child, 'exit');
-  let stdout = '';
-  const url = await new Promise((resolve, reject) => {
-    child.stdout.on('data', (chunk) => {
-      stdout += chunk;
-      const line = stdout.split('\n').find((l) => l.startsWith('http://127.0.0.1:'));
-      if (line) resolve(line);
-    });
-    child.on('exit', (code) => reject(new Error(`saver-studio ended (${code}): ${stderr}`)));
-  });
-  const address = new URL(url);
-  return { child, url, port: address.port, token: address.searchParams.get('token'), exited, stderr: () => stderr };
-}
-
-// A plain request with exactly these headers.
-function request(port, { method = 'GET', target = '/', headers = {}, body } = {}) {
-  return new Promise((resolve, reject) => {
-    const req = http.request({ host: '127.0.0.1', port, method, path: target, headers, setHost: !('Host' in headers) },
-      (res) => {
-        const chunks = [];
-        res.on('data', (c) => chunks.push(c));
-        res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
-      });
-    req.on('error', reject);
-    // A client that asks leave first (as curl does for a large body) sends it on leave.
-    if (headers.Expect === '100-continue') req.on('continue', () => req.end(body));
-    else req.end(body);
-  });
-}
-
-const flags = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
-let browser;
-before(async () => {
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: flags });
-});
-after(async () => {
-  await browser?.close();
-  fs.rmSync(work, { recursive: true, force: true });
-});
+const held = useBrowser();
 
 describe('the page', () => {
   let studio;
   let page;
   before(async () => {
     studio = await startStudio();
-    const context = await browser.newContext({ acceptDownloads: true });
+    const context = await held.browser.newContext({ acceptDownloads: true });
     page = await context.newPage();
     await page.goto(studio.url);
   });
