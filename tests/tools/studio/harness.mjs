@@ -1,7 +1,7 @@
 // What the studio's browser tests share: the programs from the environment that ctest
 // sets (STUDIO, MKSAVER, INSPECT, RENDER, and PHOTOS, the photo fixtures), a private
-// folder with a stub engine, the studio started on a free port, plain requests with
-// exactly the headers given, and Debian's chromium.
+// folder with a stub engine (or ENGINE's), the studio started on a free port, plain
+// requests with exactly the headers given, and Debian's chromium.
 import { after, before } from 'node:test';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
@@ -13,9 +13,10 @@ import { chromium } from 'playwright-core';
 
 export const { STUDIO, MKSAVER, INSPECT, RENDER, PHOTOS } = process.env;
 export const work = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-test-'));
-// The headless core reads the package from behind any engine: a stub one will do.
-export const engine = path.join(work, 'engine.scr');
-fs.writeFileSync(engine, 'MZ stub engine');
+// The headless core reads the package from behind any engine: a stub one will do,
+// unless the saver is to play on Windows (ENGINE names the real one then).
+export const engine = process.env.ENGINE || path.join(work, 'engine.scr');
+if (!process.env.ENGINE) fs.writeFileSync(engine, 'MZ stub engine');
 
 // Starts the studio and waits for the line with its address.
 export async function startStudio(...args) {

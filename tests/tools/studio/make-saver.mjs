@@ -1,0 +1,44 @@
+// The browser half of the test that plays a saver made in the studio under Wine
+// (tests/e2e/studio-saver.sh): the page, driven as a person drives it, makes a saver
+// of photos with the real engine and downloads it to OUT. The Wine half checks it.
+// Environment: STUDIO, ENGINE (saver.scr), PHOTOS (the photo fixtures), OUT.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { PHOTOS, startStudio, useBrowser } from './harness.mjs';
+
+const { OUT } = process.env;
+const held = useBrowser();
+describe('a saver made on the page', () => {
+  let studio;
+  let page;
+  before(async () => {
+    studio = await startStudio();
+    const context = await held.browser.newContext({ acceptDownloads: true });
+    page = await context.newPage();
+    await page.goto(studio.url);
+  });
+  after(async () => {
+    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
+    await studio.exited;
+  });
+
+  const thumbnails = () => page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem');
+
+  async function download(name, file) {
+    const [saved] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name }).click()]);
+    await saved.saveAs(path.join(OUT, file));
+  }
+
+  test('photos added on the page, one a phone portrait stored on its side, make a saver that downloads', async () => {
+    const photos = ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'];
+    await page.getByLabel('Add pictures').setInputFiles(photos.map((p) => path.join(PHOTOS, p)));
+    await page.waitForFunction((n) => document.querySelectorAll('#thumbnails img').length === n, photos.length);
+    assert.deepEqual(await thumbnails().allTextContents(), photos);
+    assert.equal(await page.getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem').count(), 0);
+
+    await download('Download saver', 'studio.scr');
+    assert.ok(fs.statSync(path.join(OUT, 'studio.scr')).size > fs.statSync(process.env.ENGINE).size);
+  });
+});
