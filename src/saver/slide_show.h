@@ -23,7 +23,7 @@
 
 namespace saver {
 
-class SlideShow : private BackgroundMotion {
+class SlideShow final : private BackgroundMotion {
 public:
     // Shows into transition, which covers a screen of width x height and which frames
     // puts on the screen: the slide show tells it when a transition begins and ends.
