@@ -392,6 +392,8 @@ TEST_F(ManifestTest, RefusesWhatItCannotUse) {
         {R"({"backgrounds": [{"picture": "a.jpg", "BgPanZoom": -1}]})",
          "'backgrounds[0].BgPanZoom' is -1, not 0 to 2147483647"},
         {R"({"globals": {"Quality": "true"}})", "'globals.Quality' must be true or false"},
+        {R"({"backgrounds": [{"picture": "a.jpg", "prepare": "no"}]})",
+         "'backgrounds[0].prepare' must be true or false"},
         {R"({"dialog": {"Text1": 5}})", "'dialog.Text1' must be a text"},
         {R"({"engine": 5})", "'engine' must be a text"},
         {R"({"audio": [{"file": "a.jpg\u0000.wav"}]})", "'audio[0].file' holds a zero byte"},

@@ -346,23 +346,44 @@ TEST_F(UnpackTest, ASaverThatNoManifestGivesIsRefusedNamingWhy) {
     }
 }
 
-TEST_F(UnpackTest, PicturesAndTracksThatMksaverWouldChangeAreRefused) {
+// A saver's picture that mksaver would turn upright or convert, but that the engine
+// shows as it is, is carried byte for byte: its item says "prepare": false.
+TEST_F(UnpackTest, PicturesThatMksaverWouldChangeAreCarriedAsTheyAre) {
+    WriteWholeFile(in.File("turned.jpg"), test::WithOrientation(ReadWholeFile(in.File("red.jpg")), 6));
+    const std::string saver =
+        Saver(R"({"backgrounds": [{"picture": "red.jpg"}, {"picture": "turned.jpg", "BgFileName": "phone.jpg"}],
+                  "logos": [{"pictures": [{"picture": "red.jpg", "mask": "turned.jpg"}]}]})",
+              false);
+    Unpacked unpacked;
+    ASSERT_TRUE(RoundTrips(saver, out.Path(), &unpacked));
+    const nlohmann::json& m = unpacked.manifest;
+    EXPECT_FALSE(m["backgrounds"][0].contains("prepare"));
+    EXPECT_EQ(m["backgrounds"][1]["prepare"], false);
+    EXPECT_EQ(m["logos"][0]["pictures"][0]["prepare"], false);
+    std::vector<std::string> kept;
+    for (const auto& file : unpacked.files)
+        if (file.asItIs) kept.push_back(file.name);
+    EXPECT_EQ(kept, (std::vector<std::string>{"red.jpg", "turned.jpg", "phone.jpg"}));
+    ASSERT_EQ(unpacked.warnings.size(), 2u);
+    EXPECT_EQ(unpacked.warnings[1],
+              "'phone.jpg' (background 1) is carried as it is, as the engine shows it; mksaver would change it: "
+              "turned upright (orientation 6)");
+}
+
+// What neither mksaver nor the engine takes as it is.
+TEST_F(UnpackTest, PicturesAndTracksThatTheEngineRefusesAreRefused) {
     const Bytes red = ReadWholeFile(in.File("red.jpg"));
-    WriteWholeFile(in.File("turned.jpg"), test::WithOrientation(red, 6));
-    WriteWholeFile(in.File("cmyk.jpg"), test::EncodeJpeg(test::Solid(40, 30, 0x2020E0), test::JpegOptions().Cmyk()));
     WriteWholeFile(in.File("cut.jpg"), Bytes(red.begin(), red.begin() + red.size() / 2));
     WriteWholeFile(in.File("words.wav"), Text("not a sound at all"));
+    WriteWholeFile(in.File("picture.bmp"), Text("BM and not much else"));
     const struct {
         const char* name;
         const char* manifest;
         const char* says;
     } cases[] = {
-        {"an EXIF orientation", R"({"backgrounds": [{"picture": "turned.jpg", "BgFileName": "phone.jpg"}]})",
-         "mksaver would not pack it as it is: 'phone.jpg' (background 0): turned upright"},
-        {"a CMYK JPEG", R"({"startup": {"picture": "cmyk.jpg"}})",
-         "mksaver would not pack it as it is: 'cmyk.jpg' (the start-up picture): CMYK to RGB"},
         {"a JPEG cut short", R"({"logos": [{"pictures": [{"picture": "cut.jpg"}]}]})",
          "'cut.jpg' (picture 0 of logo 0): the JPEG is cut short"},
+        {"no JPEG", R"({"startup": {"picture": "picture.bmp"}})", "'picture.bmp' (the start-up picture): "},
         {"a track that does not play", R"({"audio": [{"file": "words.wav"}]})", "'words.wav' (track 0): "},
     };
     for (const auto& c : cases) {
@@ -376,6 +397,43 @@ TEST_F(UnpackTest, PicturesAndTracksThatMksaverWouldChangeAreRefused) {
             EXPECT_NE(e.Message().find(c.says), std::string::npos) << e.Message();
         }
         EXPECT_EQ(TempDir::List(folder.Path()), "");
+    }
+}
+
+// "prepare": false in a manifest: the picture is checked as the engine reads it and
+// packed as it is, whatever the fit.
+TEST_F(UnpackTest, PrepareFalseCarriesAPictureByteForByteAfterTheEnginesCheck) {
+    const Bytes turned = test::WithOrientation(test::EncodeJpeg(test::PhotoPattern(64, 48)), 8);
+    WriteWholeFile(in.File("turned.jpg"), turned);
+    WriteWholeFile(in.File("huge.jpg"), test::WithClaimedSize(turned, 9000, 9000));
+    packaging::SaverDescription saver = packaging::ParseManifest(
+        R"({"fit": "32x24", "backgrounds": [{"picture": "turned.jpg", "prepare": false},
+                                            {"picture": "turned.jpg", "prepare": true}]})",
+        in.Path());
+    const packaging::Preparation prepared = packaging::Prepare(saver);
+    EXPECT_EQ(saver.backgrounds[0].picture.bytes, turned);
+    EXPECT_NE(saver.backgrounds[1].picture.bytes, turned);
+    ASSERT_EQ(prepared.lines.size(), 2u);
+    EXPECT_EQ(prepared.lines[0], "turned.jpg (backgrounds[0].picture): packed as it is");
+
+    WriteWholeFile(in.File("picture.bmp"), Text("BM and not much else"));
+    const struct {
+        const char* manifest;
+        const char* says;
+    } refused[] = {
+        {R"({"backgrounds": [{"picture": "huge.jpg", "prepare": false}]})",
+         "huge.jpg (backgrounds[0].picture): the picture is 9000x9000, more than the engine shows"},
+        {R"({"logos": [{"pictures": [{"picture": "red.jpg", "mask": "picture.bmp", "prepare": false}]}]})",
+         "picture.bmp (logos[0].pictures[0].mask): not a JPEG, which alone the engine shows"},
+    };
+    for (const auto& c : refused) {
+        packaging::SaverDescription d = packaging::ParseManifest(c.manifest, in.Path());
+        try {
+            packaging::Prepare(d);
+            ADD_FAILURE() << "prepared " << c.manifest;
+        } catch (const packaging::EManifestError& e) {
+            EXPECT_NE(e.Message().find(c.says), std::string::npos) << e.Message();
+        }
     }
 }
 

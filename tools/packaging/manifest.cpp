@@ -234,9 +234,10 @@ public:
 private:
     void ReadStartup(const json& section, SaverDescription& saver) {
         saver.startupPicture = OptionalFile(section, "startup", "picture", true);
+        CarryAsItIs(section, "startup", saver.startupPicture);
         const std::string name = saver.startupPicture ? saver.startupPicture->name : "";
         saver.startup =
-            Fields(section, Group::Startup, "startup", {"picture"},
+            Fields(section, Group::Startup, "startup", {"picture", "prepare"},
                    {{F(keys::StartUpImage), Bool(saver.startupPicture.has_value())}, {F(keys::StartUpFile), name}});
         if (saver.startup[F(keys::StartUpImage)] != "false" && !saver.startupPicture)
             throw EManifestError("startup." + F(keys::StartUpImage) + " is true but startup names no picture");
@@ -244,7 +245,8 @@ private:
 
     void ReadDialog(const json& section, SaverDescription& saver) {
         saver.configPicture = OptionalFile(section, "dialog", "picture", true);
-        saver.dialog = Fields(section, Group::Dialog, "dialog", {"picture"},
+        CarryAsItIs(section, "dialog", saver.configPicture);
+        saver.dialog = Fields(section, Group::Dialog, "dialog", {"picture", "prepare"},
                               {{F(keys::ConfigBitmap), saver.configPicture ? saver.configPicture->name : ""}});
     }
 
@@ -254,7 +256,8 @@ private:
             const json& item = Object(list[n], where);
             Background bg;
             bg.picture = File(item, where, "picture", true);
-            bg.values = Fields(item, Group::Background, where, {"picture", "fit"},
+            bg.picture.asItIs = AsItIs(item, where);
+            bg.values = Fields(item, Group::Background, where, {"picture", "fit", "prepare"},
                                {{F(keys::BgFileName), bg.picture.name}}, bg.picture.name);
             bg.fit = FitOf(item, where, saver.fit);
             saver.backgrounds.push_back(std::move(bg));
@@ -274,8 +277,10 @@ private:
                 LogoPicture picture;
                 picture.picture = File(p, at, "picture", true);
                 picture.mask = OptionalFile(p, at, "mask", true);
+                picture.picture.asItIs = AsItIs(p, at);
+                CarryAsItIs(p, at, picture.mask);
                 picture.fit = FitOf(p, at, saver.fit);
-                picture.values = Fields(p, Group::Picture, at, {"picture", "mask", "fit"},
+                picture.values = Fields(p, Group::Picture, at, {"picture", "mask", "fit", "prepare"},
                                         {{F(keys::MaskEnabled), Bool(picture.mask.has_value())},
                                          {F(keys::ImageVideoFile), picture.picture.name},
                                          {F(keys::MaskFile), picture.mask ? picture.mask->name : ""}},
@@ -417,6 +422,18 @@ private:
             throw EManifestError("'" + at + "' has " + std::to_string(list.size()) + " items; at most " +
                                  std::to_string(limit) + " fit");
         return list;
+    }
+
+    // The member "prepare" of an item with pictures: false carries them byte for byte.
+    static bool AsItIs(const json& object, const std::string& where) {
+        if (!object.contains("prepare")) return false;
+        const json& value = object["prepare"];
+        if (!value.is_boolean()) throw EManifestError("'" + Member(where, "prepare") + "' must be true or false");
+        return !value.get<bool>();
+    }
+    static void CarryAsItIs(const json& object, const std::string& where, std::optional<Blob>& picture) {
+        const bool asItIs = AsItIs(object, where);
+        if (picture) picture->asItIs = asItIs;
     }
 
     // The member "fit" of object ("1920x1080" or "1920x1080 fill"), else inherited.

@@ -53,11 +53,16 @@ pictures::Prepared RunJob(const PictureJob& job) {
     Blob& blob = *job.blob;
     ReadPending(blob);
     try {
+        if (blob.asItIs) {
+            pictures::CheckAsItIs(blob.bytes);
+            return pictures::Prepared{};
+        }
         return pictures::PreparePicture(blob.bytes, job.fit);
     } catch (const pictures::EPictureTooLarge& e) {
         throw EManifestError(blob.source + ": " + e.Message() +
-                             (job.fitted ? "; a fit scales it down (mksaver --fit WxH, or \"fit\" in the manifest)"
-                                         : "; scale it down"));
+                             (job.fitted && !blob.asItIs
+                                  ? "; a fit scales it down (mksaver --fit WxH, or \"fit\" in the manifest)"
+                                  : "; scale it down"));
     } catch (const pictures::EPictureError& e) {
         throw EManifestError(blob.source + ": " + e.Message());
     }
@@ -141,12 +146,13 @@ Preparation Prepare(SaverDescription& saver, const Progress& progress, int worke
 
     // A file named twice with one fit (a photo that is also the start-up picture) is
     // prepared once: sameAs names the job whose bytes it takes.
-    std::map<std::tuple<std::string, int, int, bool>, size_t> first;
+    std::map<std::tuple<std::string, int, int, bool, bool>, size_t> first;
     std::vector<size_t> sameAs(jobs.size()), unique;
     for (size_t i = 0; i < jobs.size(); ++i) {
         const pictures::Fit& fit = jobs[i].fit;
         const std::string& path = jobs[i].blob->path;
-        const auto inserted = first.emplace(std::make_tuple(path, fit.width, fit.height, fit.fill), i);
+        const auto inserted =
+            first.emplace(std::make_tuple(path, fit.width, fit.height, fit.fill, jobs[i].blob->asItIs), i);
         sameAs[i] = path.empty() ? i : inserted.first->second;
         if (sameAs[i] == i) unique.push_back(i);
     }

@@ -29,6 +29,7 @@ struct Blob {
     std::string source;  // the path as given and the field, for messages: "sea.jpg (backgrounds[0].picture)"
     std::string path;    // the file it was read from
     std::optional<PendingRead> pending;  // set while bytes are still in the file
+    bool asItIs = false;                 // a picture carried byte for byte, only checked ("prepare": false)
 };
 
 struct Background {

@@ -40,6 +40,7 @@ constexpr int64_t kMostSaverBytes = std::numeric_limits<int32_t>::max();
 // The settings come from a manifest, which is read up to 16 MiB.
 constexpr int64_t kMostSettingsBytes = int64_t{16} << 20;
 constexpr size_t kChunk = size_t{1} << 20;
+constexpr const char* kCannot = "a manifest cannot give this saver: ";
 
 std::string N(size_t n) { return std::to_string(n); }
 
@@ -207,11 +208,12 @@ public:
         // The blobs in the order in which the layout writes them.
         json dialog = Fields(Group::Dialog, {});
         if (const auto config = Blob(keys::ConfigPointer, {}, true); config && config->second > 0)
-            dialog["picture"] = Extract(*config, "picture", Setting(keys::ConfigBitmap.Name()), "the dialog's picture");
+            dialog["picture"] =
+                Extract(*config, "picture", Setting(keys::ConfigBitmap.Name()), "the dialog's picture", "/dialog");
         json startup = Fields(Group::Startup, {});
         if (const auto picture = Blob(keys::StartUpPointer, {}, false))
             startup["picture"] =
-                Extract(*picture, "picture", Setting(keys::StartUpFile.Name()), "the start-up picture");
+                Extract(*picture, "picture", Setting(keys::StartUpFile.Name()), "the start-up picture", "/startup");
 
         json logos = json::array();
         const int logoCount = Count(keys::NumberOfLogos, {}, RangeOf(keys::NumberOfLogos.limit).high);
@@ -224,10 +226,11 @@ public:
                 json picture = Fields(Group::Picture, at);
                 const std::string what = "picture " + N(i) + " of logo " + N(n);
                 picture["picture"] =
-                    Extract(*Blob(keys::Image, at, true), "picture", Setting(keys::ImageVideoFile.Name(i, n)), what);
+                    Extract(*Blob(keys::Image, at, true), "picture", Setting(keys::ImageVideoFile.Name(i, n)), what,
+                            "/logos/" + N(n) + "/pictures/" + N(i));
                 if (const auto mask = Blob(keys::Mask, at, false))
-                    picture["mask"] =
-                        Extract(*mask, "picture", Setting(keys::MaskFile.Name(i, n)), "the mask of " + what);
+                    picture["mask"] = Extract(*mask, "picture", Setting(keys::MaskFile.Name(i, n)),
+                                              "the mask of " + what, "/logos/" + N(n) + "/pictures/" + N(i));
                 pictures.push_back(std::move(picture));
             }
             logo["pictures"] = std::move(pictures);
@@ -239,7 +242,7 @@ public:
         for (int n = 0; n < bgCount; ++n) {
             json bg = Fields(Group::Background, {N(n)});
             bg["picture"] = Extract(*Blob(keys::BgPointer, {N(n)}, true), "picture", Setting(keys::BgFileName.Name(n)),
-                                    "background " + N(n));
+                                    "background " + N(n), "/backgrounds/" + N(n));
             backgrounds.push_back(std::move(bg));
         }
 
@@ -267,7 +270,7 @@ public:
             Refuse("the blobs end at byte " + std::to_string(next_) + ", but the settings begin at " +
                    std::to_string(dataPointer_) + ": bytes between them belong to no index entry");
 
-        out.warnings = Verify(m);
+        out.warnings = Verify(m, files_);
         out.files = std::move(files_);
         done_ = true;
         return out;
@@ -402,7 +405,7 @@ private:
 
     // Copies the blob into a new file of the folder and returns its manifest name.
     std::string Extract(const std::pair<int64_t, int64_t>& blob, const std::string& kind, const std::string& shown,
-                        const std::string& what) {
+                        const std::string& what, const std::string& item = "") {
         uint8_t head[12] = {};
         const size_t headBytes = size_t(std::min<int64_t>(blob.second, sizeof head));
         input_.Read(blob.first, head, headBytes);
@@ -445,6 +448,7 @@ private:
         const std::string name = shown.empty() ? what : shown;
         files_.push_back(UnpackedFile{relative, name, kind, blob.second});
         shown_[relative] = Quoted(name) + " (" + what + ")";
+        if (!item.empty()) items_[relative] = item;
         return relative;
     }
 
@@ -474,22 +478,43 @@ private:
         return std::string("its ") + block + " block is not written as a manifest's is (its line ends differ)";
     }
 
-    // mksaver's reading, preparing and layout of the manifest must give this package.
-    std::vector<std::string> Verify(const json& manifest) {
-        const std::string cannot = "a manifest cannot give this saver: ";
-        SaverDescription saver;
-        Preparation prepared;
+    Preparation ReadAndPrepare(const json& manifest, SaverDescription& saver) const {
         try {
             saver = ParseManifest(manifest.dump(), folder_.u8string());
-            prepared = Prepare(saver);
+            return Prepare(saver);
         } catch (const EManifestError& e) {
-            Refuse(cannot + InOwnNames(e.Message()));
+            Refuse(kCannot + InOwnNames(e.Message()));
         }
-        if (!prepared.changes.empty())
-            Refuse(cannot + "mksaver would not pack it as it is: " + InOwnNames(prepared.changes.front()));
+    }
+
+    // mksaver's reading, preparing and layout of the manifest must give this package. A
+    // picture that preparing would change is carried as it is, if the engine shows it.
+    std::vector<std::string> Verify(json& manifest, std::vector<UnpackedFile>& files) {
+        SaverDescription saver;
+        Preparation prepared = ReadAndPrepare(manifest, saver);
+        std::vector<std::string> kept;
+        for (const std::string& change : prepared.changes) {
+            for (const auto& [file, item] : items_) {
+                if (change.rfind(file + " (", 0) != 0) continue;
+                manifest[json::json_pointer(item)]["prepare"] = false;
+                kept.push_back(shown_.at(file) +
+                               " is carried as it is, as the engine shows it; mksaver would change it: " +
+                               change.substr(change.find("): ") + 3));
+            }
+        }
+        if (!kept.empty()) {
+            prepared = ReadAndPrepare(manifest, saver);
+            if (!prepared.changes.empty())
+                Refuse(kCannot + std::string("mksaver would not pack it as it is: ") +
+                       InOwnNames(prepared.changes.front()));
+            for (UnpackedFile& file : files) {
+                const auto item = items_.find(file.file);
+                file.asItIs = item != items_.end() && manifest[json::json_pointer(item->second)].contains("prepare");
+            }
+        }
         for (const std::string& line : prepared.lines)
             if (line.rfind("converted ", 0) == 0)
-                Refuse(cannot + "mksaver would convert " + InOwnNames(line.substr(10)));
+                Refuse(kCannot + std::string("mksaver would convert ") + InOwnNames(line.substr(10)));
 
         PackageWriter writer;
         try {
@@ -501,13 +526,12 @@ private:
             ComparingStream compare(input_, layout::kIndexOffset);
             writer.Write(compare);
             if (const auto at = compare.Difference())
-                Refuse(cannot + "laid out again, it differs from byte " + std::to_string(*at));
+                Refuse(kCannot + std::string("laid out again, it differs from byte ") + std::to_string(*at));
         } catch (const EPackageWriteError& e) {
-            Refuse(cannot + e.Message());
+            Refuse(kCannot + e.Message());
         }
-        std::vector<std::string> warnings;
-        for (const std::string& w : prepared.warnings) warnings.push_back(InOwnNames(w));
-        return warnings;
+        for (const std::string& w : prepared.warnings) kept.push_back(InOwnNames(w));
+        return kept;
     }
 
     std::string path_;
@@ -521,6 +545,7 @@ private:
     int64_t next_ = layout::kBlobOffset;
     std::vector<UnpackedFile> files_;
     std::map<std::string, std::string> shown_;
+    std::map<std::string, std::string> items_;  // a picture's file: its item in the manifest, as a JSON pointer
     std::vector<fs::path> written_;
     bool done_ = false;
 };

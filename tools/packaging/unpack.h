@@ -25,6 +25,7 @@ struct UnpackedFile {
     std::string name;  // what the saver calls it (BgFileName and the like): only ever shown
     std::string kind;  // "picture" (masks too), "track" or "video"
     int64_t bytes = 0;
+    bool asItIs = false;  // a picture that mksaver would have changed, marked "prepare": false
 };
 
 struct Unpacked {
@@ -40,9 +41,10 @@ using FileNamer = std::function<std::string(const std::string& extension)>;
 
 // Reads the saver at path and writes its blobs into folder under the names that
 // name gives ("0001.jpg", "0002.jpg", ... when empty), then checks that the manifest
-// laid out again gives the same package. Raises EUnpackError for a saver that is
-// cut short, lies in its index, is larger than a saver can be, or holds what a
-// manifest cannot express; the files it wrote are removed again then.
+// laid out again gives the same package. A picture that mksaver would change (turn
+// upright, convert) but the engine shows as it is gets "prepare": false on its item. Raises EUnpackError for a saver
+// that is cut short, lies in its index, is larger than a saver can be, or holds what a manifest cannot express; the
+// files it wrote are removed again then.
 Unpacked Unpack(const std::string& path, const std::string& folder, const FileNamer& name = {});
 
 // Whether the file at path begins as a saver does (an engine image with its package

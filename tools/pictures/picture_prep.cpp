@@ -315,4 +315,12 @@ Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit) {
     return prepared;
 }
 
+void CheckAsItIs(const std::vector<uint8_t>& bytes) {
+    const JpegFacts facts = ReadJpegFacts(bytes);
+    if (!facts.jpeg) throw EPictureError("not a JPEG, which alone the engine shows");
+    if (facts.frame) RefuseTooLarge(facts.width, facts.height);
+    const std::string error = EngineDecodeError(bytes);
+    if (!error.empty()) throw EPictureError("the engine's decoder refuses the JPEG: \"" + error + "\"");
+}
+
 }  // namespace saver::pictures

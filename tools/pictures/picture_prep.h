@@ -45,4 +45,9 @@ struct Prepared {
 // than the engine decodes.
 Prepared PreparePicture(std::vector<uint8_t>& bytes, const Fit& fit);
 
+// Checks a picture that is to be carried byte for byte (a saver's own picture, kept as
+// it was): a JPEG that the engine's decoder reads whole, within the pixels it decodes.
+// Raises EPictureError (EPictureTooLarge) with the reason otherwise.
+void CheckAsItIs(const std::vector<uint8_t>& bytes);
+
 }  // namespace saver::pictures
