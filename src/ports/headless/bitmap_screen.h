@@ -1,5 +1,6 @@
 #pragma once
 // A screen that is a bitmap: what was presented can be read back pixel for pixel.
+#include "graphics/changed_areas.h"
 #include "platform/screen.h"
 
 namespace saver {
@@ -19,12 +20,17 @@ public:
     // Presents of either kind, and the pixels that they put on the surface.
     int PresentCount() const { return presents_; }
     long long PresentedPixels() const { return pixels_; }
+    // What was presented since the last ClearUnshown, joined into a few areas: a viewer
+    // that mirrors the screen copies only these.
+    const ChangedAreas& Unshown() const { return unshown_; }
+    void ClearUnshown() { unshown_.Clear(); }
 
 private:
     TBitmap image_;
     int colorCount_;
     int presents_ = 0;
     long long pixels_ = 0;
+    ChangedAreas unshown_;
 };
 
 }  // namespace saver

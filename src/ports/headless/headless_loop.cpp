@@ -81,6 +81,21 @@ bool HeadlessLoop::AdvanceTo(Millis t) {
 
 bool HeadlessLoop::AdvanceBy(Millis ms) { return AdvanceTo(Now() + ms); }
 
+Millis HeadlessLoop::NextDue() {
+    RequireMainThread("NextDue");
+    if (depth_ > 0) throw std::logic_error("NextDue from inside work of the loop");
+    Lock lock(mutex_);
+    // Workers woken meanwhile run first, as AdvanceTo would run them: they may post work.
+    Flush(lock);
+    WaitRest(lock);
+    if (ended_) return kNever;
+    if (!queue_.empty()) return now_;
+    const Sleeper* sleeper = EarliestSleeper();
+    Millis next = sleeper ? sleeper->deadline : kNever;
+    for (const auto& entry : timers_) next = std::min(next, entry.second.due);
+    return std::max(next, now_);
+}
+
 void HeadlessLoop::Elapse(Millis ms) {
     RequireMainThread("Elapse");
     Lock lock(mutex_);

@@ -38,6 +38,10 @@ public:
     // undone, once the program has ended (Quit, or EndProgram's own action).
     bool AdvanceTo(Millis t);
     bool AdvanceBy(Millis ms);
+    // Main thread, outside the loop's own work. The moment at which the next work
+    // falls due: now while work waits, kNever while nothing will come of itself. A
+    // driver that follows a real clock sleeps until then.
+    Millis NextDue();
     // Main thread, usually inside a handler: the main thread is busy for ms. Workers
     // whose waits end meanwhile wake and queue their ticks; no work runs.
     void Elapse(Millis ms);

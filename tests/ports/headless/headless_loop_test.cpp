@@ -171,6 +171,63 @@ TEST(HeadlessLoopTest, NothingDueMovesTheClockToTheMoment) {
     EXPECT_EQ(loop.Now(), 1040);
 }
 
+TEST(HeadlessLoopTest, NextDueIsTheMomentOfTheNextWorkAndNeverWithoutAny) {
+    HeadlessLoop loop(1000);
+    EXPECT_EQ(loop.NextDue(), kNever);
+    loop.Post([] {});
+    EXPECT_EQ(loop.NextDue(), 1000);  // waiting work is due now
+    EXPECT_TRUE(loop.AdvanceBy(0));
+    TTimer message(loop);
+    message.SetInterval(300);
+    message.SetOnTimer([](TTimer&) {});
+    message.SetEnabled(true);
+    EXPECT_EQ(loop.NextDue(), 1300);
+    TScrTimer frames(loop);
+    frames.SetInterval(25);
+    frames.SetOnTimer([](TScrTimer&) {});
+    frames.SetEnabled(true);
+    EXPECT_EQ(loop.NextDue(), 1000);  // the worker's first tick, handed over at once
+    EXPECT_TRUE(loop.AdvanceBy(0));
+    EXPECT_EQ(loop.NextDue(), 1025);  // the worker sleeps on the virtual clock until then
+    frames.SetEnabled(false);
+    EXPECT_EQ(loop.NextDue(), 1300);
+    message.SetEnabled(false);
+    EXPECT_EQ(loop.NextDue(), kNever);
+    loop.Post([] {});
+    loop.Quit();
+    EXPECT_EQ(loop.NextDue(), kNever);  // an ended program runs nothing more
+}
+
+// A driver that sleeps from one due moment to the next sees what one AdvanceTo runs.
+TEST(HeadlessLoopTest, FollowingNextDueRunsWhatAdvanceToRuns) {
+    auto ticks = [](bool stepwise) {
+        HeadlessLoop loop;
+        Strings ran;
+        TScrTimer frames(loop);
+        frames.SetInterval(25);
+        frames.SetOnTimer([&](TScrTimer&) { ran.push_back("frame " + std::to_string(loop.Now())); });
+        TTimer message(loop);
+        message.SetInterval(70);
+        message.SetOnTimer([&](TTimer&) {
+            ran.push_back("message " + std::to_string(loop.Now()));
+            frames.SetInterval(frames.Interval() == 25 ? 40 : 25);
+        });
+        frames.SetEnabled(true);
+        message.SetEnabled(true);
+        if (!stepwise) {
+            EXPECT_TRUE(loop.AdvanceTo(400));
+        } else {
+            for (Millis due = loop.NextDue(); due <= 400; due = loop.NextDue()) EXPECT_TRUE(loop.AdvanceTo(due));
+            EXPECT_TRUE(loop.AdvanceTo(400));
+        }
+        frames.SetEnabled(false);
+        return ran;
+    };
+    const Strings once = ticks(false);
+    EXPECT_GT(once.size(), 16u);
+    EXPECT_EQ(ticks(true), once);
+}
+
 TEST(ErrorMessageTest, MessageOfEveryKindOfError) {
     auto of = [](auto thrown) {
         try {
