@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
                 throw saver::Exception("'" + path + "' is no folder and no file");
             }
         }
-        saver::studio::Server server(studio, {static_cast<uint16_t>(port), NewToken()});
+        saver::studio::Server server(studio, {static_cast<uint16_t>(port), NewToken(), work});
         const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/?token=" + server.Token();
         std::printf("%s\n", url.c_str());
         std::fflush(stdout);

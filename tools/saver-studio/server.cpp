@@ -4,6 +4,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -13,7 +14,9 @@
 #include <stdexcept>
 
 #include "base/errors.h"
+#include "base/streams.h"
 #include "page_files.h"
+#include "preview_socket.h"
 
 namespace saver::studio {
 
@@ -101,6 +104,11 @@ struct Server::Impl {
     tcp::acceptor acceptor{io};
     asio::signal_set signals{io, SIGINT, SIGTERM};
     uint16_t port = 0;
+    uint64_t documentVersion = 0;
+    PreviewHub previews{io,
+                        options.work + "/preview",
+                        {[this] { return documentVersion; }, [this] { return studio.SaverBytes(); },
+                         [this] { return studio.ManifestText(); }}};
 
     Impl(Studio& s, ServerOptions o) : studio(s), options(std::move(o)) {
         const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), options.port);
@@ -176,6 +184,7 @@ struct Server::Impl {
             } else if (path == "/api/pictures" && post) {
                 const std::vector<uint8_t> bytes(request.body().begin(), request.body().end());
                 const AddResult added = studio.AddPicture(bytes, DecodeName(std::string(request["X-File-Name"])));
+                if (added.added) ++documentVersion;
                 if (added.added)
                     text(http::status::ok,
                          nlohmann::json{{"id", added.picture.id}, {"name", added.picture.name}}.dump(),
@@ -198,6 +207,14 @@ struct Server::Impl {
             } else if (path == "/api/manifest" && get) {
                 text(http::status::ok, studio.ManifestText(), "application/json");
                 response.set(http::field::content_disposition, "attachment; filename=\"saver.json\"");
+            } else if (path.compare(0, 19, "/api/preview/sound/") == 0 && get) {
+                const std::string file = previews.SoundPath(path.substr(19));
+                if (file.empty()) problem(http::status::not_found, "no such sound");
+                else {
+                    const std::vector<uint8_t> bytes = ReadWholeFile(file);
+                    text(http::status::ok, std::string(bytes.begin(), bytes.end()),
+                         file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0 ? "audio/wav" : "audio/midi");
+                }
             } else if (path == "/api/quit" && post) {
                 text(http::status::ok, "{}", "application/json");
                 response.keep_alive(false);
@@ -252,6 +269,11 @@ struct Server::Impl {
                     self->Write();
                     return;
                 }
+                if (beast::websocket::is_upgrade(self->parser->get()) &&
+                    PathOf(std::string(self->parser->get().target())) == "/api/preview") {
+                    self->server.previews.Accept(std::move(self->stream), self->parser->release());
+                    return;
+                }
                 if (beast::iequals(self->parser->get()[http::field::expect], "100-continue")) {
                     // A client that waits for leave before it sends the body gets it at once.
                     self->proceed = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
@@ -292,6 +314,7 @@ struct Server::Impl {
                 return;
             }
             response = server.Answer(parser->get(), quit);
+            server.previews.Check();
             Write();
         }
 

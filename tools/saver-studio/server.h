@@ -11,6 +11,7 @@ namespace saver::studio {
 struct ServerOptions {
     uint16_t port = 0;  // 0 for a free one
     std::string token;  // the session token the page must bring
+    std::string work;   // the studio's work folder, where the preview keeps its files
 };
 
 class Server {
