@@ -137,7 +137,57 @@ int SpeedOf(int type) {
     return type >= 33 ? 20 : 10;
 }
 
+// Everything of the manifest but the backgrounds and the tracks.
+ordered_json Start(const FolderOptions& options, const std::string& title, size_t count) {
+    ordered_json manifest = ordered_json::object();
+    if (!options.fit.empty()) manifest["fit"] = options.fit;
+    manifest["globals"] = {{F(keys::Version), "1.0"}, {F(keys::Quality), true}, {F(keys::AllowBgFullScreen), true}};
+    if (!options.startup.empty()) {
+        const fs::path startup = fs::absolute(fs::u8path(options.startup));
+        RequireUtf8(startup, "the start-up picture");
+        manifest["startup"] = {{"picture", startup.u8string()},
+                               {F(keys::StartUpDisplayTime), 4000},
+                               {F(keys::StartUpTransitionSpeed), 20}};
+    }
+    manifest["dialog"] = {{F(keys::Text1), title.empty() ? "Photos" : title},
+                          {F(keys::TextUnderBitmap), PicturesCaption(count)}};
+    return manifest;
+}
+
+// The index-th picture's background.
+ordered_json BackgroundOf(const FolderOptions& options, size_t index, const std::string& picture) {
+    Effect effect = kEffects[index % (sizeof kEffects / sizeof kEffects[0])];
+    if (!options.transitions.empty()) {
+        const int type = options.transitions[index % options.transitions.size()];
+        effect = {type, SpeedOf(type)};
+    }
+    // Over the whole screen on black: a picture narrower or lower than the screen
+    // leaves nothing of the one before beside it. Fitted on the screen it plays
+    // on, whole and as large as it goes.
+    ordered_json background = {{"picture", picture},
+                               {F(keys::BgTranstype), effect.type - 1},
+                               {F(keys::BgImgSpeed), effect.speed},
+                               {F(keys::BgImgTrnTime), options.seconds * 1000},
+                               {F(keys::UseFullScreen), true},
+                               {F(keys::BgFitted), true}};
+    if (options.panZoom) background[F(keys::BgPanZoom)] = kFolderPanZoom;
+    return background;
+}
+
 }  // namespace
+
+std::string PicturesCaption(size_t count) { return std::to_string(count) + " pictures"; }
+
+std::string FolderManifestStart(const FolderOptions& options, const std::string& title, size_t count) {
+    return Start(options, title, count).dump();
+}
+
+std::string FolderBackground(const FolderOptions& options, size_t index, const std::string& picture) {
+    return BackgroundOf(options, index, picture).dump();
+}
+
+bool IsPictureName(const std::string& name) { return IsPicture(fs::u8path(name)); }
+bool IsSoundName(const std::string& name) { return IsSound(fs::u8path(name)); }
 
 bool ParseTransitions(const std::string& text, std::vector<int>& types, std::string& error) {
     types.clear();
@@ -196,39 +246,11 @@ FolderManifestText FolderManifest(const FolderOptions& options) {
     }
     if (options.shuffle) std::shuffle(photos.begin(), photos.end(), std::mt19937(std::random_device{}()));
 
-    ordered_json manifest = ordered_json::object();
-    if (!options.fit.empty()) manifest["fit"] = options.fit;
-    manifest["globals"] = {{F(keys::Version), "1.0"}, {F(keys::Quality), true}, {F(keys::AllowBgFullScreen), true}};
-    if (!options.startup.empty()) {
-        const fs::path startup = fs::absolute(fs::u8path(options.startup));
-        RequireUtf8(startup, "the start-up picture");
-        manifest["startup"] = {{"picture", startup.u8string()},
-                               {F(keys::StartUpDisplayTime), 4000},
-                               {F(keys::StartUpTransitionSpeed), 20}};
-    }
     fs::path folder = fs::absolute(fs::u8path(options.photos)).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
-    const std::string title = folder.filename().u8string();
-    manifest["dialog"] = {{F(keys::Text1), title.empty() ? "Photos" : title},
-                          {F(keys::TextUnderBitmap), std::to_string(photos.size()) + " pictures"}};
+    ordered_json manifest = Start(options, folder.filename().u8string(), photos.size());
     ordered_json backgrounds = ordered_json::array();
-    for (size_t i = 0; i < photos.size(); ++i) {
-        Effect effect = kEffects[i % (sizeof kEffects / sizeof kEffects[0])];
-        if (!options.transitions.empty()) {
-            const int type = options.transitions[i % options.transitions.size()];
-            effect = {type, SpeedOf(type)};
-        }
-        // Over the whole screen on black: a picture narrower or lower than the screen
-        // leaves nothing of the one before beside it. Fitted on the screen it plays
-        // on, whole and as large as it goes.
-        backgrounds.push_back({{"picture", photos[i].u8string()},
-                               {F(keys::BgTranstype), effect.type - 1},
-                               {F(keys::BgImgSpeed), effect.speed},
-                               {F(keys::BgImgTrnTime), options.seconds * 1000},
-                               {F(keys::UseFullScreen), true},
-                               {F(keys::BgFitted), true}});
-        if (options.panZoom) backgrounds.back()[F(keys::BgPanZoom)] = kFolderPanZoom;
-    }
+    for (size_t i = 0; i < photos.size(); ++i) backgrounds.push_back(BackgroundOf(options, i, photos[i].u8string()));
     manifest["backgrounds"] = backgrounds;
     if (!tracks.empty()) {
         ordered_json audio = ordered_json::array();

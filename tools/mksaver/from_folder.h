@@ -29,6 +29,18 @@ struct FolderManifestText {
 // with more than a saver holds.
 FolderManifestText FolderManifest(const FolderOptions& options);
 
+// The parts of what FolderManifest makes, for a saver made a picture at a time: the
+// manifest (JSON text) of a saver titled title of count pictures, without its
+// backgrounds and tracks; and the index-th picture's background, naming picture.
+std::string FolderManifestStart(const FolderOptions& options, const std::string& title, size_t count);
+std::string FolderBackground(const FolderOptions& options, size_t index, const std::string& picture);
+// The dialog's caption under its picture: "12 pictures".
+std::string PicturesCaption(size_t count);
+
+// Whether FolderManifest takes a file of this name as a picture, or --music as a sound.
+bool IsPictureName(const std::string& name);
+bool IsSoundName(const std::string& name);
+
 // The types of "Dissolve,PushLeft" (the transitions' names, in any case); false with
 // the first unknown name in error.
 bool ParseTransitions(const std::string& text, std::vector<int>& types, std::string& error);

@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -8,13 +9,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "base/errors.h"
 #include "base/streams.h"
+#include "document_routes.h"
 #include "page_files.h"
 #include "preview_socket.h"
 
@@ -24,7 +28,6 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
-using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 
 namespace {
@@ -54,39 +57,7 @@ std::string CookieValue(const std::string& header, const std::string& name) {
     return "";
 }
 
-// The value of name in the target's query ("/?token=...").
-std::string QueryValue(const std::string& target, const std::string& name) {
-    const size_t question = target.find('?');
-    if (question == std::string::npos) return "";
-    size_t at = question + 1;
-    while (at < target.size()) {
-        const size_t end = std::min(target.find('&', at), target.size());
-        const std::string pair = target.substr(at, end - at);
-        if (pair.compare(0, name.size() + 1, name + "=") == 0) return pair.substr(name.size() + 1);
-        at = end + 1;
-    }
-    return "";
-}
-
 std::string PathOf(const std::string& target) { return target.substr(0, target.find('?')); }
-
-// The name an upload came with (percent-encoded by the page), only ever shown.
-std::string DecodeName(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size() && out.size() < 255; ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    // A name is one line of text.
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    return out.empty() ? "picture" : out;
-}
 
 const char* ContentType(const std::string& path) {
     if (path.size() >= 5 && path.compare(path.size() - 5, 5, ".html") == 0) return "text/html; charset=utf-8";
@@ -103,11 +74,12 @@ struct Server::Impl {
     asio::io_context io{1};
     tcp::acceptor acceptor{io};
     asio::signal_set signals{io, SIGINT, SIGTERM};
+    // Uploads are made ready here, as many at once as there are processors.
+    asio::thread_pool workers{std::max(2u, std::min(16u, std::thread::hardware_concurrency()))};
     uint16_t port = 0;
-    uint64_t documentVersion = 0;
     PreviewHub previews{io,
                         options.work + "/preview",
-                        {[this] { return documentVersion; }, [this] { return studio.SaverBytes(); },
+                        {[this] { return studio.Version(); }, [this] { return studio.SaverBytes(); },
                          [this] { return studio.ManifestText(); }}};
 
     Impl(Studio& s, ServerOptions o) : studio(s), options(std::move(o)) {
@@ -150,13 +122,43 @@ struct Server::Impl {
                SameText(std::string(request["X-Studio-Token"]), options.token);
     }
 
-    Response Answer(const Request& request, bool& quit) {
+    // A response with the headers that every answer carries.
+    static Response Base(const Request& request) {
         Response response;
         response.version(request.version());
         response.keep_alive(request.keep_alive());
         response.set(http::field::cache_control, "no-store");
         response.set("X-Content-Type-Options", "nosniff");
         response.set("Content-Security-Policy", "default-src 'self'; img-src 'self' blob:; frame-ancestors 'none'");
+        return response;
+    }
+
+    static void Fill(Response& response, const Reply& reply) {
+        response.result(reply.status);
+        response.set(http::field::content_type, reply.type);
+        response.body() = reply.body;
+        if (!reply.attachment.empty())
+            response.set(http::field::content_disposition, "attachment; filename=\"" + reply.attachment + "\"");
+        response.prepare_payload();
+    }
+
+    // Starts an upload of one who may send it, answered by done later; false for any
+    // other request.
+    bool Upload(Request& request, std::function<void(Response)> done) {
+        bool tokenFromQuery = false;
+        if (!Allowed(request, tokenFromQuery) || !IsUpload(request, PathOf(std::string(request.target()))))
+            return false;
+        Response response = Base(request);
+        StartUpload(studio, std::move(request), workers, io,
+                    [response = std::move(response), done = std::move(done)](const Reply& reply) mutable {
+                        Fill(response, reply);
+                        done(std::move(response));
+                    });
+        return true;
+    }
+
+    Response Answer(const Request& request, bool& quit) {
+        Response response = Base(request);
         auto text = [&](http::status status, const std::string& body, const char* type = "text/plain; charset=utf-8") {
             response.result(status);
             response.set(http::field::content_type, type);
@@ -176,37 +178,8 @@ struct Server::Impl {
         const bool get = request.method() == http::verb::get;
         const bool post = request.method() == http::verb::post;
         try {
-            if (path == "/api/pictures" && get) {
-                nlohmann::json list = nlohmann::json::array();
-                for (const Picture& picture : studio.Pictures())
-                    list.push_back({{"id", picture.id}, {"name", picture.name}, {"bytes", picture.bytes}});
-                text(http::status::ok, list.dump(), "application/json");
-            } else if (path == "/api/pictures" && post) {
-                const std::vector<uint8_t> bytes(request.body().begin(), request.body().end());
-                const AddResult added = studio.AddPicture(bytes, DecodeName(std::string(request["X-File-Name"])));
-                if (added.added) ++documentVersion;
-                if (added.added)
-                    text(http::status::ok,
-                         nlohmann::json{{"id", added.picture.id}, {"name", added.picture.name}}.dump(),
-                         "application/json");
-                else problem(http::status::unprocessable_entity, added.problem);
-            } else if (path.compare(0, 14, "/api/pictures/") == 0 && path.size() > 19 &&
-                       path.compare(path.size() - 5, 5, "/view") == 0 && get) {
-                int id = 0;
-                const std::string digits = path.substr(14, path.size() - 19);
-                const bool number =
-                    !digits.empty() && digits.size() < 6 && digits.find_first_not_of("0123456789") == std::string::npos;
-                if (number) id = std::stoi(digits);
-                const std::vector<uint8_t> view = number ? studio.View(id) : std::vector<uint8_t>();
-                if (view.empty()) problem(http::status::not_found, "no such picture");
-                else text(http::status::ok, std::string(view.begin(), view.end()), "image/jpeg");
-            } else if (path == "/api/saver" && get) {
-                const std::vector<uint8_t> bytes = studio.SaverBytes();
-                text(http::status::ok, std::string(bytes.begin(), bytes.end()), "application/octet-stream");
-                response.set(http::field::content_disposition, "attachment; filename=\"saver.scr\"");
-            } else if (path == "/api/manifest" && get) {
-                text(http::status::ok, studio.ManifestText(), "application/json");
-                response.set(http::field::content_disposition, "attachment; filename=\"saver.json\"");
+            if (std::optional<Reply> reply = AnswerDocument(studio, request, path)) {
+                Fill(response, *reply);
             } else if (path.compare(0, 19, "/api/preview/sound/") == 0 && get) {
                 const std::string file = previews.SoundPath(path.substr(19));
                 if (file.empty()) problem(http::status::not_found, "no such sound");
@@ -255,7 +228,7 @@ struct Server::Impl {
         void Read() {
             parser.emplace();
             parser->header_limit(16384);
-            parser->body_limit(kMaxPictureBytes);
+            parser->body_limit(kMaxFileBytes);
             stream.expires_after(kTimeout);
             // The header first: a stranger is refused before any body is taken.
             http::async_read_header(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, size_t) {
@@ -305,14 +278,20 @@ struct Server::Impl {
                 response = Response(
                     ec == http::error::body_limit ? http::status::payload_too_large : http::status::bad_request, 11);
                 response.set(http::field::content_type, "text/plain; charset=utf-8");
-                response.body() = ec == http::error::body_limit ? "a picture may take at most " +
-                                                                      std::to_string(kMaxPictureBytes >> 20) + " MiB\n"
-                                                                : "bad request\n";
+                response.body() = ec == http::error::body_limit
+                                      ? "a file may take at most " + std::to_string(kMaxFileBytes >> 20) + " MiB\n"
+                                      : "bad request\n";
                 response.keep_alive(false);
                 response.prepare_payload();
                 Write();
                 return;
             }
+            if (server.Upload(parser->get(), [self = shared_from_this()](Response answer) {
+                    self->response = std::move(answer);
+                    self->server.previews.Check();
+                    self->Write();
+                }))
+                return;
             response = server.Answer(parser->get(), quit);
             server.previews.Check();
             Write();

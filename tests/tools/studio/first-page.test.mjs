@@ -38,8 +38,8 @@ describe('the page', () => {
       path.join(PHOTOS, '1-portrait.jpg'),
       path.join(PHOTOS, '4-drawing.png'),
     ]);
-    await page.waitForFunction(() => document.querySelectorAll('#thumbnails img').length === 2);
-    assert.deepEqual(await thumbnails().allTextContents(), ['1-portrait.jpg', '4-drawing.png']);
+    await page.getByRole('status').filter({ hasText: '2 pictures in the saver' }).waitFor();
+    assert.deepEqual(await thumbnails().locator('.name').allTextContents(), ['1-portrait.jpg', '4-drawing.png']);
     // Every thumbnail is a picture the browser shows (the prepared JPEG).
     await page.waitForFunction(() => [...document.querySelectorAll('#thumbnails img')].every((i) => i.complete));
     const widths = await page.$$eval('#thumbnails img', (images) => images.map((i) => i.naturalWidth));
@@ -50,8 +50,11 @@ describe('the page', () => {
     const manifest = await download('Download manifest', 'studio.json');
     assert.equal(saver.suggested, 'saver.scr');
     assert.equal(manifest.suggested, 'saver.json');
+    // The manifest names the studio's own files, in show order.
+    const doc = await page.evaluate(async () => (await fetch('/api/document')).json());
+    assert.deepEqual(doc.manifest.backgrounds.map((b) => doc.files[b.picture].name), ['1-portrait.jpg', '4-drawing.png']);
     const pictures = JSON.parse(manifest.bytes).backgrounds.map((b) => path.basename(b.picture));
-    assert.deepEqual(pictures, ['0001.jpg', '0002.png']);
+    assert.deepEqual(pictures, doc.manifest.backgrounds.map((b) => path.basename(b.picture)));
 
     const byMksaver = path.join(work, 'mksaver.scr');
     execFileSync(MKSAVER, [manifest.path, byMksaver, '--engine', engine]);
@@ -68,8 +71,8 @@ describe('the page', () => {
     const [message] = await problems().allTextContents();
     assert.match(message, /^notes\.jpg: not a picture/);
     assert.equal(await thumbnails().count(), 2);
-    const listed = await page.evaluate(async () => (await fetch('/api/pictures')).json());
-    assert.deepEqual(listed.map((p) => p.name), ['1-portrait.jpg', '4-drawing.png']);
+    const doc = await page.evaluate(async () => (await fetch('/api/document')).json());
+    assert.deepEqual(doc.manifest.backgrounds.map((b) => doc.files[b.picture].name), ['1-portrait.jpg', '4-drawing.png']);
   });
 
   test('Quit ends the studio and removes its work folder', async () => {
@@ -103,7 +106,7 @@ describe('strangers', () => {
     const cases = [
       { name: 'the page without the token', target: '/', status: 403 },
       { name: 'a wrong token', target: '/?token=' + '0'.repeat(64), status: 403 },
-      { name: 'the list without the token', target: '/api/pictures', status: 403 },
+      { name: 'the document without the token', target: '/api/document', status: 403 },
       { name: 'a foreign Origin', target: `/?token=${token}`, headers: { Origin: 'http://evil.example' }, status: 403 },
       { name: 'a foreign Host (DNS rebinding)', target: `/?token=${token}`, headers: { Host: `evil.example:${port}` }, status: 403 },
       { name: 'another port in Host', target: `/?token=${token}`, headers: { Host: '127.0.0.1:1' }, status: 403 },
@@ -112,16 +115,16 @@ describe('strangers', () => {
       { name: 'Quit without the token', method: 'POST', target: '/api/quit', status: 403 },
       { name: 'the token', target: `/?token=${token}`, status: 200 },
       { name: 'the token by localhost', target: `/?token=${token}`, headers: { Host: `localhost:${port}` }, status: 200 },
-      { name: 'the token in the header', target: '/api/pictures', headers: { 'X-Studio-Token': token }, status: 200 },
-      { name: 'the token in the cookie, same origin', target: '/api/pictures',
+      { name: 'the token in the header', target: '/api/document', headers: { 'X-Studio-Token': token }, status: 200 },
+      { name: 'the token in the cookie, same origin', target: '/api/document',
         headers: { Cookie: `studio_token=${token}`, Origin: `http://${local}` }, status: 200 },
     ];
     for (const c of cases) {
       const answer = await request(port, c);
       assert.equal(answer.status, c.status, c.name);
     }
-    const listed = await request(port, { target: '/api/pictures', headers: { 'X-Studio-Token': token } });
-    assert.deepEqual(JSON.parse(listed.body), [], 'a refused upload added a picture');
+    const listed = await request(port, { target: '/api/document', headers: { 'X-Studio-Token': token } });
+    assert.deepEqual(JSON.parse(listed.body).manifest.backgrounds, [], 'a refused upload added a picture');
   });
 
   test('the first load sets the token as an HttpOnly, SameSite=Strict cookie', async () => {
@@ -153,9 +156,9 @@ describe('bounds', () => {
       headers: { ...headers, 'X-File-Name': '101.jpg' } });
     assert.equal(refused.status, 422);
     assert.match(JSON.parse(refused.body).error, /^101\.jpg: not added: a saver shows at most 100 pictures/);
-    const listed = JSON.parse((await request(studio.port, { target: '/api/pictures', headers })).body);
-    assert.equal(listed.length, 100);
-    assert.equal(listed.at(-1).name, '100.jpg');
+    const doc = JSON.parse((await request(studio.port, { target: '/api/document', headers })).body);
+    assert.equal(doc.manifest.backgrounds.length, 100);
+    assert.equal(doc.files[doc.manifest.backgrounds.at(-1).picture].name, '100.jpg');
   });
 
   test('a client that waits for leave to send its picture gets it', { timeout: 20000 }, async () => {
@@ -181,8 +184,10 @@ describe('a folder given on the command line', () => {
     fs.writeFileSync(path.join(folder, 'notes.txt'), 'not a picture');
     const studio = await startStudio(folder);
     const headers = { 'X-Studio-Token': studio.token };
-    const listed = JSON.parse((await request(studio.port, { target: '/api/pictures', headers })).body);
-    assert.deepEqual(listed.map((p) => p.name), ['1-portrait.jpg', '2-cmyk.jpg']);
+    const names = (doc) => doc.manifest.backgrounds.map((b) => doc.files[b.picture].name);
+    const listed = JSON.parse((await request(studio.port, { target: '/api/document', headers })).body);
+    assert.deepEqual(names(listed), ['1-portrait.jpg', '2-cmyk.jpg']);
+    assert.equal(listed.manifest.dialog.Text1, 'Holiday');
     assert.match(studio.stderr(), /notes\.txt: skipped/);
     const manifest = JSON.parse((await request(studio.port, { target: '/api/manifest', headers })).body);
     const workFolder = path.dirname(path.dirname(manifest.backgrounds[0].picture));
@@ -192,9 +197,9 @@ describe('a folder given on the command line', () => {
     const manifestPath = path.join(work, 'Holiday.json');
     fs.writeFileSync(manifestPath, JSON.stringify(manifest));
     const again = await startStudio(manifestPath);
-    const relisted = JSON.parse((await request(again.port, { target: '/api/pictures',
+    const relisted = JSON.parse((await request(again.port, { target: '/api/document',
       headers: { 'X-Studio-Token': again.token } })).body);
-    assert.deepEqual(relisted.map((p) => p.name), ['0001.jpg', '0002.jpg']);
+    assert.deepEqual(names(relisted), ['0001.jpg', '0002.jpg']);
     again.child.kill('SIGINT');
     assert.equal((await again.exited)[0], 0, again.stderr());
 

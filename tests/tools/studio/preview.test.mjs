@@ -27,7 +27,7 @@ describe('the preview', () => {
     await page.goto(studio.url);
     await page.getByLabel('Add pictures').setInputFiles(
       ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'].map((name) => path.join(PHOTOS, name)));
-    await page.waitForFunction(() => document.querySelectorAll('#thumbnails img').length === 3);
+    await page.getByRole('status').filter({ hasText: '3 pictures in the saver' }).waitFor();
     await page.getByLabel('Screen size').selectOption(`${size[0]}x${size[1]}`);
     line = await timeline(3);
   });

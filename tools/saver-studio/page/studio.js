@@ -1,71 +1,11 @@
-// The studio's page: adds pictures, shows them in show order, downloads the saver.
-// Every request goes to the program that served this page; its cookie carries the
-// session token.
+// The studio's page: its parts (document.js, thumbnails.js, uploads.js) and the
+// downloads. Every request goes to the program that served this page; its cookie
+// carries the session token.
+import { errorOf, reload } from './document.js';
+import './thumbnails.js';
+import { addPictures } from './uploads.js';
 
-const thumbnails = document.getElementById('thumbnails');
-const problems = document.getElementById('problems');
-const uploadStatus = document.getElementById('upload-status');
 const saveProblem = document.getElementById('save-problem');
-const empty = document.getElementById('empty');
-
-function showPicture(picture) {
-  const item = document.createElement('li');
-  const image = document.createElement('img');
-  image.src = `/api/pictures/${picture.id}/view`;
-  image.alt = picture.name;
-  const name = document.createElement('span');
-  name.textContent = picture.name;
-  item.append(image, name);
-  thumbnails.append(item);
-  empty.hidden = true;
-}
-
-async function loadPictures() {
-  const response = await fetch('/api/pictures');
-  if (!response.ok) return;
-  thumbnails.replaceChildren();
-  const pictures = await response.json();
-  pictures.forEach(showPicture);
-  empty.hidden = pictures.length > 0;
-}
-
-function problem(text) {
-  const item = document.createElement('li');
-  item.textContent = text;
-  problems.append(item);
-}
-
-async function errorOf(response) {
-  try {
-    return (await response.json()).error;
-  } catch {
-    return `${response.status} ${response.statusText}`;
-  }
-}
-
-// One file a request, in the order picked; a refused file is told and the rest go on.
-async function addPictures(files) {
-  problems.replaceChildren();
-  let done = 0;
-  for (const file of files) {
-    uploadStatus.textContent = `Adding ${file.name} (${done + 1} of ${files.length})`;
-    let response;
-    try {
-      response = await fetch('/api/pictures', {
-        method: 'POST',
-        headers: { 'X-File-Name': encodeURIComponent(file.name) },
-        body: file,
-      });
-    } catch (error) {
-      problem(`${file.name}: not added: ${error.message}`);
-      continue;
-    }
-    if (response.ok) showPicture(await response.json());
-    else problem(await errorOf(response));
-    done += 1;
-  }
-  uploadStatus.textContent = `${thumbnails.children.length} pictures in the saver`;
-}
 
 async function download(path, fileName) {
   saveProblem.textContent = '';
@@ -99,4 +39,4 @@ document.getElementById('quit').addEventListener('click', async () => {
   document.getElementById('ended').hidden = false;
 });
 
-loadPictures();
+reload();
