@@ -209,6 +209,8 @@ struct Server::Impl {
             }
         } catch (const Exception& e) {
             problem(http::status::conflict, e.Message());
+        } catch (const std::exception& e) {
+            problem(http::status::internal_server_error, e.what());
         }
         response.prepare_payload();
         return response;

@@ -179,7 +179,12 @@ Upload Studio::Ready(const std::string& bytes, const std::string& name, FileKind
 
     // Checked alone in a folder of its own, as mksaver checks a file its manifest names.
     const fs::path stage = fs::u8path(work_) / "stage" / std::to_string(nextStage_++);
-    fs::create_directories(stage);
+    std::error_code made;
+    fs::create_directories(stage, made);
+    if (made) {
+        upload.problem = name + ": not added: " + made.message();
+        return upload;
+    }
     upload.stage = stage.u8string();
     const std::string staged = kStaged + ext;
     Json manifest = Json::object();
@@ -227,8 +232,11 @@ Upload Studio::Ready(const std::string& bytes, const std::string& name, FileKind
             const std::unique_lock<std::shared_mutex> alone(PreparationLock());
             prepare();
         }
-    } catch (const Exception& e) {
-        std::string problem = e.Message();
+    } catch (const std::exception& e) {
+        // mksaver's words for what it refuses; a failure of the work folder (a full
+        // disk) in the system's.
+        const auto* refused = dynamic_cast<const Exception*>(&e);
+        std::string problem = refused ? refused->Message() : name + ": not added: " + e.what();
         ReplaceAll(problem, (stage / staged).u8string(), name);
         ReplaceAll(problem, field, "");
         ReplaceAll(problem, staged, name);
@@ -258,11 +266,18 @@ AddResult Studio::Join(Upload upload) {
         return result;
     }
     char number[16];
-    std::snprintf(number, sizeof number, "%04d", nextNumber_++);
+    std::snprintf(number, sizeof number, "%04d", nextNumber_);
     const std::string file = "files/" + std::string(number) + upload.ext;
     const fs::path stage = fs::u8path(upload.stage);
-    fs::rename(stage / (kStaged + upload.ext), fs::u8path(Path(file)));
-    if (upload.kind == FileKind::Picture) fs::rename(stage / "view.jpg", fs::u8path(ViewPath(file)));
+    fs::rename(stage / (kStaged + upload.ext), fs::u8path(Path(file)), ec);
+    if (!ec && upload.kind == FileKind::Picture) fs::rename(stage / "view.jpg", fs::u8path(ViewPath(file)), ec);
+    if (ec) {
+        result.problem = upload.name + ": not added: " + ec.message();
+        fs::remove(fs::u8path(Path(file)), ec);
+        fs::remove_all(stage, ec);
+        return result;
+    }
+    ++nextNumber_;
     fs::remove_all(stage, ec);
     files_[file] = StudioFile{upload.name, upload.kind, upload.bytes, upload.fit, upload.warning};
     allBytes_ += upload.bytes;
