@@ -421,7 +421,7 @@ const std::vector<uint8_t>& Studio::SaverBytes() {
         if (facts.kind == FileKind::Picture) byPath[fs::u8path(Path(file)).lexically_normal().u8string()] = file;
     const auto prepared = [&](packaging::Blob& blob, const pictures::Fit& fit) {
         const auto found = byPath.find(blob.path);
-        if (found == byPath.end() || !blob.pending) return;
+        if (found == byPath.end() || !blob.pending || blob.asItIs) return;
         const std::string& had = files_.at(found->second).fit;
         pictures::Fit made;
         if ((!had.empty() && !pictures::ParseFit(had, made)) || !SameFit(made, fit)) return;

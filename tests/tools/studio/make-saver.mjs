@@ -34,8 +34,8 @@ describe('a saver made on the page', () => {
   test('photos added on the page, one a phone portrait stored on its side, make a saver that downloads', async () => {
     const photos = ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'];
     await page.getByLabel('Add pictures').setInputFiles(photos.map((p) => path.join(PHOTOS, p)));
-    await page.waitForFunction((n) => document.querySelectorAll('#thumbnails img').length === n, photos.length);
-    assert.deepEqual(await thumbnails().allTextContents(), photos);
+    await page.getByRole('status').filter({ hasText: `${photos.length} pictures in the saver` }).waitFor();
+    assert.deepEqual(await thumbnails().locator('.name').allTextContents(), photos);
     assert.equal(await page.getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem').count(), 0);
 
     await download('Download saver', 'studio.scr');
