@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "base/errors.h"
 #include "base/integer.h"
 #include "cli/tool_help.h"
+#include "packaging/unpack.h"
 #include "server.h"
 #include "studio.h"
 
@@ -27,8 +27,9 @@ constexpr const char* kHelp =
     "\n"
     "Makes a screen saver in the web browser: serves a page on this computer alone\n"
     "(127.0.0.1), prints its address with the session token and opens it in the browser.\n"
-    "PATH is a folder of pictures (a new saver of them, as mksaver --from makes one) or a\n"
-    "manifest (its pictures); without PATH the saver starts empty. The page adds pictures\n"
+    "PATH is a folder of pictures (a new saver of them, as mksaver --from makes one), a\n"
+    "manifest (its pictures) or a saver file (opened for editing: downloaded unchanged, it\n"
+    "has the same package); without PATH the saver starts empty. The page adds pictures\n"
     "and downloads the saver and its manifest; its Quit, Ctrl+C or SIGTERM end the studio\n"
     "and remove its work folder.\n"
     "\n"
@@ -134,13 +135,9 @@ int main(int argc, char** argv) {
                 std::vector<std::string> skipped;
                 studio.AddFolder(path, skipped);
                 for (const std::string& line : skipped) std::fprintf(stderr, "saver-studio: %s\n", line.c_str());
+            } else if (saver::packaging::LooksLikeSaver(path)) {
+                studio.OpenSaver(path);
             } else if (fs::is_regular_file(fs::u8path(path), ec)) {
-                // A saver file starts as the engine does; opening one for editing is yet to come.
-                char head[2] = {};
-                std::ifstream(fs::u8path(path), std::ios::binary).read(head, 2);
-                if (head[0] == 'M' && head[1] == 'Z')
-                    throw saver::Exception("'" + path +
-                                           "' is a saver file; the studio opens a folder of pictures or a manifest");
                 studio.AddManifestPictures(path);
             } else {
                 throw saver::Exception("'" + path + "' is no folder and no file");

@@ -80,6 +80,10 @@ public:
     void AddFolder(const std::string& folder, std::vector<std::string>& skipped);
     // The backgrounds' pictures of the manifest at path.
     void AddManifestPictures(const std::string& path);
+    // The saver file at path, opened for editing: its manifest becomes the document and
+    // its blobs the studio's files, so that the saver made unchanged has the same package
+    // (open_saver.cpp). Raises packaging::EUnpackError naming why a saver cannot be opened.
+    void OpenSaver(const std::string& path);
 
     // {"version", "manifest", "files": {"files/0001.jpg": {"name", "kind", "bytes"}}}
     Json Document() const;

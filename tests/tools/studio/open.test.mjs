@@ -1,0 +1,119 @@
+// A saver file opened for editing: made by mksaver with every kind of part, opened by
+// saver-studio, downloaded unchanged from the page in Debian's chromium, the same
+// bytes. The studio makes savers with its own engine (--engine), so with the engine
+// the saver was made with the whole file is the same, with another the package behind it.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { MKSAVER, PHOTOS, engine, startStudio, useBrowser, work } from './harness.mjs';
+
+const held = useBrowser();
+
+// A 16-bit mono PCM WAV of silence.
+function silence(samples) {
+  const wav = Buffer.alloc(44 + samples * 2);
+  wav.write('RIFF', 0);
+  wav.writeUInt32LE(36 + samples * 2, 4);
+  wav.write('WAVEfmt ', 8);
+  wav.writeUInt32LE(16, 16);
+  wav.writeUInt16LE(1, 20);
+  wav.writeUInt16LE(1, 22);
+  wav.writeUInt32LE(8000, 24);
+  wav.writeUInt32LE(16000, 28);
+  wav.writeUInt16LE(2, 32);
+  wav.writeUInt16LE(16, 34);
+  wav.write('data', 36);
+  wav.writeUInt32LE(samples * 2, 40);
+  return wav;
+}
+
+// The package: everything from the index block on.
+const kIndexOffset = 620000;
+
+describe('a saver opened for editing', () => {
+  const folder = path.join(work, 'made');
+  const saver = path.join(folder, 'Holiday.scr');
+  let studio;
+  let page;
+  before(async () => {
+    fs.mkdirSync(folder);
+    fs.writeFileSync(path.join(folder, 'tune.wav'), silence(4000));
+    fs.writeFileSync(path.join(folder, 'clip.avi'), Buffer.from('RIFF\x08\0\0\0AVI LIST', 'latin1'));
+    const manifest = {
+      fit: '320x240',
+      globals: { Version: 'Holiday 2', Quality: true },
+      startup: { picture: path.join(PHOTOS, '1-portrait.jpg'), StartUpDisplayTime: 2500 },
+      dialog: { picture: path.join(PHOTOS, '4-drawing.png'), Text1: 'Holiday', Text2: 'Sommer – Été ✓' },
+      backgrounds: [
+        { picture: path.join(PHOTOS, '5-large.jpg'), BgTranstype: 3, BgImgSpeed: 20, BgImgTrnTime: 4000 },
+        { picture: path.join(PHOTOS, '2-cmyk.jpg'), BgTiled: true, BgTranstype: 28, BgBlockX: 32, BgBlockY: 32,
+          BgFitted: true, BgPanZoom: 4010 },
+      ],
+      logos: [{
+        BigWidthLogo: 80, BigHeightLogo: 60, EffectLogo: 1, Option3Logo: 3, Option4Logo: 2, Option8Logo: 30,
+        pictures: [{ picture: path.join(PHOTOS, '3-twelve-bit.jpg'), mask: path.join(PHOTOS, '4-drawing.png'),
+          fit: '80x60', DisplayTime: 3000, LogoWidth: 80, LogoHeight: 60 }],
+      }],
+      audio: [{ file: 'tune.wav', TimeBetweenTracks: 2 }],
+      video: { file: 'clip.avi', VidEffect: 2, VidHSize: 160, VidVSize: 120 },
+    };
+    fs.writeFileSync(path.join(folder, 'holiday.json'), JSON.stringify(manifest));
+    execFileSync(MKSAVER, [path.join(folder, 'holiday.json'), saver, '--engine', engine]);
+
+    studio = await startStudio(saver);
+    const context = await held.browser.newContext({ acceptDownloads: true });
+    page = await context.newPage();
+    await page.goto(studio.url);
+  });
+  after(async () => {
+    if (studio?.child.exitCode === null) studio.child.kill('SIGTERM');
+    await studio?.exited;
+  });
+
+  test('holds the saver\'s parts under the studio\'s own file names, the saver\'s names shown', async () => {
+    const document = await page.evaluate(async () => (await fetch('/api/document')).json());
+    const { manifest, files } = document;
+    assert.equal(manifest.backgrounds.length, 2);
+    assert.equal(manifest.dialog.Text2, 'Sommer – Été ✓');
+    assert.equal(manifest.logos[0].pictures.length, 1);
+    assert.ok(manifest.logos[0].pictures[0].mask, 'the logo picture has lost its mask');
+    assert.equal(manifest.audio[0].TimeBetweenTracks, 2);
+    assert.equal(manifest.video.VidHSize, 160);
+    const named = [manifest.startup.picture, manifest.dialog.picture, manifest.backgrounds[0].picture,
+      manifest.audio[0].file, manifest.video.file];
+    for (const file of named) assert.match(file, /^files\/\d{4}\.(jpg|wav|avi)$/);
+    assert.equal(files[manifest.backgrounds[0].picture].name, '5-large.jpg');
+    assert.equal(files[manifest.audio[0].file].kind, 'track');
+    assert.equal(files[manifest.video.file].kind, 'video');
+    // Its pictures show as thumbnails, in show order.
+    await page.waitForFunction(() => document.querySelectorAll('#thumbnails img').length === 2);
+    await page.waitForFunction(() => [...document.querySelectorAll('#thumbnails img')].every((i) => i.complete));
+    const widths = await page.$$eval('#thumbnails img', (images) => images.map((i) => i.naturalWidth));
+    assert.ok(widths.every((w) => w > 0), `thumbnail widths ${widths}`);
+  });
+
+  test('"Download saver" unchanged gives the same bytes', async () => {
+    const [saved] = await Promise.all([page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download saver' }).click()]);
+    const to = path.join(work, 'downloaded.scr');
+    await saved.saveAs(to);
+    const own = fs.readFileSync(saver);
+    const again = fs.readFileSync(to);
+    assert.ok(again.subarray(kIndexOffset).equals(own.subarray(kIndexOffset)), 'the package differs');
+    assert.ok(again.equals(own), 'with the same engine the saver differs');
+  });
+});
+
+describe('a saver that cannot be opened for editing', () => {
+  test('is refused naming why, and the studio does not start', async () => {
+    // An engine and an index whose settings would begin beyond the file's end.
+    const cut = path.join(work, 'cut.scr');
+    const file = Buffer.alloc(630100);
+    file.write('MZ', 0);
+    file.write('ConfigPointer=630000\r\nConfigSize=0\r\nDataPointer=640000\r\n', kIndexOffset);
+    fs.writeFileSync(cut, file);
+    await assert.rejects(startStudio(cut), /saver-studio ended \(1\): saver-studio: .*cut\.scr: cut short/);
+  });
+});
