@@ -489,7 +489,7 @@ TEST_F(UnpackTest, BrokenSaversAreRefusedOrComeBackWhole) {
     }
 }
 
-TEST(LooksLikeSaver, TakesASaverAndNothingElse) {
+TEST(LooksLikeSaver, TakesWhatBeginsAsAnEngine) {
     TempDir dir;
     PackageWriter writer(kEngine);
     packaging::LayOut(packaging::ParseManifest("{}", dir.Path()), writer);
@@ -497,10 +497,11 @@ TEST(LooksLikeSaver, TakesASaverAndNothingElse) {
     EXPECT_TRUE(packaging::LooksLikeSaver(dir.File("a.scr")));
     WriteWholeFile(dir.File("manifest.json"), Text("{\"backgrounds\": []}"));
     EXPECT_FALSE(packaging::LooksLikeSaver(dir.File("manifest.json")));
-    Bytes noIndex(640000, 0);
-    noIndex[0] = 'M', noIndex[1] = 'Z';
-    WriteWholeFile(dir.File("b.scr"), noIndex);
-    EXPECT_FALSE(packaging::LooksLikeSaver(dir.File("b.scr")));
+    // A saver cut short is one still, for Unpack to say so.
+    WriteWholeFile(dir.File("cut.scr"), Text("MZ and little else"));
+    EXPECT_TRUE(packaging::LooksLikeSaver(dir.File("cut.scr")));
+    WriteWholeFile(dir.File("m.scr"), Text("M"));
+    EXPECT_FALSE(packaging::LooksLikeSaver(dir.File("m.scr")));
     EXPECT_FALSE(packaging::LooksLikeSaver(dir.Path()));
     EXPECT_FALSE(packaging::LooksLikeSaver(dir.File("missing.scr")));
 }

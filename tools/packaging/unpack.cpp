@@ -559,15 +559,10 @@ Unpacked Unpack(const std::string& path, const std::string& folder, const FileNa
 bool LooksLikeSaver(const std::string& path) {
     try {
         const Input input(path);
-        if (input.Size() < layout::kBlobOffset) return false;
         char mz[2];
+        if (input.Size() < int64_t(sizeof mz)) return false;
         input.Read(0, mz, sizeof mz);
-        if (mz[0] != 'M' || mz[1] != 'Z') return false;
-        std::vector<char> block(size_t(layout::kBlobOffset - layout::kIndexOffset));
-        input.Read(layout::kIndexOffset, block.data(), block.size());
-        TStringList index;
-        index.AddText(block.data(), block.size());
-        return ByKey(index).count(keys::DataPointer.Name()) > 0;
+        return mz[0] == 'M' && mz[1] == 'Z';
     } catch (const EUnpackError&) {
         return false;
     }

@@ -47,8 +47,8 @@ using FileNamer = std::function<std::string(const std::string& extension)>;
 // files it wrote are removed again then.
 Unpacked Unpack(const std::string& path, const std::string& folder, const FileNamer& name = {});
 
-// Whether the file at path begins as a saver does (an engine image with its package
-// behind it): long enough for the index block, "MZ" first and "DataPointer" in the index.
+// Whether the file at path begins as a saver does, with the engine's "MZ": what to
+// open with Unpack (which says what else is wrong with it) rather than read as text.
 bool LooksLikeSaver(const std::string& path);
 
 }  // namespace saver::packaging

@@ -115,5 +115,9 @@ describe('a saver that cannot be opened for editing', () => {
     file.write('ConfigPointer=630000\r\nConfigSize=0\r\nDataPointer=640000\r\n', kIndexOffset);
     fs.writeFileSync(cut, file);
     await assert.rejects(startStudio(cut), /saver-studio ended \(1\): saver-studio: .*cut\.scr: cut short/);
+    // An engine alone, the package cut off.
+    const engineOnly = path.join(work, 'engine-only.scr');
+    fs.writeFileSync(engineOnly, file.subarray(0, kIndexOffset));
+    await assert.rejects(startStudio(engineOnly), /engine-only\.scr: cut short: 620000 bytes/);
   });
 });
