@@ -402,8 +402,13 @@ std::vector<uint8_t> Studio::FileBytes(const std::string& file) const {
 }
 
 std::string Studio::ManifestText() const {
-    const auto backgrounds = manifest_.find("backgrounds");
-    if (backgrounds == manifest_.end() || !backgrounds->is_array() || backgrounds->empty())
+    // A saver shows something: a picture, a logo or the video (a saver opened for
+    // editing may have logos alone).
+    const auto some = [&](const char* member) {
+        const auto found = manifest_.find(member);
+        return found != manifest_.end() && !found->empty() && !found->is_null();
+    };
+    if (!some("backgrounds") && !some("logos") && !some("video"))
         throw EManifestError("the saver has no pictures yet: add some first");
     Json manifest = manifest_;
     EachFileField(manifest, [&](Json& value, const std::string&, FileKind) { value = Path(value.get<std::string>()); });

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { MKSAVER, PHOTOS, engine, startStudio, useBrowser, work } from './harness.mjs';
+import { MKSAVER, PHOTOS, engine, request, startStudio, useBrowser, work } from './harness.mjs';
 
 const held = useBrowser();
 
@@ -103,6 +103,28 @@ describe('a saver opened for editing', () => {
     const again = fs.readFileSync(to);
     assert.ok(again.subarray(kIndexOffset).equals(own.subarray(kIndexOffset)), 'the package differs');
     assert.ok(again.equals(own), 'with the same engine the saver differs');
+  });
+});
+
+describe('a saver of a logo alone', () => {
+  test('opened and made again unchanged, the same bytes', async () => {
+    const folder = path.join(work, 'logo');
+    fs.mkdirSync(folder);
+    const saver = path.join(folder, 'Logo.scr');
+    fs.writeFileSync(path.join(folder, 'logo.json'), JSON.stringify({
+      logos: [{ EffectLogo: 2, Option1Logo: 40, pictures: [{ picture: path.join(PHOTOS, '1-portrait.jpg'),
+        fit: '64x64' }] }],
+    }));
+    execFileSync(MKSAVER, [path.join(folder, 'logo.json'), saver, '--engine', engine]);
+    const studio = await startStudio(saver);
+    try {
+      const answer = await request(studio.port, { target: '/api/saver', headers: { 'X-Studio-Token': studio.token } });
+      assert.equal(answer.status, 200);
+      assert.ok(answer.body.equals(fs.readFileSync(saver)), 'the saver differs');
+    } finally {
+      studio.child.kill('SIGTERM');
+      await studio.exited;
+    }
   });
 });
 
