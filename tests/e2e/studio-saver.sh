@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A saver made in the studio's page plays under Wine pixel for pixel as saver-render
 # draws it. The page, in Debian's chromium driven by Playwright (MAKER, a node test),
-# makes it with this engine from photos added on the page, one a phone portrait
-# stored on its side, and downloads it; saver-inspect finds it clean; its show under
-# Wine on the session's Xvfb equals saver-render's frames of the same moments.
+# makes it with this engine from photos added on the page (one a phone portrait
+# stored on its side) and put in another order there, and downloads it;
+# saver-inspect finds it clean; its show under Wine on the session's Xvfb equals
+# saver-render's frames of the same moments.
 #   studio-saver.sh ENGINE TOOLS_DIR WORK_DIR MAKER
 # TOOLS_DIR holds the native saver-studio, saver-inspect, saver-render and photo-fixtures.
 set -u
@@ -37,12 +38,12 @@ check "saver-inspect finds the saver clean" $?
 [ "$("$tools/saver-inspect" "$scr" --int BgImgCount)" = 3 ]
 check "the saver shows the three pictures" $?
 
-# Virtual time (no start-up picture, each picture held 8 s after its transition):
-# the portrait from the start to 8 s, the drawing from about 11 s to 18.5 s, the
-# CMYK photo from about 22 s to 30 s. Each moment is checked to lie in a still phase
-# (the same frame 2 s before and after).
-moments=(4 15 26)
-labels=(portrait drawing cmyk)
+# Virtual time (no start-up picture, each picture held 8 s after its transition): the
+# CMYK photo, dragged to the front on the page, from the start to 8 s, the portrait
+# from about 9 s to 16.5 s, the drawing from about 20 s to 27.5 s. Each moment is
+# checked to lie in a still phase (the same frame 2 s before and after).
+moments=(4 13 24)
+labels=(cmyk portrait drawing)
 at=""
 for t in "${moments[@]}"; do at="$at,$((t * 1000 - 2000)),$((t * 1000)),$((t * 1000 + 2000))"; done
 "$tools/saver-render" "$scr" --size "$size" --at "${at#,}" --out "$work/render" >/dev/null || exit 1
@@ -56,11 +57,11 @@ for t in "${moments[@]}"; do frames+=("$work/render/at-$((t * 1000)).png"); done
 [ "$(for f in "${frames[@]}"; do raw "$f" | md5sum; done | sort -u | wc -l)" -eq "${#frames[@]}" ]
 check "the frames of the moments differ from each other" $?
 # The portrait upright, 3:4 on the screen's height, its red top-left mark where it shows.
-portrait=$(convert "${frames[0]}" -trim -format '%w %h %X' info:)
+portrait=$(convert "${frames[1]}" -trim -format '%w %h %X' info:)
 read -r w h x <<<"$portrait"
 [ "$h" = "${size#*x}" ] && [ "$w" = $(((${size#*x} * 3 + 2) / 4)) ]
 check "the portrait stands upright, fitted on the screen ($portrait)" $?
-convert "${frames[0]}[1x1+$((${x#+} + 4))+4]" -format '%[fx:int(255*r)],%[fx:int(255*g)]' info: |
+convert "${frames[1]}[1x1+$((${x#+} + 4))+4]" -format '%[fx:int(255*r)],%[fx:int(255*g)]' info: |
     grep -qE '^2[3-5][0-9],[0-9]{1,2}$'
 check "the portrait's red top-left mark shows at its top left" $?
 

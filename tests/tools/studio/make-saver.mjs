@@ -31,12 +31,18 @@ describe('a saver made on the page', () => {
     await saved.saveAs(path.join(OUT, file));
   }
 
-  test('photos added on the page, one a phone portrait stored on its side, make a saver that downloads', async () => {
+  test('photos added on the page, one a phone portrait stored on its side, and reordered make a saver that downloads', async () => {
     const photos = ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'];
     await page.getByLabel('Add pictures').setInputFiles(photos.map((p) => path.join(PHOTOS, p)));
     await page.getByRole('status').filter({ hasText: `${photos.length} pictures in the saver` }).waitFor();
     assert.deepEqual(await thumbnails().locator('.name').allTextContents(), photos);
     assert.equal(await page.getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem').count(), 0);
+
+    // The CMYK photo dragged to the front: it opens the show.
+    await thumbnails().nth(2).dragTo(thumbnails().nth(0));
+    const order = ['2-cmyk.jpg', '1-portrait.jpg', '4-drawing.png'];
+    await page.waitForFunction((want) => [...document.querySelectorAll('#thumbnails .name')]
+      .map((n) => n.textContent).join() === want.join(), order);
 
     await download('Download saver', 'studio.scr');
     assert.ok(fs.statSync(path.join(OUT, 'studio.scr')).size > fs.statSync(process.env.ENGINE).size);
