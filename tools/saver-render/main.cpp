@@ -12,24 +12,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/errors.h"
 #include "base/integer.h"
-#include "base/streams.h"
 #include "cli/tool_help.h"
 #include "config/user_overrides.h"
-#include "graphics/blit.h"
-#include "package/package.h"
-#include "package/package_keys.h"
 #include "ports/headless/headless_saver_run.h"
 #include "runtime/std_files.h"
 #include "png_file.h"
-#include "video_writer.h"
+#include "show_video.h"
 
 namespace fs = std::filesystem;
 using namespace saver;
@@ -197,99 +191,6 @@ std::string Parse(int argc, char** argv, Options& o) {
     return std::string();
 }
 
-// The screen as the viewer sees it: the video plays in a window of its own in front
-// of the form, shown as its black rectangle.
-void Compose(const BitmapScreen& screen, const TSaverForm& form, TBitmap& frame) {
-    frame = screen.Image();
-    if (form.VideoPanel && form.VideoPanel->Visible()) {
-        const TPanel& p = *form.VideoPanel;
-        FillRect(frame, Rect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height()), 0x000000);
-    }
-}
-
-// The run removes a track's file as soon as its device has it open: for the video's
-// sound its bytes are kept when it is removed.
-class KeepingFiles : public StdFileSystem {
-public:
-    bool RemoveFile(const std::string& path) override {
-        if (keep && fs::path(path).extension() != ".scr") {
-            try {
-                kept_[path] = ReadWholeFile(path);
-            } catch (const Exception&) {
-            }
-        }
-        return StdFileSystem::RemoveFile(path);
-    }
-    std::vector<uint8_t> BytesOf(const std::string& path) {
-        const auto k = kept_.find(path);
-        if (k != kept_.end()) return std::move(k->second);
-        try {
-            return ReadWholeFile(path);
-        } catch (const Exception&) {
-            return {};
-        }
-    }
-    bool keep = false;
-
-private:
-    std::map<std::string, std::vector<uint8_t>> kept_;
-};
-
-// The sound that the show plays, from the media players' calls: each file's sound from
-// its play to its stop or close, placed on the video's timeline. Clips that the mix
-// has passed are let go, so that only the sounds that play stay decoded.
-class SoundTrack {
-public:
-    void Follow(const std::vector<MediaCall>& calls, Millis from, KeepingFiles& files) {
-        for (; seen_ < calls.size(); ++seen_) {
-            const MediaCall& call = calls[seen_];
-            Player& player = players_[call.Player];
-            if (call.What.rfind("open ", 0) == 0) {
-                player.sound =
-                    std::make_shared<const std::vector<int16_t>>(DecodeSound(files.BytesOf(call.What.substr(5))));
-            } else if (call.What == "play" && player.sound && !player.sound->empty()) {
-                player.clip = clips_.size();
-                clips_.push_back(AudioClip{int64_t(call.AtMs) - from, player.sound, player.sound->size()});
-            } else if (call.What == "stop" || call.What == "close") {
-                if (player.clip != kNone) {
-                    AudioClip& clip = clips_[player.clip];
-                    const int64_t kept = (int64_t(call.AtMs) - from - clip.startMs) * AudioClip::kSampleRate / 1000 * 2;
-                    if (kept >= 0 && size_t(kept) < clip.kept) clip.kept = size_t(kept);
-                    player.clip = kNone;
-                }
-                // A closed player plays no more: its sound lives on in its clips alone.
-                if (call.What == "close") players_.erase(call.Player);
-            }
-        }
-    }
-    const std::vector<AudioClip>& Clips() const { return clips_; }
-
-    // Lets go of the clips that end before the sample mixed: a stop, which comes later,
-    // cannot cut them any more.
-    void Forget(int64_t mixed) {
-        std::vector<AudioClip> kept;
-        std::vector<size_t> moved(clips_.size(), kNone);
-        for (size_t i = 0; i < clips_.size(); ++i) {
-            if (clips_[i].EndSample() <= mixed) continue;
-            moved[i] = kept.size();
-            kept.push_back(std::move(clips_[i]));
-        }
-        for (auto& entry : players_)
-            if (entry.second.clip != kNone) entry.second.clip = moved[entry.second.clip];
-        clips_ = std::move(kept);
-    }
-
-private:
-    static constexpr size_t kNone = size_t(-1);
-    struct Player {
-        std::shared_ptr<const std::vector<int16_t>> sound;
-        size_t clip = kNone;
-    };
-    size_t seen_ = 0;
-    std::map<int, Player> players_;
-    std::vector<AudioClip> clips_;
-};
-
 // SIGINT and SIGTERM end the run between two frames, so that it cleans up after itself.
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -387,28 +288,11 @@ int main(int argc, char** argv) {
         reportErrors();
         if (!o.video.empty()) {
             try {
-                bool withSound = false;
-                {
-                    PackageReader package(files);
-                    package.Open(saverPath);
-                    withSound = package.IsTrue(keys::AudioEnabled.Name()) || package.IsTrue(keys::VideoScr.Name());
-                }
-                VideoWriter video(o.video, VideoOptions{o.width, o.height, o.fps, o.lossless}, withSound);
-                SoundTrack sound;
-                const int64_t count = int64_t(o.to - o.from) * o.fps / 1000;
-                for (int64_t k = 0; k < count && !stopSignal; ++k) {
-                    const int64_t ms = k * 1000 / o.fps;
-                    const bool goesOn = loop.AdvanceTo(Millis(o.from + ms));
-                    reportErrors();
-                    sound.Follow(run.media.Calls(), o.from, files);
-                    if (!goesOn) break;
-                    Compose(screen, form, frame);
-                    video.AddFrame(frame);
-                    video.AddSound(sound.Clips(), ms);
-                    sound.Forget(video.SoundMixed());
-                }
-                // Stopped by a signal, the writer removes its unfinished file.
-                if (!stopSignal) video.Finish(sound.Clips());
+                ShowVideoHooks hooks;
+                hooks.advanced = reportErrors;
+                hooks.goOn = [](int64_t, int64_t) { return !stopSignal; };
+                WriteShowVideo(run, files, saverPath, o.video, VideoOptions{o.width, o.height, o.fps, o.lossless},
+                               ShowVideoRange{o.from, o.to}, hooks);
             } catch (const Exception& e) {
                 std::fprintf(stderr, "saver-render: %s\n", e.what());
                 status = 1;
