@@ -21,6 +21,7 @@
 #include "document_routes.h"
 #include "page_files.h"
 #include "preview_socket.h"
+#include "render_routes.h"
 
 namespace saver::studio {
 
@@ -81,6 +82,7 @@ struct Server::Impl {
                         options.work + "/preview",
                         {[this] { return studio.Version(); }, [this] { return studio.SaverBytes(); },
                          [this] { return studio.ManifestText(); }}};
+    RenderRoutes render{studio, options.work};
 
     Impl(Studio& s, ServerOptions o) : studio(s), options(std::move(o)) {
         const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), options.port);
@@ -180,6 +182,8 @@ struct Server::Impl {
         try {
             if (std::optional<Reply> reply = AnswerDocument(studio, request, path)) {
                 Fill(response, *reply);
+            } else if (std::optional<Reply> rendered = render.Answer(request, path)) {
+                Fill(response, *rendered);
             } else if (path.compare(0, 19, "/api/preview/sound/") == 0 && get) {
                 const std::string file = previews.SoundPath(path.substr(19));
                 if (file.empty()) problem(http::status::not_found, "no such sound");
