@@ -1,0 +1,113 @@
+// Each transition's strip of frames on a picture of the saver, rendered by the
+// engine's transitions: frames that move, each transition its own, starting on the
+// plain background and ending on the picture; unknown pictures and types refused.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { PHOTOS, request, startStudio, useBrowser } from './harness.mjs';
+
+const held = useBrowser();
+const kFrames = 12;
+const kWidth = 96;
+const kHeight = 54;
+
+describe('transition strips', () => {
+  let studio;
+  let page;
+  let headers;
+  before(async () => {
+    studio = await startStudio();
+    headers = { 'X-Studio-Token': studio.token };
+    const added = await request(studio.port, { method: 'POST', target: '/api/pictures',
+      body: fs.readFileSync(path.join(PHOTOS, '4-drawing.png')), headers: { ...headers, 'X-File-Name': 'drawing.png' } });
+    assert.equal(added.status, 200, String(added.body));
+    page = await (await held.browser.newContext()).newPage();
+    await page.goto(studio.url);
+  });
+  after(async () => {
+    studio.child.kill('SIGTERM');
+    await studio.exited;
+  });
+
+  // The strip's frames as the browser decodes it, each as the SHA-256 of its pixels, and
+  // whether the first is all the plain grey.
+  const frames = (type) => page.evaluate(async ({ type, kFrames, kWidth, kHeight }) => {
+    const response = await fetch(`/api/transition-preview?file=files%2F0001.png&type=${type}`);
+    if (!response.ok) throw new Error(`${response.status}: ${await response.text()}`);
+    const image = await createImageBitmap(await response.blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const out = { width: image.width, height: image.height, frames: [], grey: false };
+    for (let i = 0; i < kFrames; i += 1) {
+      const pixels = context.getImageData(i * kWidth, 0, kWidth, kHeight).data;
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', pixels));
+      out.frames.push(Array.from(digest, (v) => v.toString(16).padStart(2, '0')).join(''));
+      if (i === 0) out.grey = pixels.every((v, at) => v === (at % 4 === 3 ? 255 : 0x80));
+    }
+    return out;
+  }, { type, kFrames, kWidth, kHeight });
+
+  test('the frames move on, never back; each transition differs; all end on the picture', async () => {
+    const types = [2, 10, 17, 29, 33, 39];  // a wipe, the dissolve, a slide, a block fill, the zoom, the clock
+    const strips = {};
+    for (const type of types) {
+      const strip = await frames(type);
+      assert.deepEqual([strip.width, strip.height], [kWidth * kFrames, kHeight], `type ${type}`);
+      assert.ok(strip.grey, `type ${type}: the first frame is no plain grey`);
+      // A transition of fewer steps than frames shows some twice in a row, never one it has left.
+      const seen = new Set();
+      strip.frames.forEach((frame, i) => {
+        if (i > 0 && frame === strip.frames[i - 1]) return;
+        assert.ok(!seen.has(frame), `type ${type}: frame ${i} goes back to an earlier one`);
+        seen.add(frame);
+      });
+      assert.ok(seen.size >= 8, `type ${type}: ${seen.size} frames of ${kFrames} differ`);
+      strips[type] = strip.frames;
+    }
+    const background = strips[2][0];
+    const picture = strips[2][kFrames - 1];
+    // The plain grey background first.
+    for (const type of types) {
+      assert.equal(strips[type][0], background, `type ${type} starts elsewhere`);
+      assert.equal(strips[type][kFrames - 1], picture, `type ${type} ends elsewhere`);
+    }
+    for (const a of types) {
+      for (const b of types) {
+        if (a < b) assert.notEqual(strips[a].slice(1, -1).join(), strips[b].slice(1, -1).join(), `types ${a} and ${b} move alike`);
+      }
+    }
+  });
+
+  test('asked again, a strip is the same', async () => {
+    const target = '/api/transition-preview?file=files/0001.png&type=10';
+    const first = await request(studio.port, { target, headers });
+    const again = await request(studio.port, { target, headers });
+    assert.equal(first.status, 200);
+    assert.equal(first.headers['content-type'], 'image/png');
+    assert.ok(first.body.equals(again.body));
+  });
+
+  test('a file that is no picture of the saver is 404, a type outside 1 to 39 is 422', async () => {
+    const cases = [
+      { query: 'file=files/0002.png&type=2', status: 404 },
+      { query: 'file=0001.png&type=2', status: 404 },
+      { query: 'file=files/../files/0001.png&type=2', status: 404 },
+      { query: 'file=%2Fetc%2Fpasswd&type=2', status: 404 },
+      { query: 'type=2', status: 404 },
+      { query: 'file=files/0001.png&type=0', status: 422 },
+      { query: 'file=files/0001.png&type=40', status: 422 },
+      { query: 'file=files/0001.png&type=-1', status: 422 },
+      { query: 'file=files/0001.png&type=wipe', status: 422 },
+      { query: 'file=files/0001.png', status: 422 },
+    ];
+    for (const c of cases) {
+      const answer = await request(studio.port, { target: `/api/transition-preview?${c.query}`, headers });
+      assert.equal(answer.status, c.status, c.query);
+      assert.ok(JSON.parse(answer.body).error, c.query);
+    }
+    const unauthorised = await request(studio.port, { target: '/api/transition-preview?file=files/0001.png&type=2' });
+    assert.equal(unauthorised.status, 403);
+  });
+});
