@@ -35,6 +35,24 @@ std::string Unescaped(const std::string& text) {
     return out;
 }
 
+// How a strip looks, from the query's "type", "whole" and "color"; "" when good, else
+// what is wrong.
+std::string ParseLook(const std::function<std::string(const std::string&)>& query, StripLook& look) {
+    const std::string type = query("type"), whole = query("whole"), color = query("color");
+    if (!TryStrToInt(type, look.type) || look.type < kFirstEffectType || look.type > kLastEffectType)
+        return "no transition " + type + ": the transitions are 1 to " + std::to_string(kLastEffectType);
+    if (!whole.empty() && whole != "0" && whole != "1") return "whole takes 0 or 1, not " + whole;
+    look.whole = whole != "0";
+    if (!color.empty()) {
+        if (color.size() != 6 || color.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return "the colour must be RRGGBB in hexadecimal, not " + color;
+        // The page writes RRGGBB; the transitions take 0x00BBGGRR.
+        const uint32_t rgb = uint32_t(std::stoul(color, nullptr, 16));
+        look.color = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);
+    }
+    return "";
+}
+
 }  // namespace
 
 RenderRoutes::RenderRoutes(Studio& studio, const std::string& folder)
@@ -72,13 +90,11 @@ std::optional<Reply> RenderRoutes::Answer(const Request& request, const std::str
         const std::string file = Unescaped(query("file"));
         const std::vector<uint8_t> view = studio_.View(file);
         if (view.empty()) return Problem(http::status::not_found, "no such picture: " + file);
-        int type = 0;
-        if (!TryStrToInt(query("type"), type) || type < kFirstEffectType || type > kLastEffectType)
-            return Problem(
-                http::status::unprocessable_entity,
-                "no transition " + query("type") + ": the transitions are 1 to " + std::to_string(kLastEffectType));
+        StripLook look;
+        if (const std::string bad = ParseLook(query, look); !bad.empty())
+            return Problem(http::status::unprocessable_entity, bad);
         try {
-            const std::vector<uint8_t> png = strips_.Png(file, type, [&] { return view; });
+            const std::vector<uint8_t> png = strips_.Png(file, look, [&] { return view; });
             return Reply{http::status::ok, std::string(png.begin(), png.end()), "image/png"};
         } catch (const Exception& e) {
             return Problem(http::status::unprocessable_entity, file + ": " + e.Message());

@@ -6,9 +6,11 @@
 //                                              saver without pictures
 //   GET  /api/export                           its progress (VideoExport::Status)
 //   GET  /api/export/video                     the finished MP4, 404 before
-//   GET  /api/transition-preview?file=F&type=N the strip of picture F for transition N:
-//                                              404 for a file that is no picture of the
-//                                              saver, 422 for a type outside 1 to 39
+//   GET  /api/transition-preview?file=F&type=N[&whole=0|1][&color=RRGGBB]
+//                                              the strip of picture F for transition N
+//                                              (TransitionStrip): 404 for a file that is
+//                                              no picture of the saver, 422 for a type
+//                                              outside 1 to 39 or another bad field
 #include <optional>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "transition_strip.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "base/streams.h"
@@ -20,7 +21,14 @@ constexpr int kMaxSteps = 100000;
 
 }  // namespace
 
-TBitmap TransitionStrip(const std::vector<uint8_t>& jpeg, int type) {
+std::string StripLook::Key() const {
+    char key[32];
+    std::snprintf(key, sizeof key, "%d-%d-%06x", type, whole ? 1 : 0, unsigned(color & 0xFFFFFF));
+    return key;
+}
+
+TBitmap TransitionStrip(const std::vector<uint8_t>& jpeg, const StripLook& look) {
+    const int type = look.type;
     JpegSettings settings;
     settings.NumOfColors = TNumOfColors::TrueColor;
     settings.Wide = true;
@@ -39,8 +47,8 @@ TBitmap TransitionStrip(const std::vector<uint8_t>& jpeg, int type) {
     const int step = IsBlockFill(type) ? 8 : 4;
     effect.SetStepX(step);
     effect.SetStepY(step);
-    effect.SetFullScreen(true);
-    effect.SetBgColor(0x000000);
+    effect.SetFullScreen(look.whole);
+    effect.SetBgColor(look.color);
     effect.SetPosX((kStripFrameWidth - picture.Width()) / 2);
     effect.SetPosY((kStripFrameHeight - picture.Height()) / 2);
     effect.Source() = std::move(picture);
@@ -60,15 +68,15 @@ TBitmap TransitionStrip(const std::vector<uint8_t>& jpeg, int type) {
     return strip;
 }
 
-std::vector<uint8_t> TransitionStrips::Png(const std::string& file, int type,
+std::vector<uint8_t> TransitionStrips::Png(const std::string& file, const StripLook& look,
                                            const std::function<std::vector<uint8_t>()>& picture) {
     std::string name = file;
     for (char& c : name)
         if (c == '/') c = '-';
-    const fs::path path = fs::u8path(folder_) / fs::u8path(name + "-" + std::to_string(type) + ".png");
+    const fs::path path = fs::u8path(folder_) / fs::u8path(name + "-" + look.Key() + ".png");
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
-        const TBitmap strip = TransitionStrip(picture(), type);
+        const TBitmap strip = TransitionStrip(picture(), look);
         fs::create_directories(fs::u8path(folder_));
         // Written whole under another name first: a strip is there complete or not at all.
         const fs::path part = path.string() + ".part";

@@ -32,8 +32,8 @@ describe('transition strips', () => {
 
   // The strip's frames as the browser decodes it, each as the SHA-256 of its pixels, and
   // whether the first is all the plain grey.
-  const frames = (type) => page.evaluate(async ({ type, kFrames, kWidth, kHeight }) => {
-    const response = await fetch(`/api/transition-preview?file=files%2F0001.png&type=${type}`);
+  const frames = (type, more = '') => page.evaluate(async ({ type, more, kFrames, kWidth, kHeight }) => {
+    const response = await fetch(`/api/transition-preview?file=files%2F0001.png&type=${type}${more}`);
     if (!response.ok) throw new Error(`${response.status}: ${await response.text()}`);
     const image = await createImageBitmap(await response.blob());
     const canvas = new OffscreenCanvas(image.width, image.height);
@@ -47,7 +47,7 @@ describe('transition strips', () => {
       if (i === 0) out.grey = pixels.every((v, at) => v === (at % 4 === 3 ? 255 : 0x80));
     }
     return out;
-  }, { type, kFrames, kWidth, kHeight });
+  }, { type, more, kFrames, kWidth, kHeight });
 
   test('the frames move on, never back; each transition differs; all end on the picture', async () => {
     const types = [2, 10, 17, 29, 33, 39];  // a wipe, the dissolve, a slide, a block fill, the zoom, the clock
@@ -80,6 +80,19 @@ describe('transition strips', () => {
     }
   });
 
+  test('the picture\'s colour and a transition over the picture alone show in the strip', async () => {
+    // The drawing is 4:3: in a 16:9 frame it has bars of its colour beside it, over the
+    // whole screen; over the picture alone the background stays there.
+    const black = await frames(2);
+    const red = await frames(2, '&color=ff0000');
+    const alone = await frames(2, '&whole=0');
+    const last = kFrames - 1;
+    assert.equal(red.frames[0], black.frames[0]);
+    assert.notEqual(red.frames[last], black.frames[last], 'the colour around the picture is not shown');
+    assert.notEqual(alone.frames[last], black.frames[last], 'over the picture alone, yet the bars are drawn');
+    assert.notEqual(alone.frames[last], red.frames[last]);
+  });
+
   test('asked again, a strip is the same', async () => {
     const target = '/api/transition-preview?file=files/0001.png&type=10';
     const first = await request(studio.port, { target, headers });
@@ -101,6 +114,9 @@ describe('transition strips', () => {
       { query: 'file=files/0001.png&type=-1', status: 422 },
       { query: 'file=files/0001.png&type=wipe', status: 422 },
       { query: 'file=files/0001.png', status: 422 },
+      { query: 'file=files/0001.png&type=2&whole=2', status: 422 },
+      { query: 'file=files/0001.png&type=2&color=red', status: 422 },
+      { query: 'file=files/0001.png&type=2&color=ff00001', status: 422 },
     ];
     for (const c of cases) {
       const answer = await request(studio.port, { target: `/api/transition-preview?${c.query}`, headers });

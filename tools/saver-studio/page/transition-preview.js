@@ -2,37 +2,43 @@
 // the transition with the engine's own transitions as a strip of frames side by side
 // (GET /api/transition-preview), which plays here by CSS steps, over and over.
 //
-// attachTransitionPreview(select, pictureOf) puts the preview beside select, a
-// <select> whose option values are the transition types (1 to 39); pictureOf() gives
-// the selected picture's file ("files/0001.jpg") and name. The preview follows the
-// select's changes; call update() when the selected picture changes.
+// attachTransitionPreview(anchor, current) puts the preview right after anchor (the
+// transition's choice); current() gives what to show: { file: "files/0001.jpg", name,
+// type: 1 to 39, label: the transition's name, whole: over the whole screen, color:
+// the colour around the picture as "RRGGBB" } or null for nothing. Call update() when
+// any of it changes; a <select> anchor's own changes update it by themselves.
 
 export const kStripFrames = 12;
 
-export function attachTransitionPreview(select, pictureOf) {
+export function attachTransitionPreview(anchor, current) {
   const preview = document.createElement('span');
   preview.className = 'transition-preview';
   preview.setAttribute('role', 'img');
   preview.style.setProperty('--frames', String(kStripFrames));
-  select.after(preview);
+  anchor.after(preview);
+  let shown = '';
 
   function update() {
-    const picture = pictureOf();
-    const option = select.selectedOptions[0];
-    const type = Number(option?.value);
-    preview.hidden = !picture || !(type >= 1 && type <= 39);
+    const now = current();
+    preview.hidden = !now || !(now.type >= 1 && now.type <= 39);
     if (preview.hidden) return;
-    const query = new URLSearchParams({ file: picture.file, type: String(type) });
+    const query = new URLSearchParams({ file: now.file, type: String(now.type) });
+    if (now.whole === false) query.set('whole', '0');
+    if (now.color) query.set('color', now.color);
+    preview.setAttribute('aria-label', `Preview of ${now.label ?? `transition ${now.type}`} on ${now.name ?? now.file}`);
+    if (String(query) === shown) return;
+    shown = String(query);
     preview.style.backgroundImage = `url("/api/transition-preview?${query}")`;
-    preview.setAttribute('aria-label', `${option.textContent} on ${picture.name}`);
     // Started afresh, so that each choice is seen from its beginning.
     preview.classList.remove('playing');
     void preview.offsetWidth;
     preview.classList.add('playing');
   }
 
-  select.addEventListener('change', update);
-  select.addEventListener('input', update);
+  if (anchor instanceof HTMLSelectElement) {
+    anchor.addEventListener('change', update);
+    anchor.addEventListener('input', update);
+  }
   update();
   return { element: preview, update };
 }
