@@ -52,6 +52,11 @@ describe('Export video', () => {
 
   test('a short show: the progress reaches its end and the MP4 is saver-render\'s, byte for byte', async () => {
     await addPictures(page, ['1-portrait.jpg', '4-drawing.png']);
+    // Until it is chosen, the length is the show once through, from the preview's time line.
+    await page.waitForFunction(() => document.getElementById('timeline').dataset.complete === 'true');
+    const end = await page.evaluate(() => JSON.parse(document.getElementById('timeline').dataset.line).end);
+    assert.ok(end > 16000, `the show of two pictures ends at ${end} ms`);
+    await page.waitForFunction((s) => document.getElementById('video-length').value === s, (Math.ceil(end / 40) * 0.04).toFixed(2));
     await page.getByLabel('Video size').selectOption('320x180');
     await page.getByLabel('Video length').fill('2.4');
     await page.getByRole('button', { name: 'Export video' }).click();

@@ -11,6 +11,18 @@ const refused = document.getElementById('export-problem');
 
 const kPoll = 250;  // ms between two looks at the progress
 
+// Until the length is chosen, it is the show once through, as the preview's time line
+// finds it.
+const timeline = document.getElementById('timeline');
+let lengthChosen = false;
+length.addEventListener('input', () => { lengthChosen = true; });
+function lengthFromTimeline() {
+  if (lengthChosen || !timeline?.dataset.line) return;
+  const line = JSON.parse(timeline.dataset.line);
+  if (line.complete && line.end > 0) length.value = String(Math.min(600, Math.ceil(line.end / 40) * 0.04).toFixed(2));
+}
+if (timeline) new MutationObserver(lengthFromTimeline).observe(timeline, { attributes: true, attributeFilter: ['data-line'] });
+
 function show(state) {
   progress.max = Math.max(1, state.frames);
   progress.value = state.done;
