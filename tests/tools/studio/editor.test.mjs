@@ -57,7 +57,7 @@ describe('editing a saver', () => {
     await page.goto(studio.url);
     await page.getByLabel('Add pictures').setInputFiles(
       ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'].map((name) => path.join(PHOTOS, name)));
-    await page.waitForFunction(() => document.querySelectorAll('#thumbnails img').length === 3);
+    await page.getByRole('status').filter({ hasText: '3 pictures in the saver' }).waitFor();
   });
   after(async () => {
     studio.child.kill('SIGTERM');
@@ -67,10 +67,12 @@ describe('editing a saver', () => {
   const documentNow = () => page.evaluate(async () => (await fetch('/api/document')).json());
   const settings = () => page.getByRole('region', { name: 'Selected picture' });
 
-  // Does what changes the document and waits for the server's answer to it.
+  // Does what changes the document and waits for the server's answer to it (a change
+  // that met another first is made again: its second answer counts).
   async function changed(action) {
     const [response] = await Promise.all([
-      page.waitForResponse((r) => r.url().endsWith('/api/document') && r.request().method() === 'PUT'),
+      page.waitForResponse((r) => r.url().endsWith('/api/document') && r.request().method() === 'PUT' &&
+        r.status() !== 409),
       action(),
     ]);
     return response.status();
@@ -89,8 +91,22 @@ describe('editing a saver', () => {
     await saved.saveAs(to);
     return to;
   }
-  // The problem shown with a control: the message in the block of its label.
-  const problemBeside = (control) => page.locator('.field, fieldset', { has: control }).last().locator('.problem');
+  // Waits for message beside control: in the block of its label, and read out as its
+  // description.
+  async function problemBeside(control, message) {
+    const id = await control.getAttribute('id');
+    const shown = () => page.evaluate((of) => {
+      const element = document.getElementById(of);
+      const beside = element.closest('.field, fieldset').querySelector('.problem');
+      const described = (element.getAttribute('aria-describedby') ?? '').split(' ').includes(beside.id);
+      return described ? beside.textContent : `(not its description) ${beside.textContent}`;
+    }, id);
+    await page.waitForFunction(([of, source]) => {
+      const beside = document.getElementById(of).closest('.field, fieldset').querySelector('.problem');
+      return new RegExp(source).test(beside.textContent);
+    }, [id, message.source]).catch(() => {});
+    assert.match(await shown(), message);
+  }
 
   test('the selected picture: transition, speed, hold, placement and colour; then Apply to all pictures', async () => {
     await page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem').nth(1).click();
@@ -140,9 +156,9 @@ describe('editing a saver', () => {
   });
 
   test('the rest of a saver: start-up picture, dialog, a logo with a mask, sound tracks, a video', async () => {
-    assert.equal(await picked(page.getByLabel('Start-up picture'), path.join(PHOTOS, '3-twelve-bit.jpg')), 200);
+    assert.equal(await picked(page.getByLabel('Choose start-up picture'), path.join(PHOTOS, '3-twelve-bit.jpg')), 200);
     assert.equal(await typed(page.getByRole('spinbutton', { name: 'Start-up time' }), '2500'), 200);
-    assert.equal(await picked(page.getByLabel('Dialog picture'), path.join(PHOTOS, '2-cmyk.jpg')), 200);
+    assert.equal(await picked(page.getByLabel('Choose dialog picture'), path.join(PHOTOS, '2-cmyk.jpg')), 200);
     assert.equal(await typed(page.getByRole('textbox', { name: 'Dialog text 1' }), 'Sea and hills'), 200);
     assert.equal(await typed(page.getByRole('textbox', { name: 'Text under the picture' }), 'made in the studio'), 200);
 
@@ -169,7 +185,7 @@ describe('editing a saver', () => {
     assert.equal(await changed(() => tracks.getByRole('button', { name: 'Remove first.wav' }).click()), 200);
     assert.equal(await typed(tracks.getByRole('listitem', { name: 'second.wav' }).getByRole('spinbutton', { name: 'Pause after it' }), '5'), 200);
 
-    assert.equal(await picked(page.getByLabel('Video file'), written('clip.avi', avi())), 200);
+    assert.equal(await picked(page.getByLabel('Choose video'), written('clip.avi', avi())), 200);
     assert.equal(await typed(page.getByRole('spinbutton', { name: 'Video width' }), '200'), 200);
 
     const manifestPath = await download('Download manifest', 'edited.json');
@@ -238,7 +254,7 @@ describe('editing a saver', () => {
       const before = await documentNow();
       const shown = await c.control.inputValue();
       assert.equal(await typed(c.control, c.value), 422, c.name);
-      await problemBeside(c.control).filter({ hasText: c.message }).waitFor();
+      await problemBeside(c.control, c.message);
       assert.deepEqual(await documentNow(), before, `${c.name}: the document changed`);
       // The control shows the server's value again.
       await page.waitForFunction(([id, value]) => document.getElementById(id).value === value,
@@ -250,7 +266,7 @@ describe('editing a saver', () => {
     const cases = [
       { name: 'a text file named .wav', upload: page.getByLabel('Add sound track'),
         file: written('notes.wav', 'shopping: bread, milk\n'), message: /^notes\.wav: .*not a RIFF WAVE sound/ },
-      { name: 'a text file named .avi', upload: page.getByLabel('Video file'),
+      { name: 'a text file named .avi', upload: page.getByLabel('Choose video'),
         file: written('notes.avi', 'shopping: bread, milk\n'), message: /^notes\.avi: .*not a RIFF AVI video/ },
       { name: 'a cut-short picture as a logo', upload: page.getByLabel('Add logo'),
         file: written('cut.jpg', fs.readFileSync(path.join(PHOTOS, '1-portrait.jpg')).subarray(0, 3000)),
@@ -263,7 +279,7 @@ describe('editing a saver', () => {
         c.upload.setInputFiles(c.file),
       ]);
       assert.equal(answer.status(), 422, c.name);
-      await problemBeside(c.upload).filter({ hasText: c.message }).waitFor();
+      await problemBeside(c.upload, c.message);
       const after = await documentNow();
       assert.deepEqual(after.manifest, before.manifest, `${c.name}: the manifest changed`);
       assert.deepEqual(Object.keys(after.files), Object.keys(before.files), `${c.name}: a file was kept`);

@@ -4,31 +4,17 @@
 // showing the server's document again, with mksaver's message beside the control
 // that made it.
 
-let current = null;
-const listeners = [];
+import { change, current, errorOf, reload } from './document.js';
+
 // Messages by control id: a control drawn again shows its message still.
 const problems = new Map();
 
-export function documentNow() {
-  return current;
-}
+export const documentNow = current;
 
+// listener(document) after every change of the document, and now if it is loaded.
 export function onDocument(listener) {
-  listeners.push(listener);
-  if (current) listener(current);
-}
-
-function publish(document) {
-  current = document;
-  for (const listener of listeners) listener(document);
-}
-
-async function errorOf(response) {
-  try {
-    return (await response.json()).error;
-  } catch {
-    return `${response.status} ${response.statusText}`;
-  }
+  window.document.addEventListener('studio:document', (event) => listener(event.detail.document));
+  if (current()) listener(current());
 }
 
 export function problemId(id) {
@@ -46,48 +32,22 @@ export function setProblem(id, text) {
   if (element) element.textContent = text;
 }
 
-export async function reload() {
-  const response = await fetch('/api/document');
-  if (response.ok) publish(await response.json());
-}
-
-// Changes follow one another: each is made on the document the one before left.
-let queue = Promise.resolve();
-
-function inTurn(work) {
-  const run = queue.then(work);
-  queue = run.catch(() => {});
-  return run;
-}
-
-// change(manifest) edits a copy of the manifest in place; the message of a refusal
-// goes beside control id. Resolves true when the server took it.
-export function commit(change, id) {
-  return inTurn(async () => {
-    if (!current) await reload();
-    const manifest = structuredClone(current.manifest);
-    change(manifest);
-    let response;
-    try {
-      response = await fetch('/api/document', {
-        method: 'PUT',
-        headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify({ manifest }),
-      });
-    } catch (error) {
-      setProblem(id, `not changed: ${error.message}`);
-      publish(current);
-      return false;
-    }
-    if (response.ok) {
-      setProblem(id, '');
-      publish(await response.json());
-      return true;
-    }
-    setProblem(id, await errorOf(response));
-    await reload();
+// edit(manifest) changes a copy of the manifest in place; the message of a refusal
+// goes beside control id. Resolves true when the studio took the change.
+export async function commit(edit, id) {
+  try {
+    await change((manifest) => {
+      edit(manifest);
+      return manifest;
+    });
+  } catch (error) {
+    setProblem(id, error.message);
+    // The controls show the studio's document again.
+    await reload().catch(() => {});
     return false;
-  });
+  }
+  setProblem(id, '');
+  return true;
 }
 
 // Sends a file of kind picture, track or video to be checked and kept; resolves its
@@ -109,10 +69,18 @@ export async function upload(file, kind, id) {
     setProblem(id, await errorOf(response));
     return null;
   }
-  return (await response.json()).file;
+  const stored = (await response.json()).file;
+  // The studio's files changed: the change that names this one starts from them.
+  await reload().catch(() => {});
+  return stored;
 }
 
 // The name a file of the work folder came with.
 export function nameOf(file) {
-  return current?.files?.[file]?.name ?? file;
+  return current()?.files?.[file]?.name ?? file;
+}
+
+// What mksaver warns of a file of the work folder ("" for nothing).
+export function warningOf(file) {
+  return current()?.files?.[file]?.warning ?? '';
 }

@@ -1,8 +1,5 @@
 // The page's editing controls: the selected picture's settings and the rest of a saver.
-import { reload } from './edit.js';
 import './picture-settings.js';
 import './saver-parts.js';
 import './logos.js';
 import './tracks.js';
-
-reload();

@@ -4,7 +4,7 @@
 import {
   button, el, fileControl, numberControl, pictureSize, pictureTypes, redraw, selectControl,
 } from './controls.js';
-import { commit, nameOf, onDocument } from './edit.js';
+import { commit, nameOf, onDocument, warningOf } from './edit.js';
 import { motionControls } from './motion.js';
 import { transitions } from './transitions.js';
 
@@ -71,8 +71,10 @@ function pictureItem(n, i, picture) {
   }, `logo-${n}-add`), `Remove picture ${i + 1} of logo ${n + 1}`);
   controls.push(...made);
   const legend = `Picture ${i + 1}: ${name}`;
+  const warnings = [picture.picture, picture.mask].filter(Boolean).map(warningOf).filter(Boolean);
   return el('li', {}, el('fieldset', {}, el('legend', {}, legend),
     el('img', { class: 'logo-picture', alt: name, src: `/api/view?file=${encodeURIComponent(picture.picture)}` }),
+    ...warnings.map((w) => el('p', { class: 'warning' }, w)),
     el('div', { class: 'group' }, maskChoice.element, removeMask),
     el('div', { class: 'group' }, ...made.map((c) => c.element)), remove));
 }

@@ -4,8 +4,8 @@
 import {
   button, checkControl, el, field, numberControl, problemElement, selectControl,
 } from './controls.js';
+import { selectedIndex as selectedPicture } from './document.js';
 import { commit, documentNow, nameOf, onDocument } from './edit.js';
-import { onSelection, selectedPicture } from './selection.js';
 import { blockFills, transitions } from './transitions.js';
 
 const section = document.getElementById('picture-settings');
@@ -140,8 +140,9 @@ const controls = [transition, speed, hold, size, placement, offsetX, offsetY, st
   blockX, blockY, colour];
 section.append(heading, which,
   el('div', { class: 'group' }, transition.element, speed.element, hold.element),
-  el('div', { class: 'group' }, size.element, placement.element, offsetX.element, offsetY.element,
-    staggered.element, rows.element, wholeScreen.element),
+  el('div', { class: 'group' }, size.element, placement.element),
+  el('div', { class: 'group' }, offsetX.element, offsetY.element, staggered.element, rows.element),
+  el('div', { class: 'group' }, wholeScreen.element),
   el('div', { class: 'group' }, blockX.element, blockY.element, colour.element),
   el('div', { class: 'field' }, applyAll,
     el('span', { class: 'hint', id: 'apply-all-hint' },
@@ -169,4 +170,4 @@ function render() {
 }
 
 onDocument(render);
-onSelection(render);
+document.addEventListener('studio:select', render);

@@ -48,7 +48,7 @@ function removeFile(m, name, file, flags) {
   const root = section('startup-settings', 'Start-up picture');
   const shown = fileShown('startup-current', true);
   const choose = fileControl({
-    id: 'startup-picture', label: 'Start-up picture', kind: 'picture', accept: pictureTypes,
+    id: 'startup-picture', label: 'Choose start-up picture', kind: 'picture', accept: pictureTypes,
     hint: 'shown from 1 s after the start, before the first picture',
     use: (m, file) => {
       const startup = holder(m, true);
@@ -86,7 +86,7 @@ function removeFile(m, name, file, flags) {
   const root = section('dialog-settings', 'Settings dialog');
   const shown = fileShown('dialog-current', true);
   const choose = fileControl({
-    id: 'dialog-picture', label: 'Dialog picture', kind: 'picture', accept: pictureTypes,
+    id: 'dialog-picture', label: 'Choose dialog picture', kind: 'picture', accept: pictureTypes,
     hint: 'shown at 311 × 69 pixels on the dialog\'s Information page',
     use: (m, file) => { holder(m, true).picture = file; },
   });
@@ -112,7 +112,7 @@ function removeFile(m, name, file, flags) {
   const root = section('video-settings', 'Video');
   const shown = fileShown('video-current', false);
   const choose = fileControl({
-    id: 'video-file', label: 'Video file', kind: 'video', accept: '.avi,video/x-msvideo',
+    id: 'video-file', label: 'Choose video', kind: 'video', accept: '.avi,video/x-msvideo',
     hint: 'an AVI video, played in its window over the show',
     use: (m, file) => {
       const video = holder(m, true);

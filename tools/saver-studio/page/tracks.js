@@ -1,6 +1,6 @@
 // The sound tracks in play order, each with the pause after it.
 import { button, el, fileControl, numberControl, redraw } from './controls.js';
-import { commit, nameOf, onDocument } from './edit.js';
+import { commit, nameOf, onDocument, warningOf } from './edit.js';
 
 const root = document.getElementById('sound-settings');
 const list = el('ol', { id: 'tracks', 'aria-label': 'Sound tracks in play order' });
@@ -39,7 +39,9 @@ function trackItem(i, track, count) {
   }, `${id}-pause`), `Remove ${name}`);
   up.disabled = i === 0;
   down.disabled = i === count - 1;
-  return el('li', { 'aria-label': name }, el('span', { class: 'track-name' }, name), pause.element,
+  const warning = warningOf(track.file);
+  return el('li', { 'aria-label': name }, el('span', { class: 'track-name' }, name),
+    ...(warning ? [el('p', { class: 'warning' }, warning)] : []), pause.element,
     el('div', { class: 'group' }, up, down, remove));
 }
 
