@@ -147,11 +147,11 @@ describe('editing a saver', () => {
 
     assert.equal(await changed(() => settings().getByRole('button', { name: 'Apply to all pictures' }).click()), 200);
     backgrounds = (await documentNow()).manifest.backgrounds;
+    const { picture: unused, ...settingsChosen } = expected;
     backgrounds.forEach((bg, i) => {
       const { picture, ...rest } = bg;
       assert.equal(picture, before[i].picture, `picture ${i + 1} lost its own picture`);
-      const { picture: unused, ...from } = backgrounds[1];
-      assert.deepEqual(rest, from, `picture ${i + 1} has other settings`);
+      assert.deepEqual(rest, settingsChosen, `picture ${i + 1} has other settings`);
     });
   });
 
@@ -284,5 +284,32 @@ describe('editing a saver', () => {
       assert.deepEqual(after.manifest, before.manifest, `${c.name}: the manifest changed`);
       assert.deepEqual(Object.keys(after.files), Object.keys(before.files), `${c.name}: a file was kept`);
     }
+  });
+  test('a picture\'s settings and an upload from the keyboard alone', async () => {
+    const thumbnail = page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem').nth(0);
+    await thumbnail.focus();
+    await page.keyboard.press('Enter');
+    await settings().getByText('Picture 1 of 3: 1-portrait.jpg').waitFor();
+    await settings().getByRole('combobox', { name: 'Transition' }).focus();
+    assert.equal(await changed(() => page.keyboard.press('ArrowUp')), 200);  // Clock to SweepFromBottom
+    await page.keyboard.press('Tab');
+    assert.equal(await changed(async () => {
+      await page.keyboard.press('Control+A');
+      await page.keyboard.type('25');
+      await page.keyboard.press('Tab');
+    }), 200);
+    await page.keyboard.press('Tab');  // from Hold to the size, on its choice now: its own size
+    assert.equal(await changed(() => page.keyboard.press('ArrowUp')), 200);  // Filled
+    for (let i = 0; i < 4; i += 1) await page.keyboard.press('Tab');  // placement, the two offsets
+    assert.equal(await page.evaluate(() => document.activeElement.labels[0].textContent), 'Tiles staggered like bricks');
+    assert.equal(await changed(() => page.keyboard.press('Space')), 200);
+    const bg = (await documentNow()).manifest.backgrounds[0];
+    assert.deepEqual([bg.BgTranstype, bg.BgImgSpeed, bg.BgFilled, bg.BgFitted, bg.BgMoved], [37, 25, true, undefined, false]);
+
+    await page.getByLabel('Add sound track').focus();
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Space')]);
+    assert.equal(await changed(() => chooser.setFiles(written('third.wav', wav(400)))), 200);
+    const tracks = (await documentNow()).manifest.audio;
+    assert.equal(tracks.length, 2);
   });
 });
