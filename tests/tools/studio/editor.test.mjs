@@ -172,6 +172,10 @@ describe('editing a saver', () => {
     const picture = logo.getByRole('group', { name: /^Picture 1:/ });
     assert.equal(await picked(picture.getByLabel('Add mask'), path.join(PHOTOS, '4-drawing.png')), 200);
     assert.equal(await typed(logo.getByRole('group', { name: /^Picture 1:/ }).getByRole('spinbutton', { name: 'Stays' }), '3000'), 200);
+    // The cycle: a second picture, coming in by a transition of its own.
+    assert.equal(await picked(logo.getByLabel('Add a picture to this logo'), path.join(PHOTOS, '2-cmyk.jpg')), 200);
+    const cycled = logo.getByRole('group', { name: /^Picture 2:/ });
+    assert.equal(await changed(() => cycled.getByRole('combobox', { name: 'Entrance' }).selectOption('Dissolve')), 200);
 
     const tracks = page.getByRole('list', { name: 'Sound tracks in play order' });
     const first = written('first.wav', wav(800));
@@ -199,9 +203,11 @@ describe('editing a saver', () => {
     assert.equal(manifest.logos[0].EffectLogo, 2);
     assert.equal(manifest.logos[0].Option1Logo, 40);
     assert.equal(manifest.logos[0].Option10Logo, true);
-    assert.equal(manifest.logos[0].pictures.length, 1);
+    assert.equal(manifest.logos[0].pictures.length, 2);
     assert.ok(manifest.logos[0].pictures[0].mask, 'the mask is not in the manifest');
     assert.equal(manifest.logos[0].pictures[0].DisplayTime, 3000);
+    assert.equal(manifest.logos[0].pictures[1].TransitionType, 9);
+    assert.equal(manifest.logos[0].pictures[1].mask, undefined);
     assert.equal(manifest.audio.length, 1);
     assert.equal(manifest.audio[0].TimeBetweenTracks, 5);
     assert.equal(manifest.video.VidHSize, 200);
@@ -226,6 +232,9 @@ describe('editing a saver', () => {
       ['--true', 'LogoMaskEnabled0', 'true'],
       ['--true', 'MaskEnabled0Logo0', 'true'],
       ['--int', 'DisplayTime0Logo0', '3000'],
+      ['--int', 'NumberLogo0', '2'],
+      ['--int', 'TransitionType1Logo0', '9'],
+      ['--true', 'MaskEnabled1Logo0', 'false'],
       ['--int', 'AudioNo', '1'],
       ['--int', 'TimeBetweenTracks0', '5'],
       ['--true', 'VideoScr', 'true'],

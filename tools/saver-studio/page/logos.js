@@ -40,7 +40,7 @@ const add = fileControl({
 });
 root.append(el('h2', { id: 'logo-settings-heading' }, 'Logos'), add.element, list);
 
-function pictureItem(n, i, picture) {
+function pictureItem(n, i, picture, count) {
   const prefix = `logo-${n}-picture-${i}`;
   const holder = (m) => m.logos?.[n]?.pictures?.[i] ?? null;
   const name = nameOf(picture.picture);
@@ -69,6 +69,8 @@ function pictureItem(n, i, picture) {
   const remove = button(`${prefix}-remove`, 'Remove picture', () => commit((m) => {
     m.logos[n].pictures.splice(i, 1);
   }, `logo-${n}-add`), `Remove picture ${i + 1} of logo ${n + 1}`);
+  // A logo keeps a picture: the last one goes with its logo.
+  remove.disabled = count === 1;
   controls.push(...made);
   const legend = `Picture ${i + 1}: ${name}`;
   const warnings = [picture.picture, picture.mask].filter(Boolean).map(warningOf).filter(Boolean);
@@ -91,7 +93,7 @@ function logoItem(n, logo) {
   ];
   controls.push(motion, ...frame);
   const pictures = el('ol', { 'aria-label': `Pictures of logo ${n + 1}, in the order they take turns` },
-    ...(logo.pictures ?? []).map((p, i) => pictureItem(n, i, p)));
+    ...(logo.pictures ?? []).map((p, i, all) => pictureItem(n, i, p, all.length)));
   const addPicture = fileControl({
     id: `${prefix}-add`, label: 'Add a picture to this logo', kind: 'picture', accept: pictureTypes,
     hint: 'the logo\'s pictures take turns, each coming in by its entrance',

@@ -138,7 +138,7 @@ applyAll.setAttribute('aria-describedby', 'apply-all-hint apply-all-problem');
 
 const controls = [transition, speed, hold, size, placement, offsetX, offsetY, staggered, rows, wholeScreen,
   blockX, blockY, colour];
-section.append(heading, which,
+const body = el('div', {},
   el('div', { class: 'group' }, transition.element, speed.element, hold.element),
   el('div', { class: 'group' }, size.element, placement.element),
   el('div', { class: 'group' }, offsetX.element, offsetY.element, staggered.element, rows.element),
@@ -148,14 +148,19 @@ section.append(heading, which,
     el('span', { class: 'hint', id: 'apply-all-hint' },
       'gives every picture this one\'s settings; each keeps its own picture'),
     problemElement('apply-all')));
+section.append(heading, which, body);
 
 function render() {
   const doc = documentNow();
   const index = selectedPicture();
   const bg = doc?.manifest.backgrounds?.[index];
-  section.hidden = !bg;
-  if (!bg) return;
-  const count = doc.manifest.backgrounds.length;
+  const count = doc?.manifest.backgrounds?.length ?? 0;
+  section.hidden = count === 0;
+  body.hidden = !bg;
+  if (!bg) {
+    which.textContent = 'Select a picture above for its transition, timing and placement.';
+    return;
+  }
   which.textContent = `Picture ${index + 1} of ${count}: ${nameOf(bg.picture)}`;
   for (const control of controls) control.update(doc.manifest);
   const stored = bg.BgTranstype ?? 0;

@@ -1,5 +1,7 @@
 // The 39 transitions by the names mksaver --transitions takes, with what the viewer
 // sees. A manifest stores a transition as its type number minus one: the index here.
+// The "Transition" select (id "transition") and the logo pictures' "Entrance" are
+// made from this list; anything else that shows the transitions takes them from here.
 export const transitions = [
   ['Immediate', 'the new picture shows at once'],
   ['WipeRight', 'revealed from the left edge toward the right'],
