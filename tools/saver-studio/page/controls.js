@@ -43,9 +43,22 @@ function valueOf(holder, manifest, key) {
   return object ? object[key] : undefined;
 }
 
+// Sets a field's text, unless the author is typing in it: what is typed stays until it
+// is sent (Enter, or leaving the field), whatever document comes meanwhile.
+function shower(input) {
+  let typing = false;
+  input.addEventListener('input', () => { typing = true; });
+  input.addEventListener('change', () => { typing = false; });
+  input.addEventListener('blur', () => { typing = false; });
+  return (text) => {
+    if (!typing) input.value = text;
+  };
+}
+
 // A whole number; left empty, the field is left out (the saver then takes 0).
 export function numberControl({ id, label, hint, holder, key, min, fallback = 0 }) {
   const input = el('input', { type: 'number', step: '1', min, inputmode: 'numeric' });
+  const show = shower(input);
   input.addEventListener('change', () => {
     if (input.validity.badInput) {
       setProblem(id, 'not a whole number');
@@ -62,20 +75,20 @@ export function numberControl({ id, label, hint, holder, key, min, fallback = 0 
     element: field(id, label, input, hint),
     input,
     update(m) {
-      const value = valueOf(holder, m, key);
-      input.value = String(value ?? fallback);
+      show(String(valueOf(holder, m, key) ?? fallback));
     },
   };
 }
 
 export function textControl({ id, label, hint, holder, key }) {
   const input = el('input', { type: 'text' });
+  const show = shower(input);
   input.addEventListener('change', () => commit((m) => { holder(m, true)[key] = input.value; }, id));
   return {
     element: field(id, label, input, hint),
     input,
     update(m) {
-      input.value = valueOf(holder, m, key) ?? '';
+      show(valueOf(holder, m, key) ?? '');
     },
   };
 }
