@@ -123,8 +123,13 @@ describe('editing a saver', () => {
     assert.equal(await typed(settings().getByRole('spinbutton', { name: 'Offset down' }), '5'), 200);
     assert.equal(await changed(() => settings().getByRole('checkbox', { name: 'Transition over the whole screen' }).uncheck()), 200);
     assert.equal(await changed(() => settings().getByLabel('Colour around the picture').fill('#336699')), 200);
-    // The meaning of the transition chosen is told with it.
+    // The meaning of the transition chosen is told with it, and it moves beside it on
+    // this picture, in its colour, over the picture alone.
     await settings().getByText('a clock hand from the centre sweeps a full turn').waitFor();
+    const strip = await settings().getByRole('img', { name: 'Preview of Clock on 4-drawing.png' })
+      .evaluate((e) => new URL(getComputedStyle(e).backgroundImage.slice(5, -2)).searchParams.toString());
+    const file = encodeURIComponent(before[1].picture);
+    assert.equal(strip, `file=${file}&type=39&whole=0&color=336699`);
 
     const chosen = {
       BgTranstype: 38, BgImgSpeed: 15, BgImgTrnTime: 6000, BgTiled: true, BgMoved: true, BgPosX: -10, BgPosY: 5,

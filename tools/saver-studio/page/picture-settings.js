@@ -6,6 +6,7 @@ import {
 } from './controls.js';
 import { selectedIndex as selectedPicture } from './document.js';
 import { commit, documentNow, nameOf, onDocument } from './edit.js';
+import { attachTransitionPreview } from './transition-preview.js';
 import { blockFills, transitions } from './transitions.js';
 
 const section = document.getElementById('picture-settings');
@@ -43,6 +44,17 @@ const transition = selectControl({
 const meaning = el('span', { class: 'hint', id: 'transition-meaning' });
 transition.element.insertBefore(meaning, transition.element.querySelector('.problem'));
 transition.input.setAttribute('aria-describedby', `transition-meaning ${transition.input.getAttribute('aria-describedby')}`);
+
+// The chosen transition moving on this very picture, beside its choice.
+const preview = attachTransitionPreview(transition.input, () => {
+  const bg = documentNow()?.manifest.backgrounds?.[selectedPicture()];
+  if (!bg) return null;
+  const stored = Number(transition.input.value);
+  return {
+    file: bg.picture, name: nameOf(bg.picture), type: stored + 1, label: transitions[stored]?.name,
+    whole: bg.UseFullScreen === true, color: `${hex(bg.BgColorR)}${hex(bg.BgColorG)}${hex(bg.BgColorB)}`,
+  };
+});
 
 const speed = numberControl({
   id: 'picture-speed', label: 'Speed', holder, key: 'BgImgSpeed', min: 0,
@@ -165,6 +177,7 @@ function render() {
   for (const control of controls) control.update(doc.manifest);
   const stored = bg.BgTranstype ?? 0;
   meaning.textContent = transitions[stored]?.meaning ?? '';
+  preview.update();
   const tiled = bg.BgTiled === true;
   staggered.input.disabled = !tiled;
   rows.input.disabled = !tiled || bg.BgMoved !== true;
