@@ -4,7 +4,7 @@
 # makes it with this engine from photos added on the page (one a phone portrait
 # stored on its side) and put in another order there, and downloads it;
 # saver-inspect finds it clean; its show under Wine on the session's Xvfb equals
-# saver-render's frames of the same moments.
+# saver-render's frames of the same moments, and the page's preview paused at them.
 #   studio-saver.sh ENGINE TOOLS_DIR WORK_DIR MAKER
 # TOOLS_DIR holds the native saver-studio, saver-inspect, saver-render and photo-fixtures.
 set -u
@@ -25,12 +25,21 @@ wine_session_start || exit 1
 size=${SAVER_XVFB_SIZE%x*}
 screen=$size
 
+# Virtual time (no start-up picture, each picture held 8 s after its transition): the
+# CMYK photo, dragged to the front on the page, from the start to 8 s, the portrait
+# from about 9 s to 16.5 s, the drawing from about 20 s to 27.5 s. Each moment is
+# checked to lie in a still phase (the same frame 2 s before and after).
+moments=(4 13 24)
+labels=(cmyk portrait drawing)
+
 rm -rf "$work"
 mkdir -p "$work/photos"
 "$tools/photo-fixtures" "$work/photos" || exit 1
-STUDIO="$tools/saver-studio" ENGINE="$engine" PHOTOS="$work/photos" OUT="$work" \
+ms=""
+for t in "${moments[@]}"; do ms="$ms,$((t * 1000))"; done
+STUDIO="$tools/saver-studio" ENGINE="$engine" PHOTOS="$work/photos" OUT="$work" SIZE="$size" MOMENTS="${ms#,}" \
     node --test --test-reporter=spec "$maker"
-check "the page makes the saver and downloads it" $?
+check "the page makes the saver, downloads it and shows its preview at the moments" $?
 scr="$work/studio.scr"  # lower case, like the other runs' savers: saver-lib matches the window title exactly
 [ -f "$scr" ] || exit 1
 "$tools/saver-inspect" "$scr" >"$work/inspect.txt"
@@ -38,12 +47,6 @@ check "saver-inspect finds the saver clean" $?
 [ "$("$tools/saver-inspect" "$scr" --int BgImgCount)" = 3 ]
 check "the saver shows the three pictures" $?
 
-# Virtual time (no start-up picture, each picture held 8 s after its transition): the
-# CMYK photo, dragged to the front on the page, from the start to 8 s, the portrait
-# from about 9 s to 16.5 s, the drawing from about 20 s to 27.5 s. Each moment is
-# checked to lie in a still phase (the same frame 2 s before and after).
-moments=(4 13 24)
-labels=(cmyk portrait drawing)
 at=""
 for t in "${moments[@]}"; do at="$at,$((t * 1000 - 2000)),$((t * 1000)),$((t * 1000 + 2000))"; done
 "$tools/saver-render" "$scr" --size "$size" --at "${at#,}" --out "$work/render" >/dev/null || exit 1
@@ -70,6 +73,11 @@ wait_saver_window
 check "\"/s\" shows the saver window" $?
 t0=$(($(now) - 1000000))
 for i in "${!moments[@]}"; do shot_equals "${moments[$i]}" "${frames[$i]}" "${labels[$i]}"; done
+# The page showed the same: its preview paused at each moment equals the screen.
+for i in "${!moments[@]}"; do
+    cmp -s "$work/preview-$((moments[i] * 1000)).rgb" "$work/shots/${labels[$i]}.rgb"
+    check "the page's preview at ${moments[$i]} s equals the screen then" $?
+done
 xdotool key space
 ends_within "$pid" 15 && [ "$rc" = 0 ]
 check "a key ends the run" $?

@@ -1,14 +1,16 @@
 // The browser half of the test that plays a saver made in the studio under Wine
 // (tests/e2e/studio-saver.sh): the page, driven as a person drives it, makes a saver
-// of photos with the real engine and downloads it to OUT. The Wine half checks it.
-// Environment: STUDIO, ENGINE (saver.scr), PHOTOS (the photo fixtures), OUT.
+// of photos with the real engine and downloads it to OUT; its preview, paused at each
+// of the MOMENTS (milliseconds) at the screen's SIZE, goes there too as raw RGB
+// (preview-MS.rgb). The Wine half checks the saver's screen against both.
+// Environment: STUDIO, ENGINE (saver.scr), PHOTOS (the photo fixtures), OUT, SIZE, MOMENTS.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { PHOTOS, startStudio, useBrowser } from './harness.mjs';
 
-const { OUT } = process.env;
+const { OUT, SIZE, MOMENTS } = process.env;
 const held = useBrowser();
 describe('a saver made on the page', () => {
   let studio;
@@ -46,5 +48,41 @@ describe('a saver made on the page', () => {
 
     await download('Download saver', 'studio.scr');
     assert.ok(fs.statSync(path.join(OUT, 'studio.scr')).size > fs.statSync(process.env.ENGINE).size);
+  });
+
+  // The preview at the saver's screen size, paused at a show time.
+  async function seek(ms) {
+    await page.getByLabel('Show time').evaluate((slider, value) => {
+      slider.value = String(value);
+      slider.dispatchEvent(new Event('input', { bubbles: true }));
+    }, ms);
+    await page.waitForFunction((value) => {
+      const canvas = document.getElementById('preview');
+      return canvas.dataset.time === String(value) && canvas.dataset.playing === 'false';
+    }, ms);
+  }
+  async function canvasRgb() {
+    const base64 = await page.getByRole('img', { name: 'Preview' }).evaluate((canvas) => {
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let text = '';
+      for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+      return btoa(text);
+    });
+    return Buffer.from(base64, 'base64');
+  }
+
+  test('the preview paused at each moment is kept for the comparison with the screen', async () => {
+    const [width, height] = SIZE.split('x').map(Number);
+    await page.getByLabel('Screen size').selectOption(SIZE);
+    await page.waitForFunction(([w, h]) => {
+      const canvas = document.getElementById('preview');
+      return canvas.width === w && canvas.height === h && document.getElementById('timeline').dataset.complete === 'true';
+    }, [width, height]);
+    for (const ms of MOMENTS.split(',').map(Number)) {
+      await seek(ms);
+      const rgb = await canvasRgb();
+      assert.equal(rgb.length, width * height * 3);
+      fs.writeFileSync(path.join(OUT, `preview-${ms}.rgb`), rgb);
+    }
   });
 });
