@@ -12,10 +12,15 @@ import { INSPECT, MKSAVER, PHOTOS, engine, startStudio, useBrowser, work } from 
 
 const held = useBrowser();
 
-// A PCM WAV of a short tone: 16-bit mono at 8000 Hz.
-function wav(samples) {
-  const data = Buffer.alloc(samples * 2);
-  for (let i = 0; i < samples; i += 1) data.writeInt16LE(Math.round(8000 * Math.sin(i / 5)), i * 2);
+// A PCM WAV of a short tone: mono at 8000 Hz, 16-bit unless told.
+function wav(samples, bits = 16) {
+  const bytes = bits / 8;
+  const data = Buffer.alloc(samples * bytes);
+  for (let i = 0; i < samples; i += 1) {
+    const value = Math.round(0.25 * Math.sin(i / 5) * 2 ** (bits - 1));
+    if (bits === 16) data.writeInt16LE(value, i * bytes);
+    else data.writeInt32LE(value, i * bytes);
+  }
   const header = Buffer.alloc(44);
   header.write('RIFF', 0);
   header.writeUInt32LE(36 + data.length, 4);
@@ -24,9 +29,9 @@ function wav(samples) {
   header.writeUInt16LE(1, 20);  // PCM
   header.writeUInt16LE(1, 22);  // mono
   header.writeUInt32LE(8000, 24);
-  header.writeUInt32LE(16000, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
+  header.writeUInt32LE(8000 * bytes, 28);
+  header.writeUInt16LE(bytes, 32);
+  header.writeUInt16LE(bits, 34);
   header.write('data', 36);
   header.writeUInt32LE(data.length, 40);
   return Buffer.concat([header, data]);
@@ -248,6 +253,15 @@ describe('editing a saver', () => {
     for (const [how, key, value] of expected) assert.equal(ask(how, key), value, `${how} ${key}`);
     // The track kept is the second one added: the longer.
     assert.match(execFileSync(INSPECT, [saver]).toString(), /WAV sound: PCM, 8000 Hz, 1 channel, 16-bit, 0\.200 s/);
+  });
+
+  test('what mksaver warns of a track is told beside the track', async () => {
+    const tracks = page.getByRole('list', { name: 'Sound tracks in play order' });
+    assert.equal(await picked(page.getByLabel('Add sound track'), written('deep.wav', wav(400, 32))), 200);
+    await tracks.getByRole('listitem', { name: 'deep.wav' }).getByText(/32-bit integer PCM: Windows' wave driver may play it as silence/).waitFor();
+    assert.equal(await tracks.getByRole('listitem', { name: 'second.wav' }).locator('.warning').count(), 0);
+    assert.equal(await changed(() => tracks.getByRole('button', { name: 'Remove deep.wav' }).click()), 200);
+    assert.deepEqual((await documentNow()).manifest.audio.map((t) => t.TimeBetweenTracks), [5]);
   });
 
   test('a value mksaver refuses is told beside its control, the document as it was', async () => {
