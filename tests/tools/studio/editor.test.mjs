@@ -201,6 +201,9 @@ describe('editing a saver', () => {
 
     assert.equal(await picked(page.getByLabel('Choose video'), written('clip.avi', avi())), 200);
     assert.equal(await typed(page.getByRole('spinbutton', { name: 'Video width' }), '200'), 200);
+    const video = page.getByRole('region', { name: 'Video' });
+    assert.equal(await changed(() => video.getByRole('combobox', { name: 'Motion' }).selectOption({ label: 'Bounce inside the screen' })), 200);
+    assert.equal(await typed(video.getByRole('spinbutton', { name: 'Horizontal step' }), '4'), 200);
 
     const manifestPath = await download('Download manifest', 'edited.json');
     const manifest = JSON.parse(fs.readFileSync(manifestPath));
@@ -221,6 +224,7 @@ describe('editing a saver', () => {
     assert.equal(manifest.audio.length, 1);
     assert.equal(manifest.audio[0].TimeBetweenTracks, 5);
     assert.equal(manifest.video.VidHSize, 200);
+    assert.deepEqual([manifest.video.VidEffect, manifest.video.VidOption3], [1, 4]);
 
     const saver = await download('Download saver', 'edited.scr');
     const byMksaver = path.join(work, 'edited-mksaver.scr');
@@ -249,6 +253,8 @@ describe('editing a saver', () => {
       ['--int', 'TimeBetweenTracks0', '5'],
       ['--true', 'VideoScr', 'true'],
       ['--int', 'VidHSize', '200'],
+      ['--int', 'VidEffect', '1'],
+      ['--int', 'VidOption3', '4'],
     ];
     for (const [how, key, value] of expected) assert.equal(ask(how, key), value, `${how} ${key}`);
     // The track kept is the second one added: the longer.
