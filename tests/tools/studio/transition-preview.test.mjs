@@ -127,3 +127,53 @@ describe('transition strips', () => {
     assert.equal(unauthorised.status, 403);
   });
 });
+
+describe('the moving preview beside "Transition"', () => {
+  let studio;
+  let page;
+  before(async () => {
+    studio = await startStudio();
+    page = await (await held.browser.newContext()).newPage();
+    await page.goto(studio.url);
+    await page.getByLabel('Add pictures').setInputFiles([path.join(PHOTOS, '4-drawing.png')]);
+    await page.getByRole('status').filter({ hasText: '1 pictures in the saver' }).waitFor();
+    await page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem').nth(0).click();
+  });
+  after(async () => {
+    studio.child.kill('SIGTERM');
+    await studio.exited;
+  });
+
+  const settings = () => page.getByRole('region', { name: 'Selected picture' });
+  // What the preview shows: its strip's URL and size as the browser loads it, and how
+  // it plays.
+  const shown = (name) => settings().getByRole('img', { name }).evaluate(async (e) => {
+    const style = getComputedStyle(e);
+    const url = style.backgroundImage.slice(5, -2);
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    return {
+      type: new URL(url).searchParams.get('type'),
+      size: [image.naturalWidth, image.naturalHeight],
+      box: [e.clientWidth, e.clientHeight],
+      animation: style.animationName,
+      timing: style.animationTimingFunction,
+    };
+  });
+
+  test('it plays the chosen transition\'s strip frame by frame, and follows the choice', async () => {
+    const choice = settings().getByRole('combobox', { name: 'Transition' });
+    await choice.selectOption('WipeRight');
+    const wipe = await shown('Preview of WipeRight on 4-drawing.png');
+    assert.deepEqual(wipe, {
+      type: '2', size: [kWidth * kFrames, kHeight], box: [kWidth, kHeight],
+      animation: 'transition-strip', timing: `steps(${kFrames})`,
+    });
+    // Chosen by the keyboard: the next transition, WipeLeft.
+    await choice.focus();
+    await page.keyboard.press('ArrowDown');
+    const next = await shown('Preview of WipeLeft on 4-drawing.png');
+    assert.equal(next.type, '3');
+  });
+});
