@@ -12,6 +12,10 @@
 #include "package/package_keys.h"
 #include "package/package_writer.h"
 #include "support/jpeg_fixture.h"
+#ifdef SEED_UNPACK
+#include "packaging/layout.h"
+#include "packaging/manifest.h"
+#endif
 
 using namespace saver;
 using fuzz::ByteWriter;
@@ -457,6 +461,51 @@ void RegistrySeeds(const fs::path& root) {
     c.Add("many-values", many);
 }
 
+#ifdef SEED_UNPACK
+// Savers as mksaver lays them out, in the unpack target's form: the index text, its
+// zero byte, then the file from the blob offset on.
+void UnpackSeeds(const fs::path& root) {
+    Corpus c(root, "unpack");
+    const fs::path files = root / "unpack-files";
+    fs::create_directories(files);
+    WriteWholeFile((files / "a.jpg").string(), Jpeg(16, 12));
+    WriteWholeFile((files / "m.jpg").string(), Jpeg(16, 12, test::JpegOptions().Grey()));
+    WriteWholeFile((files / "t.wav").string(), Wav(10));
+    const std::string avi("RIFF\x08\0\0\0AVI LIST", 16);
+    WriteWholeFile((files / "v.avi").string(), Bytes(avi.begin(), avi.end()));
+    const struct {
+        const char* name;
+        std::string manifest;
+    } savers[] = {
+        {"empty", "{}"},
+        {"background", "{\"backgrounds\": [{\"picture\": \"a.jpg\", " + M(k::BgTranstype, "3") + ", " +
+                           M(k::BgFitted, "true") + "}]}"},
+        {"every-part",
+         "{\"startup\": {\"picture\": \"a.jpg\"}, \"dialog\": {\"picture\": \"a.jpg\", " + M(k::Text1, "\"x\"") +
+             "},\n"
+             "\"backgrounds\": [{\"picture\": \"a.jpg\"}, {\"picture\": \"a.jpg\", " +
+             M(k::BgTiled, "true") +
+             "}],\n"
+             "\"logos\": [{" +
+             M(k::EffectLogo, "1") +
+             ", \"pictures\": [{\"picture\": \"a.jpg\", \"mask\": \"m.jpg\"}, {\"picture\": \"a.jpg\"}]}],\n"
+             "\"audio\": [{\"file\": \"t.wav\", " +
+             M(k::TimeBetweenTracks, "1") + "}], \"video\": {\"file\": \"v.avi\", " + M(k::VidEffect, "2") + "}}"},
+    };
+    for (const auto& saver : savers) {
+        PackageWriter writer(Bytes{'M', 'Z'});
+        packaging::LayOut(packaging::ParseManifest(saver.manifest, files.string()), writer);
+        const Bytes file = writer.Build();
+        const std::string index = writer.IndexText();
+        Bytes input(index.begin(), index.end());
+        input.push_back(0);
+        input.insert(input.end(), file.begin() + layout::kBlobOffset, file.end());
+        c.Add(saver.name, input);
+    }
+    fs::remove_all(files);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -472,6 +521,9 @@ int main(int argc, char** argv) {
     SaverSeeds(root);
     ManifestSeeds(root);
     RegistrySeeds(root);
+#ifdef SEED_UNPACK
+    UnpackSeeds(root);
+#endif
     Dictionaries(root);
     return 0;
 }
