@@ -1,16 +1,19 @@
 // The browser half of the test that plays a saver made in the studio under Wine
 // (tests/e2e/studio-saver.sh): the page, driven as a person drives it, makes a saver
-// of photos with the real engine and downloads it to OUT; its preview, paused at each
-// of the MOMENTS (milliseconds) at the screen's SIZE, goes there too as raw RGB
-// (preview-MS.rgb). The Wine half checks the saver's screen against both.
-// Environment: STUDIO, ENGINE (saver.scr), PHOTOS (the photo fixtures), OUT, SIZE, MOMENTS.
+// with the real engine from photos (reordered, each held 12 s, one with a transition
+// of its own), a logo with a mask and a sound track, and downloads it to OUT; its
+// preview, paused at each of the MOMENTS (milliseconds) at the screen's SIZE, goes
+// there too as raw RGB (preview-MS.rgb). The Wine half checks the saver's screen
+// against both.
+// Environment: STUDIO, ENGINE (saver.scr), PHOTOS (the photo fixtures), MEDIA (logo.png,
+// mask.png, tone.wav), OUT, SIZE, MOMENTS.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { PHOTOS, startStudio, useBrowser } from './harness.mjs';
 
-const { OUT, SIZE, MOMENTS } = process.env;
+const { MEDIA, OUT, SIZE, MOMENTS } = process.env;
 const held = useBrowser();
 describe('a saver made on the page', () => {
   let studio;
@@ -27,13 +30,27 @@ describe('a saver made on the page', () => {
   });
 
   const thumbnails = () => page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem');
-
+  const settings = () => page.getByRole('region', { name: 'Selected picture' });
+  // Does what changes the document and waits for the server's answer to it.
+  async function changed(action) {
+    const [response] = await Promise.all([
+      page.waitForResponse((r) => r.url().endsWith('/api/document') && r.request().method() === 'PUT'),
+      action(),
+    ]);
+    assert.equal(response.status(), 200, await response.text());
+  }
+  // Types into a field and leaves it by the keyboard, as a user does.
+  const typed = (field, text) => changed(async () => {
+    await field.fill(text);
+    await field.press('Tab');
+  });
+  const picked = (input, file) => changed(() => input.setInputFiles(file));
   async function download(name, file) {
     const [saved] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name }).click()]);
     await saved.saveAs(path.join(OUT, file));
   }
 
-  test('photos added on the page, one a phone portrait stored on its side, and reordered make a saver that downloads', async () => {
+  test('photos, one a phone portrait stored on its side, reordered and edited, with a logo and a track', async () => {
     const photos = ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'];
     await page.getByLabel('Add pictures').setInputFiles(photos.map((p) => path.join(PHOTOS, p)));
     await page.getByRole('status').filter({ hasText: `${photos.length} pictures in the saver` }).waitFor();
@@ -41,10 +58,39 @@ describe('a saver made on the page', () => {
     assert.equal(await page.getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem').count(), 0);
 
     // The CMYK photo dragged to the front: it opens the show.
-    await thumbnails().nth(2).dragTo(thumbnails().nth(0));
+    await changed(() => thumbnails().nth(2).dragTo(thumbnails().nth(0)));
     const order = ['2-cmyk.jpg', '1-portrait.jpg', '4-drawing.png'];
     await page.waitForFunction((want) => [...document.querySelectorAll('#thumbnails .name')]
       .map((n) => n.textContent).join() === want.join(), order);
+
+    // Its settings, held 12 s, for every picture; then the portrait's own transition.
+    await thumbnails().nth(0).click();
+    await settings().getByText('Picture 1 of 3: 2-cmyk.jpg').waitFor();
+    await typed(settings().getByRole('spinbutton', { name: 'Hold' }), '12000');
+    await changed(() => settings().getByRole('button', { name: 'Apply to all pictures' }).click());
+    await thumbnails().nth(1).click();
+    await settings().getByText('Picture 2 of 3: 1-portrait.jpg').waitFor();
+    await changed(() => settings().getByRole('combobox', { name: 'Transition' }).selectOption('Clock'));
+
+    // A logo still at the top-left, drawn through its mask, staying longer than the run.
+    await picked(page.getByLabel('Add logo'), path.join(MEDIA, 'logo.png'));
+    const logo = page.getByRole('group', { name: 'Logo 1' });
+    await changed(() => logo.getByRole('combobox', { name: 'Motion' }).selectOption({ label: 'Still at the top-left' }));
+    const logoPicture = () => logo.getByRole('group', { name: /^Picture 1:/ });
+    await picked(logoPicture().getByLabel('Add mask'), path.join(MEDIA, 'mask.png'));
+    await typed(logoPicture().getByRole('spinbutton', { name: 'Stays' }), '120000');
+
+    // The sound track, with a second's pause after it.
+    await picked(page.getByLabel('Add sound track'), path.join(MEDIA, 'tone.wav'));
+    const track = page.getByRole('list', { name: 'Sound tracks in play order' }).getByRole('listitem', { name: 'tone.wav' });
+    await typed(track.getByRole('spinbutton', { name: 'Pause after it' }), '1');
+
+    const { manifest } = await page.evaluate(async () => (await fetch('/api/document')).json());
+    const cmykTransition = manifest.backgrounds[0].BgTranstype;
+    assert.deepEqual(manifest.backgrounds.map((b) => [b.BgImgTrnTime, b.BgTranstype]),
+      [[12000, cmykTransition], [12000, 38], [12000, cmykTransition]]);
+    assert.equal(manifest.logos.length, 1);
+    assert.equal(manifest.audio.length, 1);
 
     await download('Download saver', 'studio.scr');
     assert.ok(fs.statSync(path.join(OUT, 'studio.scr')).size > fs.statSync(process.env.ENGINE).size);
@@ -62,7 +108,7 @@ describe('a saver made on the page', () => {
     }, ms);
   }
   async function canvasRgb() {
-    const base64 = await page.getByRole('img', { name: 'Preview' }).evaluate((canvas) => {
+    const base64 = await page.getByRole('img', { name: 'Preview', exact: true }).evaluate((canvas) => {
       const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
       let text = '';
       for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
