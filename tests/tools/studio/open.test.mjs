@@ -1,6 +1,6 @@
-// A saver file opened for editing: made by mksaver with every kind of part, opened by
-// saver-studio, downloaded unchanged from the page in Debian's chromium, the same
-// bytes. The studio makes savers with its own engine (--engine), so with the engine
+// A saver file opened for editing: the demo saver, one made by mksaver with every kind
+// of part and one of a logo alone, each opened by saver-studio and downloaded unchanged
+// (from the page in Debian's chromium), the same bytes. The studio makes savers with its own engine (--engine), so with the engine
 // the saver was made with the whole file is the same, with another the package behind it.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -103,6 +103,31 @@ describe('a saver opened for editing', () => {
     const again = fs.readFileSync(to);
     assert.ok(again.subarray(kIndexOffset).equals(own.subarray(kIndexOffset)), 'the package differs');
     assert.ok(again.equals(own), 'with the same engine the saver differs');
+  });
+});
+
+describe('the demo saver', () => {
+  test('opened and downloaded unchanged from the page, the same bytes', async () => {
+    const folder = path.join(work, 'demo');
+    fs.mkdirSync(folder);
+    execFileSync(process.env.DEMO_PICTURES, [path.join(folder, 'pictures')]);
+    fs.copyFileSync(process.env.DEMO_MANIFEST, path.join(folder, 'demo.json'));
+    const demo = path.join(folder, 'Demo.scr');
+    execFileSync(MKSAVER, [path.join(folder, 'demo.json'), demo, '--engine', engine]);
+    const studio = await startStudio(demo);
+    const page = await (await held.browser.newContext({ acceptDownloads: true })).newPage();
+    try {
+      await page.goto(studio.url);
+      const [saved] = await Promise.all([page.waitForEvent('download'),
+        page.getByRole('button', { name: 'Download saver' }).click()]);
+      const to = path.join(folder, 'downloaded.scr');
+      await saved.saveAs(to);
+      assert.ok(fs.readFileSync(to).equals(fs.readFileSync(demo)), 'the demo saver differs');
+    } finally {
+      await page.context().close();
+      studio.child.kill('SIGTERM');
+      await studio.exited;
+    }
   });
 });
 
