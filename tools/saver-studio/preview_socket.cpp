@@ -54,6 +54,10 @@ public:
         beast::get_lowest_layer(ws_).expires_never();
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws_.read_message_max(64 * 1024);
+        // A frame goes as one WebSocket frame, straight from the preview's buffer.
+        ws_.auto_fragment(false);
+        // A frame goes as one WebSocket frame, straight from the preview's buffer.
+        ws_.auto_fragment(false);
         ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
             if (ec) return;
             self->open_ = true;

@@ -13,7 +13,7 @@ const timeline = document.getElementById('timeline');
 const sizeChoice = document.getElementById('preview-size');
 
 // What the page has seen, for whoever measures it.
-export const stats = { frames: 0, presents: 0, bytes: 0, areaBytes: 0 };
+export const stats = { frames: 0, presents: 0, pixels: 0, bytes: 0, areaBytes: 0 };
 window.previewStats = stats;
 
 let socket = null;
@@ -61,7 +61,7 @@ function drawFrame(buffer) {
   }
   stats.frames += 1;
   stats.presents += presents;
-  stats.pixels = (stats.pixels ?? 0) + pixels;
+  stats.pixels += pixels;
   stats.bytes += buffer.byteLength;
 }
 
