@@ -88,6 +88,8 @@ try {
       await new Promise((r) => setTimeout(r, 20));
     return list.dataset.line; }`, size));
   const stats = () => inPage('async () => ({ ...window.previewStats })');
+  const kinds = await inPage(`async () => (await (await fetch('/api/document')).json()).manifest.backgrounds
+    .map((b) => (b.BgTranstype ?? 0) + 1)`);
   const seek = (ms) => inPage(`async (ms) => {
     const slider = document.getElementById('show-time');
     slider.value = String(ms);
@@ -104,7 +106,7 @@ try {
     while (canvas.dataset.playing !== 'false') await new Promise((r) => setTimeout(r, 10)); }`, ms);
 
   console.log(`screen ${width} x ${height}; ${line.pictures.length} pictures`);
-  console.log('| picture, transition | run\'s frames | canvas frames | ratio | run\'s frames a second | bytes a frame | to the bytes presented | to the rectangles\' bytes |');
+  console.log('| picture, transition number, length | run\'s frames | canvas frames | ratio | run\'s frames a second | bytes a frame | to the bytes presented | to the rectangles\' bytes |');
   console.log('|---|---|---|---|---|---|---|---|');
   for (const p of line.pictures.slice(1)) {
     await seek(Math.max(p.start - 50, 0));
@@ -116,7 +118,7 @@ try {
     const bytes = s1.bytes - s0.bytes;
     const presented = (s1.pixels - s0.pixels) * 4;
     const areas = s1.areaBytes - s0.areaBytes;
-    console.log(`| ${p.picture + 1}, ${p.transition} ms | ${presents} | ${frames} | ${(frames / presents).toFixed(3)} | ` +
+    console.log(`| ${p.picture + 1}, ${kinds[p.picture]}, ${p.transition} ms | ${presents} | ${frames} | ${(frames / presents).toFixed(3)} | ` +
       `${(presents / (p.transition / 1000)).toFixed(1)} | ${Math.round(bytes / frames)} | ${(bytes / presented).toFixed(4)} | ` +
       `${(bytes / areas).toFixed(5)} |`);
   }

@@ -6,10 +6,69 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PHOTOS, RENDER, readPng, startStudio, useBrowser, work } from './harness.mjs';
+import { PHOTOS, RENDER, readPng, request, startStudio, useBrowser, work } from './harness.mjs';
 
 const held = useBrowser();
 const size = [640, 360];
+
+// The time line as the page was told it, once it holds every one of count pictures.
+async function timeline(page, count) {
+  const text = await page.waitForFunction((n) => {
+    const list = document.getElementById('timeline');
+    return list.dataset.complete === 'true' && list.querySelectorAll('li.picture').length === n &&
+      document.getElementById('preview').width === 640 && list.dataset.line;
+  }, count);
+  return JSON.parse(await text.jsonValue());
+}
+
+async function seek(page, ms) {
+  await page.getByLabel('Show time').evaluate((slider, value) => {
+    slider.value = String(value);
+    slider.dispatchEvent(new Event('input', { bubbles: true }));
+  }, ms);
+  await page.waitForFunction((value) => {
+    const canvas = document.getElementById('preview');
+    return canvas.dataset.time === String(value) && canvas.dataset.playing === 'false';
+  }, ms);
+}
+
+async function canvasPixels(page) {
+  const base64 = await page.getByRole('img', { name: 'Preview' }).evaluate((canvas) => {
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// saver-render's frames at these times of the saver downloaded from page (once a page).
+const savers = new Map();
+async function rendered(page, times) {
+  if (!savers.has(page)) {
+    const [saved] = await Promise.all([page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download saver' }).click()]);
+    const file = path.join(fs.mkdtempSync(path.join(work, 'saver-')), 'preview.scr');
+    await saved.saveAs(file);
+    savers.set(page, file);
+  }
+  const out = fs.mkdtempSync(path.join(work, 'render-'));
+  execFileSync(RENDER, [savers.get(page), '--size', size.join('x'), '--at', times.join(','), '--out', out]);
+  return Object.fromEntries(times.map((t) => [t, readPng(path.join(out, `at-${t}.png`))]));
+}
+
+// Playwright hands the socket's messages over a little after the page has them.
+async function arrived(test) {
+  while (!test()) await new Promise((resolve) => { setTimeout(resolve, 10); });
+}
+
+function assertSame(canvas, png, what) {
+  assert.equal(png.width * png.height * 4, canvas.length, `${what}: sizes differ`);
+  if (canvas.equals(png.rgba)) return;
+  let differ = 0;
+  for (let i = 0; i < canvas.length; i += 4) if (canvas.readUInt32LE(i) !== png.rgba.readUInt32LE(i)) differ += 1;
+  assert.fail(`${what}: ${differ} of ${png.width * png.height} pixels differ from saver-render's`);
+}
 
 describe('the preview', () => {
   let studio;
@@ -29,64 +88,12 @@ describe('the preview', () => {
       ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'].map((name) => path.join(PHOTOS, name)));
     await page.getByRole('status').filter({ hasText: '3 pictures in the saver' }).waitFor();
     await page.getByLabel('Screen size').selectOption(`${size[0]}x${size[1]}`);
-    line = await timeline(3);
+    line = await timeline(page, 3);
   });
   after(async () => {
     if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
     await studio.exited;
   });
-
-  // The time line as the page was told it, once it holds every one of count pictures.
-  async function timeline(count) {
-    const text = await page.waitForFunction((n) => {
-      const list = document.getElementById('timeline');
-      return list.dataset.complete === 'true' && list.querySelectorAll('li.picture').length === n &&
-        document.getElementById('preview').width === 640 && list.dataset.line;
-    }, count);
-    return JSON.parse(await text.jsonValue());
-  }
-
-  async function seek(ms) {
-    await page.getByLabel('Show time').evaluate((slider, value) => {
-      slider.value = String(value);
-      slider.dispatchEvent(new Event('input', { bubbles: true }));
-    }, ms);
-    await page.waitForFunction((value) => {
-      const canvas = document.getElementById('preview');
-      return canvas.dataset.time === String(value) && canvas.dataset.playing === 'false';
-    }, ms);
-  }
-
-  async function canvasPixels() {
-    const base64 = await page.getByRole('img', { name: 'Preview' }).evaluate((canvas) => {
-      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-      let text = '';
-      for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
-      return btoa(text);
-    });
-    return Buffer.from(base64, 'base64');
-  }
-
-  let saverFile;
-  async function rendered(times) {
-    if (!saverFile) {
-      const [saved] = await Promise.all([page.waitForEvent('download'),
-        page.getByRole('button', { name: 'Download saver' }).click()]);
-      saverFile = path.join(work, 'preview.scr');
-      await saved.saveAs(saverFile);
-    }
-    const out = fs.mkdtempSync(path.join(work, 'render-'));
-    execFileSync(RENDER, [saverFile, '--size', size.join('x'), '--at', times.join(','), '--out', out]);
-    return Object.fromEntries(times.map((t) => [t, readPng(path.join(out, `at-${t}.png`))]));
-  }
-
-  function assertSame(canvas, png, what) {
-    assert.equal(png.width * png.height * 4, canvas.length, `${what}: sizes differ`);
-    if (canvas.equals(png.rgba)) return;
-    let differ = 0;
-    for (let i = 0; i < canvas.length; i += 4) if (canvas.readUInt32LE(i) !== png.rgba.readUInt32LE(i)) differ += 1;
-    assert.fail(`${what}: ${differ} of ${png.width * png.height} pixels differ from saver-render's`);
-  }
 
   test('the time line: each picture in show order, starting where the one before ends', () => {
     assert.deepEqual(line.pictures.map((p) => p.picture), [0, 1, 2]);
@@ -108,18 +115,18 @@ describe('the preview', () => {
     // The first frame; mid-transition; held; mid-transition again, seeking back across it.
     const times = [0, second.start + Math.floor(second.transition / 2), second.start + second.transition + 4000,
       third.start + Math.floor(third.transition / 3)];
-    const frames = await rendered(times);
+    const frames = await rendered(page, times);
     // The transition's middle differs from its end: the time line's times are the show's.
     assert.ok(!frames[times[1]].rgba.equals(frames[times[2]].rgba), 'mid-transition shows the held picture');
     for (const t of [times[3], times[1], times[2], times[0], times[3]]) {
-      await seek(t);
-      assertSame(await canvasPixels(), frames[t], `at ${t} ms`);
+      await seek(page, t);
+      assertSame(await canvasPixels(page), frames[t], `at ${t} ms`);
     }
   });
 
   test('played and paused, the canvas equals saver-render\'s frame of the time paused at, and nothing more comes', async () => {
     const third = line.pictures[2];
-    await seek(third.start - 100);
+    await seek(page, third.start - 100);
     const framesBefore = await page.evaluate(() => window.previewStats.frames);
     await page.getByRole('button', { name: 'Play' }).click();
     // Paused once the transition has put a few frames on the canvas.
@@ -129,18 +136,154 @@ describe('the preview', () => {
     const paused = Number(await page.getByRole('img', { name: 'Preview' }).getAttribute('data-time'));
     assert.ok(paused > third.start, `paused at ${paused}`);
     assert.equal(await page.getByRole('status').filter({ hasText: 'Paused at' }).textContent(), `Paused at ${paused} ms`);
-    const pixels = await canvasPixels();
+    const pixels = await canvasPixels(page);
+    // Counted once the pause's own state, the last message it brings, has come here too.
+    await arrived(() => received.some((f) => typeof f.payload === 'string' &&
+      JSON.parse(f.payload).state?.time === paused && JSON.parse(f.payload).state.playing === false));
     const count = received.length;
     // A second of the show's frame ticks: a preview that went on would have sent them.
     await new Promise((resolve) => { setTimeout(resolve, 1000); });
     assert.equal(received.length, count, 'the studio sent messages while paused');
-    assertSame(pixels, (await rendered([paused]))[paused], `played, then paused at ${paused} ms`);
+    assertSame(pixels, (await rendered(page, [paused]))[paused], `played, then paused at ${paused} ms`);
   });
 
   test('a picture added rebuilds the preview: a time line of four pictures', async () => {
     await page.getByLabel('Add pictures').setInputFiles([path.join(PHOTOS, '3-twelve-bit.jpg')]);
-    const longer = await timeline(4);
+    const longer = await timeline(page, 4);
     assert.deepEqual(longer.pictures.map((p) => p.picture), [0, 1, 2, 3]);
     assert.deepEqual(longer.pictures.slice(0, 3), line.pictures);
+  });
+});
+
+// A PCM WAV of a tone: 16-bit mono at 8000 Hz.
+function wav(seconds) {
+  const data = Buffer.alloc(seconds * 16000);
+  for (let i = 0; i < data.length / 2; i += 1) data.writeInt16LE(Math.round(6000 * Math.sin(i / 7)), i * 2);
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0);
+  header.writeUInt32LE(36 + data.length, 4);
+  header.write('WAVEfmt ', 8);
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(8000, 24);
+  header.writeUInt32LE(16000, 28);
+  header.writeUInt16LE(2, 32);
+  header.writeUInt16LE(16, 34);
+  header.write('data', 36);
+  header.writeUInt32LE(data.length, 40);
+  return Buffer.concat([header, data]);
+}
+
+// The head of a RIFF AVI file: the headless player takes it and shows its window.
+function avi() {
+  const body = Buffer.concat([Buffer.from('AVI '), Buffer.from('JUNK'), Buffer.from([4, 0, 0, 0]), Buffer.alloc(4)]);
+  const head = Buffer.alloc(8);
+  head.write('RIFF', 0);
+  head.writeUInt32LE(body.length, 4);
+  return Buffer.concat([head, body]);
+}
+
+describe('a saver with a start-up picture, a chosen transition, a track and a moving video window', () => {
+  let studio;
+  let page;
+  let line;
+  let track;
+  const texts = [];  // the preview's JSON messages, as they came
+
+  before(async () => {
+    studio = await startStudio();
+    const headers = { 'X-Studio-Token': studio.token };
+    const upload = async (target, bytes, name, kind) => {
+      const answer = await request(studio.port, { method: 'POST', target, body: bytes,
+        headers: { ...headers, 'X-File-Name': name, ...(kind ? { 'X-File-Kind': kind } : {}) } });
+      assert.equal(answer.status, 200, `${name}: ${answer.body}`);
+      return JSON.parse(answer.body).file;
+    };
+    for (const name of ['4-drawing.png', '2-cmyk.jpg'])
+      await upload('/api/pictures', fs.readFileSync(path.join(PHOTOS, name)), name);
+    const startup = await upload('/api/files', fs.readFileSync(path.join(PHOTOS, '1-portrait.jpg')), 'start.jpg', 'picture');
+    track = { bytes: wav(3) };
+    track.file = await upload('/api/files', track.bytes, 'tone.wav', 'track');
+    const video = await upload('/api/files', avi(), 'clip.avi', 'video');
+    const { manifest } = JSON.parse((await request(studio.port, { target: '/api/document', headers })).body);
+    manifest.startup = { picture: startup, StartUpDisplayTime: 1500 };
+    Object.assign(manifest.backgrounds[1], { BgTranstype: 38, BgImgSpeed: 20 });  // Clock
+    manifest.audio = [{ file: track.file, TimeBetweenTracks: 1 }];
+    manifest.video = { file: video, VidHSize: 120, VidVSize: 80, VidEffect: 1, VidOption3: 9, VidOption4: 7,
+      VidOption8: 30 };
+    const put = await request(studio.port, { method: 'PUT', target: '/api/document', headers,
+      body: JSON.stringify({ manifest }) });
+    assert.equal(put.status, 200, String(put.body));
+
+    const context = await held.browser.newContext({ acceptDownloads: true });
+    page = await context.newPage();
+    page.on('websocket', (socket) => {
+      if (new URL(socket.url()).pathname !== '/api/preview') return;
+      socket.on('framereceived', (f) => { if (typeof f.payload === 'string') texts.push(JSON.parse(f.payload)); });
+    });
+    await page.goto(studio.url);
+    await page.getByLabel('Screen size').selectOption(`${size[0]}x${size[1]}`);
+    line = await timeline(page, 2);
+  });
+  after(async () => {
+    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
+    await studio.exited;
+  });
+
+  test('the time line: the start-up phase, then the pictures', () => {
+    assert.ok(line.startup > 1500, `start-up until ${line.startup}`);
+    assert.equal(line.pictures[0].start, line.startup);
+    assert.ok(line.pictures[1].transition > 0, JSON.stringify(line));
+  });
+
+  test('paused in the start-up, mid-transition and with the video window moved, the canvas equals saver-render\'s frame', async () => {
+    const [first, second] = line.pictures;
+    const times = [1200, first.start + 1000, second.start + Math.floor(second.transition / 2),
+      second.start + second.transition + 700, first.start + 1300];
+    const frames = await rendered(page, times);
+    // The first picture held still, only the video window moves.
+    assert.ok(!frames[times[1]].rgba.equals(frames[times[4]].rgba), 'the video window stands still');
+    for (const t of [times[2], times[0], times[3], times[1]]) {
+      await seek(page, t);
+      assertSame(await canvasPixels(page), frames[t], `at ${t} ms`);
+    }
+    // Played on from there and paused: the window's old places are the show's again.
+    await page.getByRole('button', { name: 'Play' }).click();
+    const shown = await page.evaluate(() => window.previewStats.frames);
+    await page.waitForFunction((n) => window.previewStats.frames >= n, shown + 5);
+    await page.getByRole('button', { name: 'Pause' }).click();
+    await page.waitForFunction(() => document.getElementById('preview').dataset.playing === 'false');
+    const paused = Number(await page.getByRole('img', { name: 'Preview' }).getAttribute('data-time'));
+    assertSame(await canvasPixels(page), (await rendered(page, [paused]))[paused], `played, then paused at ${paused} ms`);
+  });
+
+  test('the track plays from the start of the show\'s sound, its bytes fetched by the page', async () => {
+    const at = line.pictures[0].start + 2000;
+    const soundsAt = async (t) => {
+      await arrived(() => texts.some((m) => m.sounds?.time === t));
+      return texts.filter((m) => m.sounds?.time === t).at(-1).sounds;
+    };
+    await seek(page, at);
+    const sounds = await soundsAt(at);
+    assert.equal(sounds.playing.length, 1, JSON.stringify(sounds));
+    const [playing] = sounds.playing;
+    assert.ok(playing.since >= line.startup && playing.since < at, JSON.stringify(playing));
+    const fetched = await page.evaluate(async (url) => {
+      const bytes = new Uint8Array(await (await fetch(url)).arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    }, playing.url);
+    assert.ok(Buffer.from(fetched, 'base64').equals(track.bytes), 'the page\'s track differs from the one uploaded');
+    // Past the track's three seconds and its pause, nothing plays; then it plays again.
+    await seek(page, playing.since + 3500);
+    assert.deepEqual((await soundsAt(playing.since + 3500)).playing, []);
+    await seek(page, playing.since + 4500);
+    const again = (await soundsAt(playing.since + 4500)).playing;
+    assert.equal(again.length, 1);
+    // After its three seconds and the second between the tracks, as the show's timers have it.
+    assert.ok(again[0].since >= playing.since + 4000 && again[0].since <= playing.since + 4500, JSON.stringify(again));
+    assert.equal(again[0].url, playing.url);
   });
 });
