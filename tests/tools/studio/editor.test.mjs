@@ -332,7 +332,9 @@ describe('editing a saver', () => {
       await page.keyboard.type('25');
       await page.keyboard.press('Tab');
     }), 200);
-    await page.keyboard.press('Tab');  // from Hold to the size, on its choice now: its own size
+    await page.keyboard.press('Tab');  // from Hold to "All transitions", closed
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'All transitions');
+    await page.keyboard.press('Tab');  // to the size, on its choice now: its own size
     assert.equal(await changed(() => page.keyboard.press('ArrowUp')), 200);  // Filled
     for (let i = 0; i < 4; i += 1) await page.keyboard.press('Tab');  // placement, the two offsets
     assert.equal(await page.evaluate(() => document.activeElement.labels[0].textContent), 'Tiles staggered like bricks');

@@ -145,6 +145,17 @@ describe('the moving preview beside "Transition"', () => {
   });
 
   const settings = () => page.getByRole('region', { name: 'Selected picture' });
+  const storedType = () => page.evaluate(async () =>
+    (await (await fetch('/api/document')).json()).manifest.backgrounds[0].BgTranstype);
+  // Does what changes the document and waits for the server's answer to it.
+  async function changed(action) {
+    const [response] = await Promise.all([
+      page.waitForResponse((r) => r.url().endsWith('/api/document') && r.request().method() === 'PUT' &&
+        r.status() !== 409),
+      action(),
+    ]);
+    return response.status();
+  }
   // What the preview shows: its strip's URL and size as the browser loads it, and how
   // it plays.
   const shown = (name) => settings().getByRole('img', { name }).evaluate(async (e) => {
@@ -164,7 +175,7 @@ describe('the moving preview beside "Transition"', () => {
 
   test('it plays the chosen transition\'s strip frame by frame, and follows the choice', async () => {
     const choice = settings().getByRole('combobox', { name: 'Transition' });
-    await choice.selectOption('WipeRight');
+    assert.equal(await changed(() => choice.selectOption('WipeRight')), 200);
     const wipe = await shown('Preview of WipeRight on 4-drawing.png');
     assert.deepEqual(wipe, {
       type: '2', size: [kWidth * kFrames, kHeight], box: [kWidth, kHeight],
@@ -172,8 +183,38 @@ describe('the moving preview beside "Transition"', () => {
     });
     // Chosen by the keyboard: the next transition, WipeLeft.
     await choice.focus();
-    await page.keyboard.press('ArrowDown');
+    assert.equal(await changed(() => page.keyboard.press('ArrowDown')), 200);
+    assert.equal(await storedType(), 2);
     const next = await shown('Preview of WipeLeft on 4-drawing.png');
     assert.equal(next.type, '3');
+  });
+
+  test('"All transitions" shows every transition moving on the picture; pressing one chooses it', async () => {
+    const choice = settings().getByRole('combobox', { name: 'Transition' });
+    const names = await choice.locator('option').allTextContents();
+    assert.equal(names.length, 39);
+    await settings().getByText('All transitions').click();
+    const gallery = settings().getByRole('list', { name: 'Transitions on this picture' });
+    await gallery.getByRole('button').nth(38).waitFor();
+    assert.deepEqual(await gallery.getByRole('button').allTextContents(), names);
+    // Every strip is its own transition's, loaded and playing.
+    const strips = await gallery.evaluate(async (list) => Promise.all([...list.querySelectorAll('.transition-preview')]
+      .map(async (e) => {
+        const style = getComputedStyle(e);
+        const url = style.backgroundImage.slice(5, -2);
+        const image = new Image();
+        image.src = url;
+        await image.decode();
+        return `${new URL(url).searchParams.get('type')} ${image.naturalWidth}x${image.naturalHeight} ${style.animationName}`;
+      })));
+    assert.deepEqual(strips, names.map((_, i) => `${i + 1} ${kWidth * kFrames}x${kHeight} transition-strip`));
+    const pressed = () => gallery.locator('button[aria-pressed=true]').allTextContents();
+    assert.deepEqual(await pressed(), ['WipeLeft']);
+
+    assert.equal(await changed(() => gallery.getByRole('button', { name: 'Clock' }).click()), 200);
+    assert.equal(await choice.inputValue(), '38');
+    assert.deepEqual(await pressed(), ['Clock']);
+    await settings().getByRole('img', { name: 'Preview of Clock on 4-drawing.png' }).waitFor();
+    assert.equal(await storedType(), 38);
   });
 });

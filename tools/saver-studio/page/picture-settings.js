@@ -6,7 +6,7 @@ import {
 } from './controls.js';
 import { selectedIndex as selectedPicture } from './document.js';
 import { commit, documentNow, nameOf, onDocument } from './edit.js';
-import { attachTransitionPreview } from './transition-preview.js';
+import { attachTransitionPreview, transitionGallery } from './transition-preview.js';
 import { blockFills, transitions } from './transitions.js';
 
 const section = document.getElementById('picture-settings');
@@ -45,8 +45,9 @@ const meaning = el('span', { class: 'hint', id: 'transition-meaning' });
 transition.element.insertBefore(meaning, transition.element.querySelector('.problem'));
 transition.input.setAttribute('aria-describedby', `transition-meaning ${transition.input.getAttribute('aria-describedby')}`);
 
-// The chosen transition moving on this very picture, beside its choice.
-const preview = attachTransitionPreview(transition.input, () => {
+// The chosen transition moving on this very picture, beside its choice; and all of
+// them so, to choose from.
+const pictureNow = () => {
   const bg = documentNow()?.manifest.backgrounds?.[selectedPicture()];
   if (!bg) return null;
   const stored = Number(transition.input.value);
@@ -54,7 +55,9 @@ const preview = attachTransitionPreview(transition.input, () => {
     file: bg.picture, name: nameOf(bg.picture), type: stored + 1, label: transitions[stored]?.name,
     whole: bg.UseFullScreen === true, color: `${hex(bg.BgColorR)}${hex(bg.BgColorG)}${hex(bg.BgColorB)}`,
   };
-});
+};
+const preview = attachTransitionPreview(transition.input, pictureNow);
+const gallery = transitionGallery(transition.input, pictureNow, (option) => Number(option.value) + 1);
 
 const speed = numberControl({
   id: 'picture-speed', label: 'Speed', holder, key: 'BgImgSpeed', min: 0,
@@ -152,6 +155,7 @@ const controls = [transition, speed, hold, size, placement, offsetX, offsetY, st
   blockX, blockY, colour];
 const body = el('div', {},
   el('div', { class: 'group' }, transition.element, speed.element, hold.element),
+  gallery.element,
   el('div', { class: 'group' }, size.element, placement.element),
   el('div', { class: 'group' }, offsetX.element, offsetY.element),
   el('div', { class: 'group' }, staggered.element, rows.element, wholeScreen.element),
@@ -178,6 +182,7 @@ function render() {
   const stored = bg.BgTranstype ?? 0;
   meaning.textContent = transitions[stored]?.meaning ?? '';
   preview.update();
+  gallery.update();
   const tiled = bg.BgTiled === true;
   staggered.input.disabled = !tiled;
   rows.input.disabled = !tiled || bg.BgMoved !== true;
