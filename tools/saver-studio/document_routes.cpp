@@ -13,6 +13,8 @@ namespace http = boost::beast::http;
 
 namespace {
 
+constexpr size_t kMostFilesAtOnce = 16;
+
 // Percent-encoded text (the page's encodeURIComponent) as it was, on one line.
 std::string Decoded(const std::string& text, size_t most) {
     std::string out;
@@ -45,11 +47,45 @@ Reply Bytes(const std::vector<uint8_t>& bytes, const char* type) {
     return {http::status::ok, std::string(bytes.begin(), bytes.end()), type};
 }
 
-Reply Joined(Studio& studio, const AddResult& added) {
-    if (!added.added) return Problem(http::status::unprocessable_entity, added.problem);
-    Json answer{{"file", added.file}, {"name", added.name}, {"version", studio.Version()}};
-    if (!added.warning.empty()) answer["warning"] = added.warning;
-    return {http::status::ok, Dump(answer)};
+// One file of an upload's body.
+struct Part {
+    std::string name;
+    size_t at = 0;
+    size_t size = 0;
+};
+
+// The files of an upload: the whole body named by X-File-Name, or the files listed by
+// X-File-Names (each percent-encoded, separated by commas) and X-File-Sizes, one
+// after the other; "" when they add up, else what is wrong.
+std::string Parts(const Request& request, const std::string& body, std::vector<Part>& parts) {
+    if (request.find("X-File-Sizes") == request.end()) {
+        parts.push_back({NameOf(request), 0, body.size()});
+        return "";
+    }
+    const auto list = [](const std::string& text) {
+        std::vector<std::string> items;
+        for (size_t at = 0;;) {
+            const size_t comma = text.find(',', at);
+            items.push_back(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+            if (comma == std::string::npos) return items;
+            at = comma + 1;
+        }
+    };
+    const std::vector<std::string> names = list(std::string(request["X-File-Names"]));
+    const std::vector<std::string> sizes = list(std::string(request["X-File-Sizes"]));
+    const char* wrong = "X-File-Names and X-File-Sizes must name each file of the body, at most 16, and its size";
+    if (names.size() != sizes.size() || sizes.size() > kMostFilesAtOnce) return wrong;
+    size_t at = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const std::string& size = sizes[i];
+        if (size.empty() || size.size() > 10 || size.find_first_not_of("0123456789") != std::string::npos) return wrong;
+        const size_t bytes = std::stoull(size);
+        if (bytes > body.size() - at) return wrong;
+        const std::string name = Decoded(names[i], 255);
+        parts.push_back({name.empty() ? "file" : name, at, bytes});
+        at += bytes;
+    }
+    return at == body.size() ? "" : wrong;
 }
 
 }  // namespace
@@ -88,6 +124,7 @@ std::optional<Reply> AnswerDocument(Studio& studio, const Request& request, cons
     }
     const std::string file = Decoded(QueryValue(std::string(request.target()), "file"), 64);
     if (path == "/api/view" && get) return Bytes(studio.View(file), "image/jpeg");
+    if (path == "/api/thumbnail" && get) return Bytes(studio.ThumbnailBytes(file), "image/jpeg");
     if (path == "/api/file" && get) return Bytes(studio.FileBytes(file), "application/octet-stream");
     if (path == "/api/saver" && get) {
         const std::vector<uint8_t>& bytes = studio.SaverBytes();
@@ -107,26 +144,56 @@ void StartUpload(Studio& studio, Request request, asio::thread_pool& pool, asio:
                  std::function<void(Reply)> done) {
     const std::string target(request.target());
     const bool background = target.compare(0, 13, "/api/pictures") == 0;
-    const std::string name = NameOf(request);
+    auto body = std::make_shared<std::string>(std::move(request.body()));
+    std::vector<Part> parts;
+    const std::string problem = Parts(request, *body, parts);
+    if (!problem.empty()) {
+        done(Problem(http::status::unprocessable_entity, problem));
+        return;
+    }
     FileKind kind = FileKind::Picture;
     if (!background && !ParseKind(std::string(request["X-File-Kind"]), kind)) {
         done(Problem(http::status::unprocessable_entity,
-                     name + ": not added: X-File-Kind must be picture, track or video"));
+                     parts[0].name + ": not added: X-File-Kind must be picture, track or video"));
         return;
     }
-    // A full show is told at once, before any work.
-    if (const std::string refused = studio.Refusal(name, background); !refused.empty()) {
-        done(Problem(http::status::unprocessable_entity, refused));
-        return;
-    }
-    auto body = std::make_shared<std::string>(std::move(request.body()));
-    asio::post(
-        pool, [&studio, &io, body, name, kind, background, fit = studio.Fit(), done = std::move(done)]() mutable {
-            auto ready = std::make_shared<Upload>(studio.Ready(*body, name, kind, background, fit));
-            body.reset();
-            asio::post(
-                io, [&studio, ready, done = std::move(done)] { done(Joined(studio, studio.Join(std::move(*ready)))); });
+    const bool many = request.find("X-File-Sizes") != request.end();
+    struct Batch {
+        std::vector<Json> results;
+        size_t left;
+        std::function<void(Reply)> done;
+    };
+    auto batch = std::make_shared<Batch>(Batch{std::vector<Json>(parts.size()), parts.size(), std::move(done)});
+    // Each part joins the document as soon as it is ready; the answer waits for all.
+    const auto joined = [&studio, batch, many](size_t i, const AddResult& added) {
+        batch->results[i] = added.added
+                                ? Json{{"file", added.file}, {"name", added.name}, {"version", studio.Version()}}
+                                : Json{{"error", added.problem}};
+        if (added.added && !added.warning.empty()) batch->results[i]["warning"] = added.warning;
+        if (--batch->left) return;
+        if (!many) {
+            const Json& only = batch->results[0];
+            batch->done(only.contains("error") ? Problem(http::status::unprocessable_entity, only["error"])
+                                               : Reply{http::status::ok, Dump(only)});
+        } else {
+            batch->done(Reply{http::status::ok, Dump(Json{{"results", batch->results}})});
+        }
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+        // A full show is told at once, before any work.
+        if (const std::string refused = studio.Refusal(parts[i].name, background); !refused.empty()) {
+            AddResult added;
+            added.name = parts[i].name;
+            added.problem = refused;
+            joined(i, added);
+            continue;
+        }
+        asio::post(pool, [&studio, &io, body, part = parts[i], i, kind, background, fit = studio.Fit(), joined] {
+            auto ready = std::make_shared<Upload>(
+                studio.Ready(std::string_view(*body).substr(part.at, part.size), part.name, kind, background, fit));
+            asio::post(io, [&studio, ready, i, joined] { joined(i, studio.Join(std::move(*ready))); });
         });
+    }
 }
 
 }  // namespace saver::studio

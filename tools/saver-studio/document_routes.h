@@ -7,10 +7,15 @@
 //                                   document, 422 {"error"} when refused, 409 when the
 //                                   document is no longer version N
 //   POST /api/pictures              the file (X-File-Name): a new background,
-//                                   {"file", "name", "version"}
+//                                   {"file", "name", "version"}; or several files one
+//                                   after another (X-File-Names: the names percent-encoded,
+//                                   separated by commas; X-File-Sizes: their sizes):
+//                                   {"results": [{"file", "name", "version"} or {"error"}]}
 //   POST /api/files                 the file (X-File-Name, X-File-Kind picture|track|video):
-//                                   stored, in the show once a manifest names it
+//                                   stored, in the show once a manifest names it (several
+//                                   at once as for /api/pictures)
 //   GET  /api/view?file=F           a picture's prepared JPEG
+//   GET  /api/thumbnail?file=F      the same made small (thumbnail.h)
 //   GET  /api/file?file=F           a file as the saver carries it
 //   GET  /api/saver, /api/manifest  the downloads
 #include <boost/asio/io_context.hpp>

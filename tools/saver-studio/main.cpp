@@ -2,6 +2,7 @@
 // its page on 127.0.0.1 for the holder of the address it prints, and opens that
 // address in the user's browser.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +92,11 @@ void OpenBrowser(const std::string& url) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each upload decodes a picture into buffers of tens of megabytes: kept in the
+    // heap and used again by the next one, instead of mapped afresh and faulted in
+    // page by page for each (the server gives them back once a batch is done).
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     if (const int status = saver::cli::AnswerHelpOrVersion(argc, argv, "saver-studio", kHelp); status >= 0)
         return status;
     std::string path, engine;

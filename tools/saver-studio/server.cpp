@@ -3,10 +3,12 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <chrono>
+#include <malloc.h>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -34,6 +36,7 @@ using Response = http::response<http::string_body>;
 namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(60);
+constexpr auto kUploadsQuiet = std::chrono::milliseconds(300);
 constexpr const char* kCookie = "studio_token";
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -78,6 +81,9 @@ struct Server::Impl {
     // Uploads are made ready here, as many at once as there are processors.
     asio::thread_pool workers{std::max(2u, std::min(16u, std::thread::hardware_concurrency()))};
     uint16_t port = 0;
+    size_t uploading = 0;  // uploads made ready on the workers now
+    asio::steady_timer quiet{io};
+    bool quietWaiting = false;
     PreviewHub previews{io,
                         options.work + "/preview",
                         {[this] { return studio.Version(); }, [this] { return studio.SaverBytes(); },
@@ -151,12 +157,35 @@ struct Server::Impl {
         if (!Allowed(request, tokenFromQuery) || !IsUpload(request, PathOf(std::string(request.target()))))
             return false;
         Response response = Base(request);
+        ++uploading;
         StartUpload(studio, std::move(request), workers, io,
-                    [response = std::move(response), done = std::move(done)](const Reply& reply) mutable {
+                    [this, response = std::move(response), done = std::move(done)](const Reply& reply) mutable {
                         Fill(response, reply);
+                        --uploading;
+                        FollowDocument(true);
                         done(std::move(response));
                     });
         return true;
+    }
+
+    // The preview follows the document, but not upload by upload: a batch of pictures
+    // would have it make the whole saver again for each. It waits until no upload has
+    // been under way for a moment.
+    void FollowDocument(bool uploaded) {
+        if (uploading) return;  // the last upload to end calls again
+        if (!uploaded && !quietWaiting) {
+            previews.Check();
+            return;
+        }
+        quietWaiting = true;
+        quiet.expires_after(kUploadsQuiet);
+        quiet.async_wait([this](boost::system::error_code ec) {
+            if (ec) return;
+            quietWaiting = false;
+            if (uploading) return;
+            malloc_trim(0);  // what the batch's pictures took goes back to the system
+            previews.Check();
+        });
     }
 
     Response Answer(const Request& request, bool& quit) {
@@ -223,13 +252,16 @@ struct Server::Impl {
     struct Connection : std::enable_shared_from_this<Connection> {
         Impl& server;
         beast::tcp_stream stream;
-        beast::flat_buffer buffer{16384};
+        beast::flat_buffer buffer;  // the parser bounds the header and the body
         std::optional<http::request_parser<http::string_body>> parser;
         Response response;
         std::shared_ptr<http::response<http::empty_body>> proceed;
         bool quit = false;
 
-        Connection(Impl& s, tcp::socket socket) : server(s), stream(std::move(socket)) {}
+        Connection(Impl& s, tcp::socket socket) : server(s), stream(std::move(socket)) {
+            // Reads take what room the buffer has: a body comes in reads of 64 KiB, not of 512 bytes.
+            buffer.reserve(size_t(1) << 16);
+        }
 
         void Read() {
             parser.emplace();
@@ -294,12 +326,11 @@ struct Server::Impl {
             }
             if (server.Upload(parser->get(), [self = shared_from_this()](Response answer) {
                     self->response = std::move(answer);
-                    self->server.previews.Check();
                     self->Write();
                 }))
                 return;
             response = server.Answer(parser->get(), quit);
-            server.previews.Check();
+            server.FollowDocument(false);
             Write();
         }
 

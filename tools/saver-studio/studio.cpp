@@ -16,6 +16,7 @@
 #include "packaging/manifest.h"
 #include "packaging/prepare.h"
 #include "saver/bg_slots.h"
+#include "thumbnail.h"
 
 namespace saver::studio {
 
@@ -60,7 +61,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
-void WriteText(const fs::path& path, const std::string& bytes) {
+void WriteText(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out.flush()) throw Exception("cannot write '" + path.u8string() + "'");
@@ -163,7 +164,7 @@ std::string Studio::Refusal(const std::string& name, bool background) const {
     return "";
 }
 
-Upload Studio::Ready(const std::string& bytes, const std::string& name, FileKind kind, bool background,
+Upload Studio::Ready(std::string_view bytes, const std::string& name, FileKind kind, bool background,
                      const std::string& fit) const {
     Upload upload;
     upload.name = name;
@@ -212,7 +213,15 @@ Upload Studio::Ready(const std::string& bytes, const std::string& name, FileKind
             upload.warning += (upload.warning.empty() ? "" : "; ") + warning;
         const packaging::Blob* carried = nullptr;
         if (kind == FileKind::Picture) {
-            WriteWholeFile((stage / "view.jpg").u8string(), saver.backgrounds.at(0).picture.bytes);
+            // A picture that mksaver packs as it is is its own view.
+            const std::vector<uint8_t>& view = saver.backgrounds.at(0).picture.bytes;
+            std::error_code linked;
+            if (view.size() != bytes.size() || !std::equal(view.begin(), view.end(), bytes.begin(), bytes.end(),
+                                                           [](uint8_t a, char b) { return a == uint8_t(b); }))
+                linked = std::make_error_code(std::errc::invalid_argument);
+            else fs::create_hard_link(stage / staged, stage / "view.jpg", linked);
+            if (linked) WriteWholeFile((stage / "view.jpg").u8string(), view);
+            WriteWholeFile((stage / "thumbnail.jpg").u8string(), Thumbnail(view));
             upload.ext = ext;
         } else {
             carried = kind == FileKind::Track ? &saver.audio.at(0).file : &saver.video->file;
@@ -271,6 +280,8 @@ AddResult Studio::Join(Upload upload) {
     const fs::path stage = fs::u8path(upload.stage);
     fs::rename(stage / (kStaged + upload.ext), fs::u8path(Path(file)), ec);
     if (!ec && upload.kind == FileKind::Picture) fs::rename(stage / "view.jpg", fs::u8path(ViewPath(file)), ec);
+    if (!ec && upload.kind == FileKind::Picture)
+        fs::rename(stage / "thumbnail.jpg", fs::u8path(ViewPath(file) + ".small.jpg"), ec);
     if (ec) {
         result.problem = upload.name + ": not added: " + ec.message();
         fs::remove(fs::u8path(Path(file)), ec);
@@ -393,6 +404,14 @@ std::vector<uint8_t> Studio::View(const std::string& file) const {
     const auto found = files_.find(file);
     if (found == files_.end() || found->second.kind != FileKind::Picture) return {};
     return ReadWholeFile(ViewPath(file));
+}
+
+std::vector<uint8_t> Studio::ThumbnailBytes(const std::string& file) const {
+    const auto found = files_.find(file);
+    if (found == files_.end() || found->second.kind != FileKind::Picture) return {};
+    std::error_code ec;
+    const std::string small = ViewPath(file) + ".small.jpg";
+    return fs::file_size(fs::u8path(small), ec) > 0 && !ec ? ReadWholeFile(small) : View(file);
 }
 
 std::vector<uint8_t> Studio::FileBytes(const std::string& file) const {

@@ -11,6 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace saver::studio {
@@ -62,7 +63,7 @@ public:
 
     // Checks bytes as mksaver checks a file of that kind and makes it ready, with the
     // fit given for a picture. Safe on any thread; touches nothing of the document.
-    Upload Ready(const std::string& bytes, const std::string& name, FileKind kind, bool background,
+    Upload Ready(std::string_view bytes, const std::string& name, FileKind kind, bool background,
                  const std::string& fit) const;
     // Takes a ready upload into the studio's files (a background also into the show,
     // with the defaults mksaver --from gives it); a refused one, or one that no longer
@@ -98,6 +99,8 @@ public:
 
     // The prepared picture (a JPEG the engine reads) of a picture file, else empty.
     std::vector<uint8_t> View(const std::string& file) const;
+    // The view made small for a thumbnail (the view itself should it not decode).
+    std::vector<uint8_t> ThumbnailBytes(const std::string& file) const;
     // A file as the saver carries it (a picture prepared, a track as WAV); empty for
     // none of the studio's files.
     std::vector<uint8_t> FileBytes(const std::string& file) const;

@@ -17,7 +17,9 @@
 //                      change come first; resolves to the new document, rejects with
 //                      the studio's message (nothing changed then)
 //   reload()           loads the document again
-//   viewUrl(file), fileUrl(file)   a picture's prepared view, a file as the saver carries it
+//   viewUrl(file), thumbnailUrl(file), fileUrl(file)
+//                      a picture's prepared view, the same made small, a file as the
+//                      saver carries it
 
 let doc = null;
 let selected = -1;
@@ -26,6 +28,7 @@ export const current = () => doc;
 export const selectedIndex = () => selected;
 export const backgrounds = () => doc?.manifest?.backgrounds ?? [];
 export const viewUrl = (file) => `/api/view?file=${encodeURIComponent(file)}`;
+export const thumbnailUrl = (file) => `/api/thumbnail?file=${encodeURIComponent(file)}`;
 export const fileUrl = (file) => `/api/file?file=${encodeURIComponent(file)}`;
 
 export async function errorOf(response) {

@@ -1,7 +1,7 @@
 // The pictures in show order, a thumbnail each: selected by a click or Enter, moved
 // by dragging, by its "Move earlier" and "Move later" buttons or by Alt+arrow keys,
 // and removed by its "Remove" button or Delete. Each change is a PUT of the manifest.
-import { backgrounds, change, current, select, selectedIndex, viewUrl } from './document.js';
+import { backgrounds, change, current, select, selectedIndex, thumbnailUrl } from './document.js';
 
 const list = document.getElementById('thumbnails');
 const empty = document.getElementById('empty');
@@ -84,7 +84,7 @@ function make(file, key) {
   item.tabIndex = 0;
   item.draggable = true;
   const image = document.createElement('img');
-  image.src = viewUrl(file);
+  image.src = thumbnailUrl(file);
   image.draggable = false;
   const name = document.createElement('span');
   name.className = 'name';
