@@ -159,6 +159,33 @@ describe('the document', () => {
     assert.ok(savers.studio.equals(savers.mksaver), 'the studio\'s saver differs from mksaver\'s');
   });
 
+  test('several files in one request: each joins or is refused on its own', async () => {
+    const good = fs.readFileSync(path.join(PHOTOS, '4-drawing.png'));
+    const text = Buffer.from('not a picture\n');
+    const before = await doc();
+    const send = (names, sizes, body) => request(studio.port, { method: 'POST', target: '/api/pictures', body,
+      headers: { ...headers, 'X-File-Names': names, 'X-File-Sizes': sizes } });
+    const answer = await send(['a%2Cb.png', 'notes.jpg', 'c.png'].join(','), [good.length, text.length, good.length].join(','),
+      Buffer.concat([good, text, good]));
+    assert.equal(answer.status, 200, String(answer.body));
+    const { results } = JSON.parse(answer.body);
+    assert.deepEqual(results.map((r) => r.name ?? r.error.split(':')[0]), ['a,b.png', 'notes.jpg', 'c.png']);
+    assert.match(results[1].error, /^notes\.jpg: not a picture/);
+    const now = await doc();
+    const added = now.manifest.backgrounds.slice(before.manifest.backgrounds.length).map((b) => b.picture);
+    assert.deepEqual(added.sort(), [results[0].file, results[2].file].sort());
+    for (const r of [results[0], results[2]])
+      assert.ok((await get(`/api/file?file=${encodeURIComponent(r.file)}`)).status === 200);
+    // Sizes that do not add up to the body: nothing is taken.
+    for (const [names, sizes] of [['a.png,b.png', `${good.length},1`], ['a.png', `${good.length + 1}`],
+      ['a.png,b.png', `${good.length}`], ['a.png', 'x']]) {
+      const refused = await send(names, sizes, good);
+      assert.equal(refused.status, 422, `${names} ${sizes}`);
+      assert.match(JSON.parse(refused.body).error, /X-File-Names and X-File-Sizes/);
+    }
+    assert.equal((await doc()).version, now.version);
+  });
+
   test('views and files: a picture\'s prepared JPEG, and nothing that is not the studio\'s', async () => {
     const { manifest, files } = await doc();
     const view = await get(`/api/view?file=${encodeURIComponent(manifest.backgrounds[0].picture)}`);
