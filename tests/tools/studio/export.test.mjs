@@ -19,7 +19,7 @@ async function openPage(studio) {
 
 async function addPictures(page, names) {
   await page.getByLabel('Add pictures').setInputFiles(names.map((n) => path.join(PHOTOS, n)));
-  await page.waitForFunction((n) => document.querySelectorAll('#thumbnails img').length === n, names.length);
+  await page.getByRole('status').filter({ hasText: `${names.length} pictures in the saver` }).waitFor();
 }
 
 // Clicks control and saves what it downloads as file.
@@ -53,7 +53,11 @@ describe('Export video', () => {
   test('a short show: the progress reaches its end and the MP4 is saver-render\'s, byte for byte', async () => {
     await addPictures(page, ['1-portrait.jpg', '4-drawing.png']);
     // Until it is chosen, the length is the show once through, from the preview's time line.
-    await page.waitForFunction(() => document.getElementById('timeline').dataset.complete === 'true');
+    // The preview follows the document once the batch is in: the line of both pictures.
+    await page.waitForFunction(() => {
+      const line = document.getElementById('timeline');
+      return line.dataset.complete === 'true' && line.querySelectorAll('li.picture').length === 2;
+    });
     const end = await page.evaluate(() => JSON.parse(document.getElementById('timeline').dataset.line).end);
     assert.ok(end > 16000, `the show of two pictures ends at ${end} ms`);
     await page.waitForFunction((s) => document.getElementById('video-length').value === s, (Math.ceil(end / 40) * 0.04).toFixed(2));
