@@ -100,4 +100,38 @@ bool IsSoundName(const std::string& name) {
     return IsSoundExtension(name.substr(22));
 }
 
+ByteRange RangeOf(const std::string& header, size_t size) {
+    ByteRange whole;
+    whole.end = size;
+    if (header.compare(0, 6, "bytes=") != 0 || header.find(',') != std::string::npos) return whole;
+    const std::string spec = header.substr(6);
+    const size_t dash = spec.find('-');
+    if (dash == std::string::npos) return whole;
+    const std::string from = spec.substr(0, dash);
+    const std::string to = spec.substr(dash + 1);
+    auto number = [](const std::string& text, unsigned long long& value) {
+        if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+        value = std::stoull(text);
+        return true;
+    };
+    unsigned long long a = 0, b = 0;
+    ByteRange part;
+    part.partial = true;
+    if (from.empty()) {
+        // The last N bytes.
+        if (!number(to, b) || b == 0) return whole;
+        part.first = size - std::min<unsigned long long>(b, size);
+        part.end = size;
+    } else {
+        if (!number(from, a) || (!to.empty() && (!number(to, b) || b < a))) return whole;
+        part.first = size_t(a);
+        part.end = to.empty() ? size : size_t(std::min<unsigned long long>(b + 1, size));
+    }
+    if (part.first >= size) {
+        part.fits = false;
+        part.first = part.end = 0;
+    }
+    return part;
+}
+
 }  // namespace saver::studio

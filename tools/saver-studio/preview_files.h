@@ -30,4 +30,15 @@ private:
 // Whether name is one that PreviewFiles gives a track (the page may ask for no other).
 bool IsSoundName(const std::string& name);
 
+// The part of a file of size bytes that a Range header asks for ("bytes=A-B",
+// "bytes=A-", "bytes=-N"): all of it for no header or one of another form; fits is
+// false for a part that lies beyond the file.
+struct ByteRange {
+    size_t first = 0;
+    size_t end = 0;  // one past the last byte
+    bool partial = false;
+    bool fits = true;
+};
+ByteRange RangeOf(const std::string& header, size_t size);
+
 }  // namespace saver::studio

@@ -217,9 +217,20 @@ struct Server::Impl {
                 const std::string file = previews.SoundPath(path.substr(19));
                 if (file.empty()) problem(http::status::not_found, "no such sound");
                 else {
+                    // The page's <audio> asks for the part it seeks to.
                     const std::vector<uint8_t> bytes = ReadWholeFile(file);
-                    text(http::status::ok, std::string(bytes.begin(), bytes.end()),
+                    const ByteRange range = RangeOf(std::string(request[http::field::range]), bytes.size());
+                    text(!range.fits     ? http::status::range_not_satisfiable
+                         : range.partial ? http::status::partial_content
+                                         : http::status::ok,
+                         range.fits ? std::string(bytes.begin() + range.first, bytes.begin() + range.end) : "",
                          file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0 ? "audio/wav" : "audio/midi");
+                    response.set(http::field::accept_ranges, "bytes");
+                    if (range.partial || !range.fits)
+                        response.set(http::field::content_range,
+                                     range.fits ? "bytes " + std::to_string(range.first) + "-" +
+                                                      std::to_string(range.end - 1) + "/" + std::to_string(bytes.size())
+                                                : "bytes */" + std::to_string(bytes.size()));
                 }
             } else if (path == "/api/quit" && post) {
                 text(http::status::ok, "{}", "application/json");

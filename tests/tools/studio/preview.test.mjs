@@ -5,6 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { PHOTOS, RENDER, readPng, request, startStudio, useBrowser, work } from './harness.mjs';
 
@@ -147,6 +148,34 @@ describe('the preview', () => {
     assertSame(pixels, (await rendered(page, [paused]))[paused], `played, then paused at ${paused} ms`);
   });
 
+  test('from the keyboard: the show time by steps, Play and Pause', async () => {
+    const slider = page.getByLabel('Show time');
+    const at = async () => {
+      await page.waitForFunction(() => document.getElementById('preview').dataset.playing === 'false' &&
+        document.getElementById('show-time').value === document.getElementById('preview').dataset.time);
+      return Number(await page.getByRole('img', { name: 'Preview' }).getAttribute('data-time'));
+    };
+    await slider.focus();
+    await page.keyboard.press('Home');
+    assert.equal(await at(), 0);
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await at(), 200);
+    await page.keyboard.press('PageUp');
+    assert.equal(await at(), 1200);
+    await page.keyboard.press('End');
+    assert.equal(await at(), line.end);
+    await page.keyboard.press('Shift+ArrowLeft');
+    assert.equal(await at(), line.end - 1000);
+    await page.keyboard.press('Tab');  // on to the time shown, the size, Full screen...
+    await page.getByRole('button', { name: 'Play' }).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('preview').dataset.playing === 'true');
+    await page.getByRole('button', { name: 'Pause' }).focus();
+    await page.keyboard.press('Enter');
+    assert.ok(await at() >= line.end - 1000);
+  });
+
   test('a picture added rebuilds the preview: a time line of four pictures', async () => {
     await page.getByLabel('Add pictures').setInputFiles([path.join(PHOTOS, '3-twelve-bit.jpg')]);
     const longer = await timeline(page, 4);
@@ -276,6 +305,31 @@ describe('a saver with a start-up picture, a chosen transition, a track and a mo
       return btoa(text);
     }, playing.url);
     assert.ok(Buffer.from(fetched, 'base64').equals(track.bytes), 'the page\'s track differs from the one uploaded');
+    // A part of it, as <audio> asks for one when it seeks.
+    const headers = { 'X-Studio-Token': studio.token };
+    const cases = [
+      { range: 'bytes=44-99', status: 206, first: 44, end: 100 },
+      { range: 'bytes=40000-', status: 206, first: 40000, end: track.bytes.length },
+      { range: 'bytes=-10', status: 206, first: track.bytes.length - 10, end: track.bytes.length },
+      { range: `bytes=${track.bytes.length}-`, status: 416 },
+      { range: 'pages=1-2', status: 200, first: 0, end: track.bytes.length },
+    ];
+    for (const c of cases) {
+      const answer = await request(studio.port, { target: playing.url, headers: { ...headers, Range: c.range } });
+      assert.equal(answer.status, c.status, c.range);
+      assert.equal(answer.headers['accept-ranges'], 'bytes');
+      if (c.status === 416) {
+        assert.equal(answer.headers['content-range'], `bytes */${track.bytes.length}`);
+        continue;
+      }
+      assert.ok(answer.body.equals(track.bytes.subarray(c.first, c.end)), c.range);
+      if (c.status === 206)
+        assert.equal(answer.headers['content-range'], `bytes ${c.first}-${c.end - 1}/${track.bytes.length}`);
+    }
+    const stranger = await request(studio.port, { target: playing.url });
+    assert.equal(stranger.status, 403);
+    const unknown = await request(studio.port, { target: '/api/preview/sound/sound-0123456789abcdef.wav', headers });
+    assert.equal(unknown.status, 404);
     // Past the track's three seconds and its pause, nothing plays; then it plays again.
     await seek(page, playing.since + 3500);
     assert.deepEqual((await soundsAt(playing.since + 3500)).playing, []);
@@ -285,5 +339,49 @@ describe('a saver with a start-up picture, a chosen transition, a track and a mo
     // After its three seconds and the second between the tracks, as the show's timers have it.
     assert.ok(again[0].since >= playing.since + 4000 && again[0].since <= playing.since + 4500, JSON.stringify(again));
     assert.equal(again[0].url, playing.url);
+  });
+});
+
+describe('the preview\'s socket', () => {
+  let studio;
+  before(async () => { studio = await startStudio(); });
+  after(async () => {
+    studio.child.kill('SIGTERM');
+    await studio.exited;
+  });
+
+  // The status that an upgrade request to /api/preview gets: 101 when it is let in.
+  function upgrade(headers, target = '/api/preview') {
+    return new Promise((resolve, reject) => {
+      const req = http.request({ host: '127.0.0.1', port: studio.port, path: target, setHost: !('Host' in headers),
+        headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13',
+          'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==', ...headers } });
+      req.on('upgrade', (res, socket) => {
+        socket.destroy();
+        resolve(res.statusCode);
+      });
+      req.on('response', (res) => {
+        res.resume();
+        resolve(res.statusCode);
+      });
+      req.on('error', reject);
+      req.end();
+    });
+  }
+
+  test('is refused without the token, from another origin or for another host', async () => {
+    const { port, token } = studio;
+    const cases = [
+      { name: 'no token', headers: {}, status: 403 },
+      { name: 'a wrong token', headers: { Cookie: `studio_token=${'0'.repeat(64)}` }, status: 403 },
+      { name: 'a foreign Origin', headers: { Cookie: `studio_token=${token}`, Origin: 'http://evil.example' },
+        status: 403 },
+      { name: 'a foreign Host', headers: { Cookie: `studio_token=${token}`, Host: `evil.example:${port}` },
+        status: 403 },
+      { name: 'the token, same origin', headers: { Cookie: `studio_token=${token}`, Origin: `http://127.0.0.1:${port}` },
+        status: 101 },
+      { name: 'the token, another path', headers: { 'X-Studio-Token': token }, target: '/api/elsewhere', status: 404 },
+    ];
+    for (const c of cases) assert.equal(await upgrade(c.headers, c.target), c.status, c.name);
   });
 });

@@ -171,8 +171,8 @@ function connect() {
 
 document.getElementById('play').addEventListener('click', () => send({ play: true }));
 document.getElementById('pause').addEventListener('click', () => send({ pause: true }));
-slider.addEventListener('input', () => {
-  const ms = Number(slider.value);
+// One seek on its way at a time; the latest wanted goes when it is answered.
+function seekTo(ms) {
   timeText.value = `${ms} ms`;
   if (seekSent === null) {
     seekSent = ms;
@@ -180,6 +180,21 @@ slider.addEventListener('input', () => {
   } else {
     seekWanted = ms;
   }
+}
+slider.addEventListener('input', () => seekTo(Number(slider.value)));
+// The slider moves by the millisecond for exact times; the keys move it by steps one sees.
+const keySteps = { ArrowRight: 100, ArrowUp: 100, ArrowLeft: -100, ArrowDown: -100, PageUp: 1000, PageDown: -1000 };
+slider.addEventListener('keydown', (event) => {
+  const max = Number(slider.max);
+  let ms = null;
+  if (event.key in keySteps) ms = Number(slider.value) + keySteps[event.key] * (event.shiftKey ? 10 : 1);
+  else if (event.key === 'Home') ms = 0;
+  else if (event.key === 'End') ms = max;
+  if (ms === null) return;
+  event.preventDefault();
+  ms = Math.min(Math.max(Math.round(ms), 0), max);
+  slider.value = String(ms);
+  seekTo(ms);
 });
 sizeChoice.addEventListener('change', () => {
   send({ size: sizeChoice.value ? sizeChoice.value.split('x').map(Number) : null });
