@@ -7,7 +7,8 @@
 // for the same time.
 //
 // Messages, page to studio (JSON text): {"play": true}, {"pause": true},
-// {"seek": MS} (milliseconds from the start), {"size": [W, H]} (the screen to play on).
+// {"seek": MS} (milliseconds from the start), {"size": [W, H]} (the screen to play on;
+// null for the saver's own). A message of another kind is answered {"error": ...}.
 //
 // Studio to page, JSON text:
 //   {"state": {"playing", "time", "width", "height", "problem", "errors"}}

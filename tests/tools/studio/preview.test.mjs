@@ -176,6 +176,30 @@ describe('the preview', () => {
     assert.ok(await at() >= line.end - 1000);
   });
 
+  test('a message the preview does not take is answered with what is wrong, and it goes on', async () => {
+    const answers = await page.evaluate(async (messages) => {
+      const socket = new WebSocket(`ws://${location.host}/api/preview`);
+      const errors = [];
+      let states = 0;
+      socket.addEventListener('message', (event) => {
+        if (typeof event.data !== 'string') return;
+        const message = JSON.parse(event.data);
+        if (message.error) errors.push(message.error);
+        if (message.state) states += 1;
+      });
+      await new Promise((resolve) => socket.addEventListener('open', resolve));
+      for (const m of messages) socket.send(m);
+      socket.send(JSON.stringify({ seek: 1000 }));
+      while (errors.length < messages.length || states < 2) await new Promise((resolve) => { setTimeout(resolve, 10); });
+      socket.close();
+      return errors;
+    }, ['not json', '[1, 2]', '{"seek": -5}', '{"seek": "soon"}', '{"size": [0, 10]}', '{"size": [20000, 10]}',
+      '{"jump": 1}']);
+    assert.deepEqual(answers, ['not a JSON message', 'a message is a JSON object',
+      'seek takes milliseconds from the start', 'seek takes milliseconds from the start',
+      'size takes [width, height], each 1 to 8192', 'size takes [width, height], each 1 to 8192', 'unknown message']);
+  });
+
   test('a picture added rebuilds the preview: a time line of four pictures', async () => {
     await page.getByLabel('Add pictures').setInputFiles([path.join(PHOTOS, '3-twelve-bit.jpg')]);
     const longer = await timeline(page, 4);
