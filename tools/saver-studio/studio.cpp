@@ -439,16 +439,22 @@ const std::vector<uint8_t>& Studio::SaverBytes() {
     packaging::SaverDescription saver =
         packaging::ParseManifest(ManifestText(), work_, packaging::PictureBytes::WhenPrepared);
     // A picture whose view was prepared with its fit is not prepared again: its view is
-    // what mksaver makes of it, which mksaver keeps as it is.
+    // what mksaver makes of it. The tracks and the video were checked (and converted) as
+    // they came: when every picture has its view, nothing is left to prepare, and the
+    // package is the one mksaver lays out.
+    bool allReady = true;
     std::map<std::string, std::string> byPath;
     for (const auto& [file, facts] : files_)
         if (facts.kind == FileKind::Picture) byPath[fs::u8path(Path(file)).lexically_normal().u8string()] = file;
     const auto prepared = [&](packaging::Blob& blob, const pictures::Fit& fit) {
         const auto found = byPath.find(blob.path);
-        if (found == byPath.end() || !blob.pending || blob.asItIs) return;
-        const std::string& had = files_.at(found->second).fit;
         pictures::Fit made;
-        if ((!had.empty() && !pictures::ParseFit(had, made)) || !SameFit(made, fit)) return;
+        const std::string had = found == byPath.end() ? "" : files_.at(found->second).fit;
+        if (found == byPath.end() || !blob.pending || blob.asItIs || (!had.empty() && !pictures::ParseFit(had, made)) ||
+            !SameFit(made, fit)) {
+            allReady = false;
+            return;
+        }
         blob.bytes = ReadWholeFile(ViewPath(found->second));
         blob.pending.reset();
     };
@@ -460,7 +466,7 @@ const std::vector<uint8_t>& Studio::SaverBytes() {
             if (picture.mask) prepared(*picture.mask, picture.fit);
         }
     for (packaging::Background& background : saver.backgrounds) prepared(background.picture, background.fit);
-    packaging::Prepare(saver);
+    if (!allReady) packaging::Prepare(saver);
     PackageWriter writer(ReadWholeFile(engine_));
     packaging::LayOut(std::move(saver), writer);
     TMemoryStream out;

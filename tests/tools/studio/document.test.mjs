@@ -114,6 +114,14 @@ describe('the document', () => {
     const savers = await bothSavers('reordered');
     assert.ok(savers.studio.equals(savers.mksaver), 'the studio\'s saver differs from mksaver\'s');
     assert.ok(!savers.studio.equals(saverBefore), 'the saver did not follow the document');
+
+    // Another fit than the views were made with: the pictures are prepared for it.
+    const fitted = await put({ manifest: { ...answer.json.manifest, fit: '160x120' } });
+    assert.equal(fitted.status, 200, JSON.stringify(fitted.json));
+    const small = await bothSavers('fitted');
+    assert.ok(small.studio.equals(small.mksaver), 'the fitted saver differs from mksaver\'s');
+    assert.ok(small.studio.length < savers.studio.length, 'the fit made nothing smaller');
+    assert.equal((await put({ manifest: answer.json.manifest })).status, 200);
   });
 
   test('tracks and a video are stored as mksaver carries them, in the saver once the manifest names them', async () => {
