@@ -43,7 +43,7 @@ void ScreenOf(const std::string& manifest, int& width, int& height) {
 
 }  // namespace
 
-class PreviewSocket : public std::enable_shared_from_this<PreviewSocket>, public PreviewSink {
+class PreviewSocket final : public std::enable_shared_from_this<PreviewSocket>, public PreviewSink {
 public:
     PreviewSocket(PreviewHub& hub, beast::tcp_stream stream, unsigned number)
         : hub_(hub),
