@@ -29,10 +29,11 @@ constexpr const char* kHelp =
     "Makes a screen saver in the web browser: serves a page on this computer alone\n"
     "(127.0.0.1), prints its address with the session token and opens it in the browser.\n"
     "PATH is a folder of pictures (a new saver of them, as mksaver --from makes one), a\n"
-    "manifest (its pictures) or a saver file (opened for editing: downloaded unchanged, it\n"
-    "has the same package); without PATH the saver starts empty. The page adds pictures\n"
-    "and downloads the saver and its manifest; its Quit, Ctrl+C or SIGTERM end the studio\n"
-    "and remove its work folder.\n"
+    "manifest (opened as the saver mksaver makes of it) or a saver file (opened for editing:\n"
+    "downloaded unchanged, it has the same package); without PATH the saver starts empty.\n"
+    "The page edits the saver, plays it as the engine does, downloads it and its manifest\n"
+    "and exports it as a video; its Quit, Ctrl+C or SIGTERM end the studio and remove its\n"
+    "work folder.\n"
     "\n"
     "Options:\n"
     "  --port N           Serve on port N instead of a free one.\n"
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
             } else if (saver::packaging::LooksLikeSaver(path)) {
                 studio.OpenSaver(path);
             } else if (fs::is_regular_file(fs::u8path(path), ec)) {
-                studio.AddManifestPictures(path);
+                studio.OpenManifest(path);
             } else {
                 throw saver::Exception("'" + path + "' is no folder and no file");
             }

@@ -1,8 +1,14 @@
 // A saver file opened for editing: taken apart by mksaver's own unpacker into the
-// studio's files, its manifest the document.
+// studio's files, its manifest the document. A manifest is opened as the saver that
+// mksaver makes of it.
 #include <cstdio>
 #include <filesystem>
 
+#include "base/streams.h"
+#include "package/package_writer.h"
+#include "packaging/layout.h"
+#include "packaging/manifest.h"
+#include "packaging/prepare.h"
 #include "packaging/unpack.h"
 #include "studio.h"
 
@@ -31,6 +37,24 @@ void Studio::OpenSaver(const std::string& path) {
     }
     manifest_ = unpacked.manifest;
     ++version_;
+}
+
+void Studio::OpenManifest(const std::string& path) {
+    packaging::SaverDescription saver = packaging::ReadManifest(path);
+    packaging::Prepare(saver);
+    PackageWriter writer(ReadWholeFile(engine_));
+    packaging::LayOut(std::move(saver), writer);
+    const std::string made = (fs::u8path(work_) / "opened.scr").u8string();
+    TMemoryStream out;
+    writer.Write(out);
+    WriteWholeFile(made, out.Bytes());
+    try {
+        OpenSaver(made);
+    } catch (...) {
+        fs::remove(fs::u8path(made));
+        throw;
+    }
+    fs::remove(fs::u8path(made));
 }
 
 }  // namespace saver::studio

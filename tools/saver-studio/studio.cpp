@@ -360,15 +360,6 @@ void Studio::AddFolder(const std::string& folder, std::vector<std::string>& skip
     if (!problem.empty()) throw EManifestError(problem);
 }
 
-void Studio::AddManifestPictures(const std::string& path) {
-    const packaging::SaverDescription saver = packaging::ReadManifest(path);
-    for (const packaging::Background& background : saver.backgrounds) {
-        const std::string bytes(background.picture.bytes.begin(), background.picture.bytes.end());
-        const AddResult added = AddPicture(bytes, background.picture.name);
-        if (!added.added) throw EManifestError(path + ": " + added.problem);
-    }
-}
-
 Json Studio::Document() const {
     Json files = Json::object();
     for (const auto& [file, facts] : files_) {

@@ -79,12 +79,13 @@ public:
     // it (the others are reported in skipped, as mksaver reports them). Raises
     // EManifestError for the first picture refused.
     void AddFolder(const std::string& folder, std::vector<std::string>& skipped);
-    // The backgrounds' pictures of the manifest at path.
-    void AddManifestPictures(const std::string& path);
     // The saver file at path, opened for editing: its manifest becomes the document and
     // its blobs the studio's files, so that the saver made unchanged has the same package
     // (open_saver.cpp). Raises packaging::EUnpackError naming why a saver cannot be opened.
     void OpenSaver(const std::string& path);
+    // The manifest at path, opened as the saver mksaver makes of it with the studio's
+    // engine: every part of it, not its pictures alone. Raises what mksaver would.
+    void OpenManifest(const std::string& path);
 
     // {"version", "manifest", "files": {"files/0001.jpg": {"name", "kind", "bytes"}}}
     Json Document() const;

@@ -193,13 +193,17 @@ describe('a folder given on the command line', () => {
     const workFolder = path.dirname(path.dirname(manifest.backgrounds[0].picture));
     assert.ok(fs.existsSync(workFolder));
 
-    // Its manifest given instead: the same pictures, by the names the studio gave them.
+    // Its manifest given instead: the same saver, every setting and not its pictures alone.
     const manifestPath = path.join(work, 'Holiday.json');
     fs.writeFileSync(manifestPath, JSON.stringify(manifest));
     const again = await startStudio(manifestPath);
     const relisted = JSON.parse((await request(again.port, { target: '/api/document',
       headers: { 'X-Studio-Token': again.token } })).body);
-    assert.deepEqual(names(relisted), ['0001.jpg', '0002.jpg']);
+    assert.deepEqual(names(relisted), ['0001.jpg', '0002.jpg']);  // the names its saver gives them
+    assert.equal(relisted.manifest.dialog.Text1, 'Holiday');
+    const saver = await request(studio.port, { target: '/api/saver', headers });
+    const reopened = await request(again.port, { target: '/api/saver', headers: { 'X-Studio-Token': again.token } });
+    assert.ok(reopened.body.equals(saver.body), 'the saver of the manifest opened differs from the studio\'s');
     again.child.kill('SIGINT');
     assert.equal((await again.exited)[0], 0, again.stderr());
 
