@@ -110,7 +110,8 @@ play() {
   timeout --kill-after=5 100 "$player" "$@" >>"$work/play.log" 2>&1 &
   pid=$!
   pids+=("$pid")
-  local limit=$(($(now) + 20000000))
+  # A limit, not a measure: an asan build on a loaded machine may take long to map its window.
+  local limit=$(($(now) + 60000000))
   while [ "$(now)" -lt "$limit" ]; do
     if [ -n "$(window_of "$title" "$at")" ]; then t0=$(now); return 0; fi
     sleep 0.02
