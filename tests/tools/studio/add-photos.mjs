@@ -3,16 +3,13 @@
 // shows (the prepared view loaded) printed on one line. Environment: STUDIO, PHOTOS.
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
-import { PHOTOS, startStudio, work } from './harness.mjs';
+import { PHOTOS, launchBrowser, openPage, startStudio, stopStudio, work } from './harness.mjs';
 
 const photos = fs.readdirSync(PHOTOS).filter((name) => name.endsWith('.jpg')).sort().map((name) => path.join(PHOTOS, name));
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'] });
+const browser = await launchBrowser();
 const studio = await startStudio();
 try {
-  const page = await browser.newPage();
-  await page.goto(studio.url);
+  const page = await openPage(browser, studio);
   const start = performance.now();
   await page.getByLabel('Add pictures').setInputFiles(photos);
   await page.waitForFunction((count) => {
@@ -25,8 +22,7 @@ try {
   if (problems.length) throw new Error(`refused: ${problems.join('; ')}`);
   console.log(seconds.toFixed(3));
 } finally {
-  studio.child.kill('SIGTERM');
-  await studio.exited;
+  await stopStudio(studio);
   await browser.close();
   fs.rmSync(work, { recursive: true, force: true });
 }

@@ -8,7 +8,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { PHOTOS, request, startStudio, useBrowser, work } from './harness.mjs';
+import { PHOTOS, addPictures, openPage, postFile, problems as problemsIn, request, startStudio, stopStudio, useBrowser,
+  work } from './harness.mjs';
 
 const held = useBrowser();
 
@@ -64,20 +65,15 @@ describe('bad uploads', () => {
     // Ninety-eight pictures in the saver already.
     const small = fs.readFileSync(path.join(PHOTOS, '3-twelve-bit.jpg'));
     for (let i = 1; i <= 98; i += 1) {
-      const answer = await request(studio.port, { method: 'POST', target: '/api/pictures', body: small,
-        headers: { ...headers, 'X-File-Name': `early-${i}.jpg` } });
+      const answer = await postFile(studio, '/api/pictures', small, `early-${i}.jpg`);
       assert.equal(answer.status, 200, String(answer.body));
     }
-    page = await (await held.browser.newContext()).newPage();
-    await page.goto(studio.url);
+    page = await openPage(held.browser, studio);
   });
-  after(async () => {
-    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
-  const upload = page => page.locator('.upload');
-  const problems = () => upload(page).getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem');
+  // The problems told beside the upload.
+  const problems = () => problemsIn(page.locator('.upload'));
   const names = async () => {
     const doc = JSON.parse((await request(studio.port, { target: '/api/document', headers })).body);
     return doc.manifest.backgrounds.map((b) => doc.files[b.picture].name);
@@ -94,8 +90,7 @@ describe('bad uploads', () => {
     fs.writeFileSync(cut, whole.subarray(0, whole.length >> 1));
     const peakBefore = peakKb(studio.child.pid);
 
-    await page.getByLabel('Add pictures').setInputFiles([notes, huge, cut, path.join(PHOTOS, '1-portrait.jpg')]);
-    await page.getByRole('status').filter({ hasText: '99 pictures in the saver' }).waitFor();
+    await addPictures(page, [notes, huge, cut, '1-portrait.jpg'], 99);
     const told = (await problems().allTextContents()).sort();
     const expected = [
       /^cut\.jpg: the JPEG is cut short/,
@@ -113,8 +108,7 @@ describe('bad uploads', () => {
   });
 
   test('the 101st picture is refused, the hundred kept', async () => {
-    await page.getByLabel('Add pictures').setInputFiles([path.join(PHOTOS, '4-drawing.png')]);
-    await page.getByRole('status').filter({ hasText: '100 pictures in the saver' }).waitFor();
+    await addPictures(page, ['4-drawing.png'], 100);
     assert.equal(await problems().count(), 0);
     const extra = path.join(work, 'one-too-many.jpg');
     fs.copyFileSync(path.join(PHOTOS, '2-cmyk.jpg'), extra);

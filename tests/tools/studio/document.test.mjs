@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { MKSAVER, PHOTOS, engine, request, startStudio, work } from './harness.mjs';
+import { MKSAVER, PHOTOS, engine, request, startStudio, stopStudio, work } from './harness.mjs';
 
 after(() => fs.rmSync(work, { recursive: true, force: true }));
 
@@ -39,10 +39,7 @@ describe('the document', () => {
     studio = await startStudio();
     headers = { 'X-Studio-Token': studio.token };
   });
-  after(async () => {
-    studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
   test('pictures are appended with the defaults mksaver --from gives the same folder', async () => {
     const empty = await doc();

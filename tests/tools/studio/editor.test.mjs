@@ -8,43 +8,14 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { INSPECT, MKSAVER, PHOTOS, engine, startStudio, useBrowser, work } from './harness.mjs';
+import { INSPECT, MKSAVER, PHOTOS, addPictures, avi, changed as changedOn, documentOf, download as downloadFrom, engine,
+  openPage, settings as settingsOf, startStudio, stopStudio, thumbnails, typed as typedOn, useBrowser, wav as pcm,
+  work } from './harness.mjs';
 
 const held = useBrowser();
 
-// A PCM WAV of a short tone: mono at 8000 Hz, 16-bit unless told.
-function wav(samples, bits = 16) {
-  const bytes = bits / 8;
-  const data = Buffer.alloc(samples * bytes);
-  for (let i = 0; i < samples; i += 1) {
-    const value = Math.round(0.25 * Math.sin(i / 5) * 2 ** (bits - 1));
-    if (bits === 16) data.writeInt16LE(value, i * bytes);
-    else data.writeInt32LE(value, i * bytes);
-  }
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + data.length, 4);
-  header.write('WAVEfmt ', 8);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);  // PCM
-  header.writeUInt16LE(1, 22);  // mono
-  header.writeUInt32LE(8000, 24);
-  header.writeUInt32LE(8000 * bytes, 28);
-  header.writeUInt16LE(bytes, 32);
-  header.writeUInt16LE(bits, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(data.length, 40);
-  return Buffer.concat([header, data]);
-}
-
-// The start of a RIFF AVI file, which is what the engine's player needs to take it.
-function avi() {
-  const body = Buffer.concat([Buffer.from('AVI '), Buffer.from('JUNK'), Buffer.from([4, 0, 0, 0]), Buffer.alloc(4)]);
-  const head = Buffer.alloc(8);
-  head.write('RIFF', 0);
-  head.writeUInt32LE(body.length, 4);
-  return Buffer.concat([head, body]);
-}
+// A PCM WAV of a short tone, 16-bit unless told.
+const wav = (samples, bits = 16) => pcm(samples, (i, full) => 0.25 * Math.sin(i / 5) * full, bits);
 
 function written(name, bytes) {
   const file = path.join(work, name);
@@ -57,45 +28,19 @@ describe('editing a saver', () => {
   let page;
   before(async () => {
     studio = await startStudio();
-    const context = await held.browser.newContext({ acceptDownloads: true });
-    page = await context.newPage();
-    await page.goto(studio.url);
-    await page.getByLabel('Add pictures').setInputFiles(
-      ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'].map((name) => path.join(PHOTOS, name)));
-    await page.getByRole('status').filter({ hasText: '3 pictures in the saver' }).waitFor();
+    page = await openPage(held.browser, studio, { downloads: true });
+    await addPictures(page, ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg']);
   });
-  after(async () => {
-    studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
-  const documentNow = () => page.evaluate(async () => (await fetch('/api/document')).json());
-  const settings = () => page.getByRole('region', { name: 'Selected picture' });
-
-  // Does what changes the document and waits for the server's answer to it (a change
-  // that met another first is made again: its second answer counts).
-  async function changed(action) {
-    const [response] = await Promise.all([
-      page.waitForResponse((r) => r.url().endsWith('/api/document') && r.request().method() === 'PUT' &&
-        r.status() !== 409),
-      action(),
-    ]);
-    return response.status();
-  }
-  // Types into a field and leaves it by the keyboard, as a user does.
-  const typed = (field, text) => changed(async () => {
-    await field.fill(text);
-    await field.press('Tab');
-  });
+  const documentNow = () => documentOf(page);
+  const settings = () => settingsOf(page);
+  const changed = (action) => changedOn(page, action);
+  const typed = (field, text) => typedOn(page, field, text);
   // Picks files and waits until the document names them (or the refusal is told).
   const picked = (input, files) => changed(() => input.setInputFiles(files));
 
-  async function download(name, file) {
-    const [saved] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name }).click()]);
-    const to = path.join(work, file);
-    await saved.saveAs(to);
-    return to;
-  }
+  const download = async (name, file) => (await downloadFrom(page, name, file)).path;
   // Waits for message beside control: in the block of its label, and read out as its
   // description.
   async function problemBeside(control, message) {
@@ -114,7 +59,7 @@ describe('editing a saver', () => {
   }
 
   test('the selected picture: transition, speed, hold, placement and colour; then Apply to all pictures', async () => {
-    await page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem').nth(1).click();
+    await thumbnails(page).nth(1).click();
     await settings().getByText('Picture 2 of 3: 4-drawing.png').waitFor();
 
     const before = (await documentNow()).manifest.backgrounds;
@@ -147,10 +92,10 @@ describe('editing a saver', () => {
     assert.deepEqual([backgrounds[0], backgrounds[2]], [before[0], before[2]], 'another picture changed');
 
     // The page shows the document's values for another picture, and again for this one.
-    await page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem').nth(0).click();
+    await thumbnails(page).nth(0).click();
     await settings().getByText('Picture 1 of 3: 1-portrait.jpg').waitFor();
     assert.equal(await settings().getByRole('spinbutton', { name: 'Hold' }).inputValue(), String(before[0].BgImgTrnTime));
-    await page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem').nth(1).click();
+    await thumbnails(page).nth(1).click();
     await settings().getByText('Picture 2 of 3: 4-drawing.png').waitFor();
     assert.equal(await settings().getByRole('combobox', { name: 'Transition' }).inputValue(), '38');
     assert.equal(await settings().getByLabel('Colour around the picture').inputValue(), '#336699');
@@ -271,7 +216,7 @@ describe('editing a saver', () => {
   });
 
   test('a value mksaver refuses is told beside its control, the document as it was', async () => {
-    await page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem').nth(1).click();
+    await thumbnails(page).nth(1).click();
     const logo = page.getByRole('group', { name: 'Logo 1' });
     const cases = [
       { name: 'a hold beyond 32 bits', control: settings().getByRole('spinbutton', { name: 'Hold' }),
@@ -320,7 +265,7 @@ describe('editing a saver', () => {
     }
   });
   test('a picture\'s settings from the keyboard alone, and the uploads on its way', async () => {
-    const thumbnail = page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem').nth(0);
+    const thumbnail = thumbnails(page).nth(0);
     await thumbnail.focus();
     await page.keyboard.press('Enter');
     await settings().getByText('Picture 1 of 3: 1-portrait.jpg').waitFor();

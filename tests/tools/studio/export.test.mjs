@@ -6,29 +6,12 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PHOTOS, RENDER, request, startStudio, useBrowser, work } from './harness.mjs';
+import { RENDER, addPictures, download, openPage as openOn, request, startStudio, stopStudio, useBrowser,
+  work } from './harness.mjs';
 
 const held = useBrowser();
 
-async function openPage(studio) {
-  const context = await held.browser.newContext({ acceptDownloads: true });
-  const page = await context.newPage();
-  await page.goto(studio.url);
-  return page;
-}
-
-async function addPictures(page, names) {
-  await page.getByLabel('Add pictures').setInputFiles(names.map((n) => path.join(PHOTOS, n)));
-  await page.getByRole('status').filter({ hasText: `${names.length} pictures in the saver` }).waitFor();
-}
-
-// Clicks control and saves what it downloads as file.
-async function download(page, control, file) {
-  const [saved] = await Promise.all([page.waitForEvent('download'), control.click()]);
-  const to = path.join(work, file);
-  await saved.saveAs(to);
-  return { bytes: fs.readFileSync(to), path: to, suggested: saved.suggestedFilename() };
-}
+const openPage = (studio) => openOn(held.browser, studio, { downloads: true });
 
 describe('Export video', () => {
   let studio;
@@ -37,10 +20,7 @@ describe('Export video', () => {
     studio = await startStudio();
     page = await openPage(studio);
   });
-  after(async () => {
-    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
   const progress = () => page.getByRole('progressbar', { name: 'Export progress' });
 
@@ -73,7 +53,7 @@ describe('Export video', () => {
 
     const video = await download(page, link, 'studio.mp4');
     assert.equal(video.suggested, 'saver.mp4');
-    const saver = await download(page, page.getByRole('button', { name: 'Download saver' }), 'saver.scr');
+    const saver = await download(page, 'Download saver', 'saver.scr');
     const rendered = path.join(work, 'rendered.mp4');
     execFileSync(RENDER, [saver.path, '--video', rendered, '--size', '320x180', '--to', '2400']);
     assert.ok(video.bytes.length > 1000, `a video of ${video.bytes.length} bytes`);

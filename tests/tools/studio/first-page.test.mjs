@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { INSPECT, MKSAVER, PHOTOS, engine, request, startStudio, useBrowser, work } from './harness.mjs';
+import { INSPECT, MKSAVER, PHOTOS, addPictures, documentOf, download, engine, openPage, problems, request, startStudio,
+  stopStudio, thumbnails, useBrowser, work } from './harness.mjs';
 
 const held = useBrowser();
 
@@ -14,44 +15,25 @@ describe('the page', () => {
   let page;
   before(async () => {
     studio = await startStudio();
-    const context = await held.browser.newContext({ acceptDownloads: true });
-    page = await context.newPage();
-    await page.goto(studio.url);
+    page = await openPage(held.browser, studio, { downloads: true });
   });
-  after(async () => {
-    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
-
-  const thumbnails = () => page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem');
-  const problems = () => page.getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem');
-
-  async function download(name, file) {
-    const [saved] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name }).click()]);
-    const to = path.join(work, file);
-    await saved.saveAs(to);
-    return { bytes: fs.readFileSync(to), path: to, suggested: saved.suggestedFilename() };
-  }
+  after(() => stopStudio(studio));
 
   test('a saver of two pictures: thumbnails in order, its bytes equal mksaver\'s from its manifest', async () => {
-    await page.getByLabel('Add pictures').setInputFiles([
-      path.join(PHOTOS, '1-portrait.jpg'),
-      path.join(PHOTOS, '4-drawing.png'),
-    ]);
-    await page.getByRole('status').filter({ hasText: '2 pictures in the saver' }).waitFor();
-    assert.deepEqual(await thumbnails().locator('.name').allTextContents(), ['1-portrait.jpg', '4-drawing.png']);
+    await addPictures(page, ['1-portrait.jpg', '4-drawing.png']);
+    assert.deepEqual(await thumbnails(page).locator('.name').allTextContents(), ['1-portrait.jpg', '4-drawing.png']);
     // Every thumbnail is a picture the browser shows (the prepared JPEG).
     await page.waitForFunction(() => [...document.querySelectorAll('#thumbnails img')].every((i) => i.complete));
     const widths = await page.$$eval('#thumbnails img', (images) => images.map((i) => i.naturalWidth));
     assert.ok(widths.every((w) => w > 0), `thumbnail widths ${widths}`);
-    assert.equal(await problems().count(), 0);
+    assert.equal(await problems(page).count(), 0);
 
-    const saver = await download('Download saver', 'studio.scr');
-    const manifest = await download('Download manifest', 'studio.json');
+    const saver = await download(page, 'Download saver', 'studio.scr');
+    const manifest = await download(page, 'Download manifest', 'studio.json');
     assert.equal(saver.suggested, 'saver.scr');
     assert.equal(manifest.suggested, 'saver.json');
     // The manifest names the studio's own files, in show order.
-    const doc = await page.evaluate(async () => (await fetch('/api/document')).json());
+    const doc = await documentOf(page);
     assert.deepEqual(doc.manifest.backgrounds.map((b) => doc.files[b.picture].name), ['1-portrait.jpg', '4-drawing.png']);
     const pictures = JSON.parse(manifest.bytes).backgrounds.map((b) => path.basename(b.picture));
     assert.deepEqual(pictures, doc.manifest.backgrounds.map((b) => path.basename(b.picture)));
@@ -68,15 +50,15 @@ describe('the page', () => {
     fs.writeFileSync(notes, 'shopping: bread, milk\n');
     await page.getByLabel('Add pictures').setInputFiles([notes]);
     await page.waitForFunction(() => document.querySelectorAll('#problems li').length === 1);
-    const [message] = await problems().allTextContents();
+    const [message] = await problems(page).allTextContents();
     assert.match(message, /^notes\.jpg: not a picture/);
-    assert.equal(await thumbnails().count(), 2);
-    const doc = await page.evaluate(async () => (await fetch('/api/document')).json());
+    assert.equal(await thumbnails(page).count(), 2);
+    const doc = await documentOf(page);
     assert.deepEqual(doc.manifest.backgrounds.map((b) => doc.files[b.picture].name), ['1-portrait.jpg', '4-drawing.png']);
   });
 
   test('Quit ends the studio and removes its work folder', async () => {
-    const manifest = await download('Download manifest', 'before-quit.json');
+    const manifest = await download(page, 'Download manifest', 'before-quit.json');
     const folder = path.dirname(path.dirname(JSON.parse(manifest.bytes).backgrounds[0].picture));
     assert.ok(fs.existsSync(folder));
     await page.getByRole('button', { name: 'Quit' }).click();
@@ -140,10 +122,7 @@ describe('bounds', () => {
     studio = await startStudio();
     headers = { 'X-Studio-Token': studio.token };
   });
-  after(async () => {
-    studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
   test('the 101st picture is refused, the hundred kept', async () => {
     const picture = fs.readFileSync(path.join(PHOTOS, '3-twelve-bit.jpg'));

@@ -55,13 +55,14 @@ export function request(port, { method = 'GET', target = '/', headers = {}, body
 }
 
 const flags = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
+export const launchBrowser = () => chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: flags });
 
 // The browser of a test file: launched before its tests, closed (and the private
 // folder removed) after them.
 export function useBrowser() {
   const held = {};
   before(async () => {
-    held.browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: flags });
+    held.browser = await launchBrowser();
   });
   after(async () => {
     await held.browser?.close();
@@ -127,4 +128,113 @@ export function readPng(file) {
     previous = line;
   }
   return { width, height, rgba };
+}
+
+// Ends a studio the test left running and waits for it; its exit as `exited` gives it.
+export async function stopStudio(studio) {
+  if (studio.child.exitCode === null && studio.child.signalCode === null) studio.child.kill('SIGTERM');
+  return studio.exited;
+}
+
+// A new page on the studio, taking downloads when asked; before(page) is called
+// before it loads (to listen from its start).
+export async function openPage(browser, studio, { downloads = false, before } = {}) {
+  const context = await browser.newContext(downloads ? { acceptDownloads: true } : {});
+  const page = await context.newPage();
+  before?.(page);
+  await page.goto(studio.url);
+  return page;
+}
+
+// The page's lists and regions, as a user reaches them.
+export const thumbnails = (page) => page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem');
+export const problems = (within) => within.getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem');
+export const settings = (page) => page.getByRole('region', { name: 'Selected picture' });
+// The document as the page reads it.
+export const documentOf = (page) => page.evaluate(async () => (await fetch('/api/document')).json());
+
+// Adds the files (photo fixtures by name, others by path) on the page and waits until
+// the saver holds count pictures.
+export async function addPictures(page, names, count = names.length) {
+  await page.getByLabel('Add pictures').setInputFiles(names.map((n) => path.resolve(PHOTOS, n)));
+  await page.getByRole('status').filter({ hasText: `${count} pictures in the saver` }).waitFor();
+}
+
+// Posts a file to the studio by a plain request with its token; the answer.
+export function postFile(studio, target, body, name, more = {}) {
+  return request(studio.port, { method: 'POST', target, body,
+    headers: { 'X-Studio-Token': studio.token, 'X-File-Name': name, ...more } });
+}
+
+// Clicks the control (a button's name or a locator) and saves what it downloads as
+// file in the private folder, or at the path given.
+export async function download(page, control, file) {
+  const button = typeof control === 'string' ? page.getByRole('button', { name: control }) : control;
+  const [saved] = await Promise.all([page.waitForEvent('download'), button.click()]);
+  const to = path.isAbsolute(file) ? file : path.join(work, file);
+  await saved.saveAs(to);
+  return { bytes: fs.readFileSync(to), path: to, suggested: saved.suggestedFilename() };
+}
+
+// Does what changes the document and waits for the server's answer to it (a change
+// that met another first is made again: its second answer counts); its status.
+export async function changed(page, action) {
+  const [response] = await Promise.all([
+    page.waitForResponse((r) => r.url().endsWith('/api/document') && r.request().method() === 'PUT' &&
+      r.status() !== 409),
+    action(),
+  ]);
+  return response.status();
+}
+// Types into a field and leaves it by the keyboard, as a user does.
+export const typed = (page, field, text) => changed(page, async () => {
+  await field.fill(text);
+  await field.press('Tab');
+});
+
+// Moves the preview's show time to ms and waits for the canvas to stand paused there.
+export async function seek(page, ms) {
+  await page.getByLabel('Show time').evaluate((slider, value) => {
+    slider.value = String(value);
+    slider.dispatchEvent(new Event('input', { bubbles: true }));
+  }, ms);
+  await page.waitForFunction((value) => {
+    const canvas = document.getElementById('preview');
+    return canvas.dataset.time === String(value) && canvas.dataset.playing === 'false';
+  }, ms);
+}
+
+// A PCM WAV, mono at 8000 Hz, of samples given by sample(i, full) (full: the largest
+// value of the bits), 16-bit unless told.
+export function wav(samples, sample = () => 0, bits = 16) {
+  const bytes = bits / 8;
+  const data = Buffer.alloc(samples * bytes);
+  for (let i = 0; i < samples; i += 1) {
+    const value = Math.round(sample(i, 2 ** (bits - 1)));
+    if (bits === 16) data.writeInt16LE(value, i * bytes);
+    else data.writeInt32LE(value, i * bytes);
+  }
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0);
+  header.writeUInt32LE(36 + data.length, 4);
+  header.write('WAVEfmt ', 8);
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);  // PCM
+  header.writeUInt16LE(1, 22);  // mono
+  header.writeUInt32LE(8000, 24);
+  header.writeUInt32LE(8000 * bytes, 28);
+  header.writeUInt16LE(bytes, 32);
+  header.writeUInt16LE(bits, 34);
+  header.write('data', 36);
+  header.writeUInt32LE(data.length, 40);
+  return Buffer.concat([header, data]);
+}
+
+// The head of a RIFF AVI file: what the engine's player needs to take it.
+export function avi() {
+  const body = Buffer.concat([Buffer.from('AVI '), Buffer.from('JUNK'), Buffer.from([4, 0, 0, 0]), Buffer.alloc(4)]);
+  const head = Buffer.alloc(8);
+  head.write('RIFF', 0);
+  head.writeUInt32LE(body.length, 4);
+  return Buffer.concat([head, body]);
 }

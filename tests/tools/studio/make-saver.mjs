@@ -11,7 +11,9 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PHOTOS, startStudio, useBrowser } from './harness.mjs';
+import { addPictures, changed as changedOn, documentOf, download, openPage, problems, seek as seekOn,
+  settings as settingsOf, startStudio, stopStudio, thumbnails as thumbnailsOf, typed as typedOn,
+  useBrowser } from './harness.mjs';
 
 const { MEDIA, OUT, SIZE, MOMENTS } = process.env;
 const held = useBrowser();
@@ -20,42 +22,22 @@ describe('a saver made on the page', () => {
   let page;
   before(async () => {
     studio = await startStudio();
-    const context = await held.browser.newContext({ acceptDownloads: true });
-    page = await context.newPage();
-    await page.goto(studio.url);
+    page = await openPage(held.browser, studio, { downloads: true });
   });
-  after(async () => {
-    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
-  const thumbnails = () => page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem');
-  const settings = () => page.getByRole('region', { name: 'Selected picture' });
-  // Does what changes the document and waits for the server's answer to it.
-  async function changed(action) {
-    const [response] = await Promise.all([
-      page.waitForResponse((r) => r.url().endsWith('/api/document') && r.request().method() === 'PUT'),
-      action(),
-    ]);
-    assert.equal(response.status(), 200, await response.text());
-  }
-  // Types into a field and leaves it by the keyboard, as a user does.
-  const typed = (field, text) => changed(async () => {
-    await field.fill(text);
-    await field.press('Tab');
-  });
+  const thumbnails = () => thumbnailsOf(page);
+  const settings = () => settingsOf(page);
+  // Each change of the document is taken.
+  const changed = async (action) => assert.equal(await changedOn(page, action), 200);
+  const typed = async (field, text) => assert.equal(await typedOn(page, field, text), 200);
   const picked = (input, file) => changed(() => input.setInputFiles(file));
-  async function download(name, file) {
-    const [saved] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name }).click()]);
-    await saved.saveAs(path.join(OUT, file));
-  }
 
   test('photos, one a phone portrait stored on its side, reordered and edited, with a logo and a track', async () => {
     const photos = ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'];
-    await page.getByLabel('Add pictures').setInputFiles(photos.map((p) => path.join(PHOTOS, p)));
-    await page.getByRole('status').filter({ hasText: `${photos.length} pictures in the saver` }).waitFor();
+    await addPictures(page, photos);
     assert.deepEqual(await thumbnails().locator('.name').allTextContents(), photos);
-    assert.equal(await page.getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem').count(), 0);
+    assert.equal(await problems(page).count(), 0);
 
     // The CMYK photo dragged to the front: it opens the show.
     await changed(() => thumbnails().nth(2).dragTo(thumbnails().nth(0)));
@@ -85,28 +67,19 @@ describe('a saver made on the page', () => {
     const track = page.getByRole('list', { name: 'Sound tracks in play order' }).getByRole('listitem', { name: 'tone.wav' });
     await typed(track.getByRole('spinbutton', { name: 'Pause after it' }), '1');
 
-    const { manifest } = await page.evaluate(async () => (await fetch('/api/document')).json());
+    const { manifest } = await documentOf(page);
     const cmykTransition = manifest.backgrounds[0].BgTranstype;
     assert.deepEqual(manifest.backgrounds.map((b) => [b.BgImgTrnTime, b.BgTranstype]),
       [[12000, cmykTransition], [12000, 38], [12000, cmykTransition]]);
     assert.equal(manifest.logos.length, 1);
     assert.equal(manifest.audio.length, 1);
 
-    await download('Download saver', 'studio.scr');
+    await download(page, 'Download saver', path.join(OUT, 'studio.scr'));
     assert.ok(fs.statSync(path.join(OUT, 'studio.scr')).size > fs.statSync(process.env.ENGINE).size);
   });
 
   // The preview at the saver's screen size, paused at a show time.
-  async function seek(ms) {
-    await page.getByLabel('Show time').evaluate((slider, value) => {
-      slider.value = String(value);
-      slider.dispatchEvent(new Event('input', { bubbles: true }));
-    }, ms);
-    await page.waitForFunction((value) => {
-      const canvas = document.getElementById('preview');
-      return canvas.dataset.time === String(value) && canvas.dataset.playing === 'false';
-    }, ms);
-  }
+  const seek = (ms) => seekOn(page, ms);
   async function canvasRgb() {
     const base64 = await page.getByRole('img', { name: 'Preview', exact: true }).evaluate((canvas) => {
       const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);

@@ -7,27 +7,10 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { MKSAVER, PHOTOS, engine, request, startStudio, useBrowser, work } from './harness.mjs';
+import { MKSAVER, PHOTOS, documentOf, download, engine, openPage, request, startStudio, stopStudio, useBrowser, wav,
+  work } from './harness.mjs';
 
 const held = useBrowser();
-
-// A 16-bit mono PCM WAV of silence.
-function silence(samples) {
-  const wav = Buffer.alloc(44 + samples * 2);
-  wav.write('RIFF', 0);
-  wav.writeUInt32LE(36 + samples * 2, 4);
-  wav.write('WAVEfmt ', 8);
-  wav.writeUInt32LE(16, 16);
-  wav.writeUInt16LE(1, 20);
-  wav.writeUInt16LE(1, 22);
-  wav.writeUInt32LE(8000, 24);
-  wav.writeUInt32LE(16000, 28);
-  wav.writeUInt16LE(2, 32);
-  wav.writeUInt16LE(16, 34);
-  wav.write('data', 36);
-  wav.writeUInt32LE(samples * 2, 40);
-  return wav;
-}
 
 // The package: everything from the index block on.
 const kIndexOffset = 620000;
@@ -39,7 +22,7 @@ describe('a saver opened for editing', () => {
   let page;
   before(async () => {
     fs.mkdirSync(folder);
-    fs.writeFileSync(path.join(folder, 'tune.wav'), silence(4000));
+    fs.writeFileSync(path.join(folder, 'tune.wav'), wav(4000));
     fs.writeFileSync(path.join(folder, 'clip.avi'), Buffer.from('RIFF\x08\0\0\0AVI LIST', 'latin1'));
     const manifest = {
       fit: '320x240',
@@ -63,17 +46,12 @@ describe('a saver opened for editing', () => {
     execFileSync(MKSAVER, [path.join(folder, 'holiday.json'), saver, '--engine', engine]);
 
     studio = await startStudio(saver);
-    const context = await held.browser.newContext({ acceptDownloads: true });
-    page = await context.newPage();
-    await page.goto(studio.url);
+    page = await openPage(held.browser, studio, { downloads: true });
   });
-  after(async () => {
-    if (studio?.child.exitCode === null) studio.child.kill('SIGTERM');
-    await studio?.exited;
-  });
+  after(() => studio && stopStudio(studio));
 
   test('holds the saver\'s parts under the studio\'s own file names, the saver\'s names shown', async () => {
-    const document = await page.evaluate(async () => (await fetch('/api/document')).json());
+    const document = await documentOf(page);
     const { manifest, files } = document;
     assert.equal(manifest.backgrounds.length, 2);
     assert.equal(manifest.dialog.Text2, 'Sommer – Été ✓');
@@ -95,12 +73,8 @@ describe('a saver opened for editing', () => {
   });
 
   test('"Download saver" unchanged gives the same bytes', async () => {
-    const [saved] = await Promise.all([page.waitForEvent('download'),
-      page.getByRole('button', { name: 'Download saver' }).click()]);
-    const to = path.join(work, 'downloaded.scr');
-    await saved.saveAs(to);
     const own = fs.readFileSync(saver);
-    const again = fs.readFileSync(to);
+    const again = (await download(page, 'Download saver', 'downloaded.scr')).bytes;
     assert.ok(again.subarray(kIndexOffset).equals(own.subarray(kIndexOffset)), 'the package differs');
     assert.ok(again.equals(own), 'with the same engine the saver differs');
   });
@@ -115,18 +89,14 @@ describe('the demo saver', () => {
     const demo = path.join(folder, 'Demo.scr');
     execFileSync(MKSAVER, [path.join(folder, 'demo.json'), demo, '--engine', engine]);
     const studio = await startStudio(demo);
-    const page = await (await held.browser.newContext({ acceptDownloads: true })).newPage();
+    let page;
     try {
-      await page.goto(studio.url);
-      const [saved] = await Promise.all([page.waitForEvent('download'),
-        page.getByRole('button', { name: 'Download saver' }).click()]);
-      const to = path.join(folder, 'downloaded.scr');
-      await saved.saveAs(to);
-      assert.ok(fs.readFileSync(to).equals(fs.readFileSync(demo)), 'the demo saver differs');
+      page = await openPage(held.browser, studio, { downloads: true });
+      const { bytes } = await download(page, 'Download saver', path.join(folder, 'downloaded.scr'));
+      assert.ok(bytes.equals(fs.readFileSync(demo)), 'the demo saver differs');
     } finally {
-      await page.context().close();
-      studio.child.kill('SIGTERM');
-      await studio.exited;
+      await page?.context().close();
+      await stopStudio(studio);
     }
   });
 });
@@ -147,8 +117,7 @@ describe('a saver of a logo alone', () => {
       assert.equal(answer.status, 200);
       assert.ok(answer.body.equals(fs.readFileSync(saver)), 'the saver differs');
     } finally {
-      studio.child.kill('SIGTERM');
-      await studio.exited;
+      await stopStudio(studio);
     }
   });
 });

@@ -7,7 +7,8 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { PHOTOS, RENDER, readPng, request, startStudio, useBrowser, work } from './harness.mjs';
+import { PHOTOS, RENDER, addPictures, avi, download, openPage, postFile, readPng, request, seek, startStudio, stopStudio,
+  useBrowser, wav as pcm, work } from './harness.mjs';
 
 const held = useBrowser();
 const size = [640, 360];
@@ -20,17 +21,6 @@ async function timeline(page, count) {
       document.getElementById('preview').width === 640 && list.dataset.line;
   }, count);
   return JSON.parse(await text.jsonValue());
-}
-
-async function seek(page, ms) {
-  await page.getByLabel('Show time').evaluate((slider, value) => {
-    slider.value = String(value);
-    slider.dispatchEvent(new Event('input', { bubbles: true }));
-  }, ms);
-  await page.waitForFunction((value) => {
-    const canvas = document.getElementById('preview');
-    return canvas.dataset.time === String(value) && canvas.dataset.playing === 'false';
-  }, ms);
 }
 
 async function canvasPixels(page) {
@@ -47,10 +37,8 @@ async function canvasPixels(page) {
 const savers = new Map();
 async function rendered(page, times) {
   if (!savers.has(page)) {
-    const [saved] = await Promise.all([page.waitForEvent('download'),
-      page.getByRole('button', { name: 'Download saver' }).click()]);
     const file = path.join(fs.mkdtempSync(path.join(work, 'saver-')), 'preview.scr');
-    await saved.saveAs(file);
+    await download(page, 'Download saver', file);
     savers.set(page, file);
   }
   const out = fs.mkdtempSync(path.join(work, 'render-'));
@@ -79,22 +67,14 @@ describe('the preview', () => {
 
   before(async () => {
     studio = await startStudio();
-    const context = await held.browser.newContext({ acceptDownloads: true });
-    page = await context.newPage();
-    page.on('websocket', (socket) => {
+    page = await openPage(held.browser, studio, { downloads: true, before: (opened) => opened.on('websocket', (socket) => {
       if (new URL(socket.url()).pathname === '/api/preview') socket.on('framereceived', (f) => received.push(f));
-    });
-    await page.goto(studio.url);
-    await page.getByLabel('Add pictures').setInputFiles(
-      ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg'].map((name) => path.join(PHOTOS, name)));
-    await page.getByRole('status').filter({ hasText: '3 pictures in the saver' }).waitFor();
+    }) });
+    await addPictures(page, ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg']);
     await page.getByLabel('Screen size').selectOption(`${size[0]}x${size[1]}`);
     line = await timeline(page, 3);
   });
-  after(async () => {
-    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
   test('the time line: each picture in show order, starting where the one before ends', () => {
     assert.deepEqual(line.pictures.map((p) => p.picture), [0, 1, 2]);
@@ -209,33 +189,7 @@ describe('the preview', () => {
 });
 
 // A PCM WAV of a tone: 16-bit mono at 8000 Hz.
-function wav(seconds) {
-  const data = Buffer.alloc(seconds * 16000);
-  for (let i = 0; i < data.length / 2; i += 1) data.writeInt16LE(Math.round(6000 * Math.sin(i / 7)), i * 2);
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + data.length, 4);
-  header.write('WAVEfmt ', 8);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(8000, 24);
-  header.writeUInt32LE(16000, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(data.length, 40);
-  return Buffer.concat([header, data]);
-}
-
-// The head of a RIFF AVI file: the headless player takes it and shows its window.
-function avi() {
-  const body = Buffer.concat([Buffer.from('AVI '), Buffer.from('JUNK'), Buffer.from([4, 0, 0, 0]), Buffer.alloc(4)]);
-  const head = Buffer.alloc(8);
-  head.write('RIFF', 0);
-  head.writeUInt32LE(body.length, 4);
-  return Buffer.concat([head, body]);
-}
+const wav = (seconds) => pcm(seconds * 8000, (i) => 6000 * Math.sin(i / 7));
 
 describe('a saver with a start-up picture, a chosen transition, a track and a moving video window', () => {
   let studio;
@@ -248,8 +202,7 @@ describe('a saver with a start-up picture, a chosen transition, a track and a mo
     studio = await startStudio();
     const headers = { 'X-Studio-Token': studio.token };
     const upload = async (target, bytes, name, kind) => {
-      const answer = await request(studio.port, { method: 'POST', target, body: bytes,
-        headers: { ...headers, 'X-File-Name': name, ...(kind ? { 'X-File-Kind': kind } : {}) } });
+      const answer = await postFile(studio, target, bytes, name, kind ? { 'X-File-Kind': kind } : {});
       assert.equal(answer.status, 200, `${name}: ${answer.body}`);
       return JSON.parse(answer.body).file;
     };
@@ -269,20 +222,14 @@ describe('a saver with a start-up picture, a chosen transition, a track and a mo
       body: JSON.stringify({ manifest }) });
     assert.equal(put.status, 200, String(put.body));
 
-    const context = await held.browser.newContext({ acceptDownloads: true });
-    page = await context.newPage();
-    page.on('websocket', (socket) => {
+    page = await openPage(held.browser, studio, { downloads: true, before: (opened) => opened.on('websocket', (socket) => {
       if (new URL(socket.url()).pathname !== '/api/preview') return;
       socket.on('framereceived', (f) => { if (typeof f.payload === 'string') texts.push(JSON.parse(f.payload)); });
-    });
-    await page.goto(studio.url);
+    }) });
     await page.getByLabel('Screen size').selectOption(`${size[0]}x${size[1]}`);
     line = await timeline(page, 2);
   });
-  after(async () => {
-    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
   test('the time line: the start-up phase, then the pictures', () => {
     assert.ok(line.startup > 1500, `start-up until ${line.startup}`);
@@ -369,10 +316,7 @@ describe('a saver with a start-up picture, a chosen transition, a track and a mo
 describe('the preview\'s socket', () => {
   let studio;
   before(async () => { studio = await startStudio(); });
-  after(async () => {
-    studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
   // The status that an upgrade request to /api/preview gets: 101 when it is let in.
   function upgrade(headers, target = '/api/preview') {

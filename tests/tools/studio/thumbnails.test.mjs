@@ -5,7 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PHOTOS, startStudio, useBrowser } from './harness.mjs';
+import { PHOTOS, addPictures, documentOf, openPage, startStudio, stopStudio, useBrowser } from './harness.mjs';
 
 const held = useBrowser();
 
@@ -14,23 +14,19 @@ describe('the thumbnails', () => {
   let page;
   before(async () => {
     studio = await startStudio();
-    page = await (await held.browser.newContext()).newPage();
-    await page.goto(studio.url);
+    page = await openPage(held.browser, studio);
     await page.evaluate(() => {
       window.told = { selected: [], documents: 0 };
       document.addEventListener('studio:select', (e) => window.told.selected.push(e.detail.index));
       document.addEventListener('studio:document', () => { window.told.documents += 1; });
     });
   });
-  after(async () => {
-    if (studio.child.exitCode === null) studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
   const list = () => page.getByRole('list', { name: 'Pictures in show order' });
   const thumbnail = (name) => list().getByRole('listitem', { name, exact: true });
   const shown = () => list().locator('.name').allTextContents();
-  const documentNow = () => page.evaluate(async () => (await fetch('/api/document')).json());
+  const documentNow = () => documentOf(page);
   const inDocument = async () => {
     const doc = await documentNow();
     return doc.manifest.backgrounds.map((b) => doc.files[b.picture].name);
@@ -45,8 +41,7 @@ describe('the thumbnails', () => {
 
   test('moved by keyboard, buttons and dragging, removed; each picture keeps its settings', async () => {
     const names = ['1-portrait.jpg', '2-cmyk.jpg', '3-twelve-bit.jpg', '4-drawing.png'];
-    await page.getByLabel('Add pictures').setInputFiles(names.map((n) => path.join(PHOTOS, n)));
-    await page.getByRole('status').filter({ hasText: '4 pictures in the saver' }).waitFor();
+    await addPictures(page, names);
     await expectOrder(names, 'as picked');
     const before = await documentNow();
     const settings = Object.fromEntries(before.manifest.backgrounds.map((b) => [before.files[b.picture].name, b]));

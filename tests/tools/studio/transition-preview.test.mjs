@@ -5,7 +5,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PHOTOS, request, startStudio, useBrowser } from './harness.mjs';
+import { PHOTOS, addPictures, changed as changedOn, openPage, postFile, request, settings as settingsOf, startStudio,
+  stopStudio, thumbnails, useBrowser } from './harness.mjs';
 
 const held = useBrowser();
 const kFrames = 12;
@@ -19,16 +20,11 @@ describe('transition strips', () => {
   before(async () => {
     studio = await startStudio();
     headers = { 'X-Studio-Token': studio.token };
-    const added = await request(studio.port, { method: 'POST', target: '/api/pictures',
-      body: fs.readFileSync(path.join(PHOTOS, '4-drawing.png')), headers: { ...headers, 'X-File-Name': 'drawing.png' } });
+    const added = await postFile(studio, '/api/pictures', fs.readFileSync(path.join(PHOTOS, '4-drawing.png')), 'drawing.png');
     assert.equal(added.status, 200, String(added.body));
-    page = await (await held.browser.newContext()).newPage();
-    await page.goto(studio.url);
+    page = await openPage(held.browser, studio);
   });
-  after(async () => {
-    studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
   // The strip's frames as the browser decodes it, each as the SHA-256 of its pixels, and
   // whether the first is all the plain grey.
@@ -133,29 +129,16 @@ describe('the moving preview beside "Transition"', () => {
   let page;
   before(async () => {
     studio = await startStudio();
-    page = await (await held.browser.newContext()).newPage();
-    await page.goto(studio.url);
-    await page.getByLabel('Add pictures').setInputFiles([path.join(PHOTOS, '4-drawing.png')]);
-    await page.getByRole('status').filter({ hasText: '1 pictures in the saver' }).waitFor();
-    await page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem').nth(0).click();
+    page = await openPage(held.browser, studio);
+    await addPictures(page, ['4-drawing.png']);
+    await thumbnails(page).nth(0).click();
   });
-  after(async () => {
-    studio.child.kill('SIGTERM');
-    await studio.exited;
-  });
+  after(() => stopStudio(studio));
 
-  const settings = () => page.getByRole('region', { name: 'Selected picture' });
+  const settings = () => settingsOf(page);
   const storedType = () => page.evaluate(async () =>
     (await (await fetch('/api/document')).json()).manifest.backgrounds[0].BgTranstype);
-  // Does what changes the document and waits for the server's answer to it.
-  async function changed(action) {
-    const [response] = await Promise.all([
-      page.waitForResponse((r) => r.url().endsWith('/api/document') && r.request().method() === 'PUT' &&
-        r.status() !== 409),
-      action(),
-    ]);
-    return response.status();
-  }
+  const changed = (action) => changedOn(page, action);
   // What the preview shows: its strip's URL and size as the browser loads it, and how
   // it plays.
   const shown = (name) => settings().getByRole('img', { name }).evaluate(async (e) => {
