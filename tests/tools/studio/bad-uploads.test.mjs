@@ -61,7 +61,7 @@ describe('bad uploads', () => {
   let headers;
   before(async () => {
     studio = await startStudio();
-    headers = { 'X-Studio-Token': studio.token };
+    ({ headers } = studio);
     // Ninety-eight pictures in the saver already.
     const small = fs.readFileSync(path.join(PHOTOS, '3-twelve-bit.jpg'));
     for (let i = 1; i <= 98; i += 1) {

@@ -37,7 +37,7 @@ describe('the document', () => {
 
   before(async () => {
     studio = await startStudio();
-    headers = { 'X-Studio-Token': studio.token };
+    ({ headers } = studio);
   });
   after(() => stopStudio(studio));
 

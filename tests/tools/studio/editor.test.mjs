@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { INSPECT, MKSAVER, PHOTOS, addPictures, avi, changed as changedOn, documentOf, download as downloadFrom, engine,
-  openPage, settings as settingsOf, startStudio, stopStudio, thumbnails, typed as typedOn, useBrowser, wav as pcm,
+  settings as settingsOf, stopStudio, studioWithPage, thumbnails, typed as typedOn, useBrowser, wav as pcm,
   work } from './harness.mjs';
 
 const held = useBrowser();
@@ -27,8 +27,7 @@ describe('editing a saver', () => {
   let studio;
   let page;
   before(async () => {
-    studio = await startStudio();
-    page = await openPage(held.browser, studio, { downloads: true });
+    ({ studio, page } = await studioWithPage(held.browser, { downloads: true }));
     await addPictures(page, ['1-portrait.jpg', '4-drawing.png', '2-cmyk.jpg']);
   });
   after(() => stopStudio(studio));

@@ -6,19 +6,15 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { RENDER, addPictures, download, openPage as openOn, request, startStudio, stopStudio, useBrowser,
-  work } from './harness.mjs';
+import { RENDER, addPictures, download, request, stopStudio, studioWithPage, useBrowser, work } from './harness.mjs';
 
 const held = useBrowser();
-
-const openPage = (studio) => openOn(held.browser, studio, { downloads: true });
 
 describe('Export video', () => {
   let studio;
   let page;
   before(async () => {
-    studio = await startStudio();
-    page = await openPage(studio);
+    ({ studio, page } = await studioWithPage(held.browser, { downloads: true }));
   });
   after(() => stopStudio(studio));
 
@@ -61,7 +57,7 @@ describe('Export video', () => {
   });
 
   test('a bad size, length or frame rate is refused with its reason, nothing started', async () => {
-    const headers = { 'X-Studio-Token': studio.token };
+    const { headers } = studio;
     const cases = [
       { query: 'size=321x180', error: /size must be WxH, each side even/ },
       { query: 'size=0x0', error: /size must be WxH/ },
@@ -91,7 +87,7 @@ describe('Export video', () => {
     await page.getByRole('button', { name: 'Export video' }).click();
     await page.getByRole('alert').filter({ hasText: 'a video is being exported already' }).waitFor();
 
-    const headers = { 'X-Studio-Token': studio.token };
+    const { headers } = studio;
     const manifest = await request(studio.port, { target: '/api/manifest', headers });
     assert.equal(manifest.status, 200);
     const folder = path.dirname(path.dirname(JSON.parse(manifest.body).backgrounds[0].picture));

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { INSPECT, MKSAVER, PHOTOS, addPictures, documentOf, download, engine, openPage, problems, request, startStudio,
-  stopStudio, thumbnails, useBrowser, work } from './harness.mjs';
+import { INSPECT, MKSAVER, PHOTOS, addPictures, documentOf, download, engine, problems, request, startStudio,
+  stopStudio, studioWithPage, thumbnails, useBrowser, work } from './harness.mjs';
 
 const held = useBrowser();
 
@@ -14,8 +14,7 @@ describe('the page', () => {
   let studio;
   let page;
   before(async () => {
-    studio = await startStudio();
-    page = await openPage(held.browser, studio, { downloads: true });
+    ({ studio, page } = await studioWithPage(held.browser, { downloads: true }));
   });
   after(() => stopStudio(studio));
 
@@ -120,7 +119,7 @@ describe('bounds', () => {
   let headers;
   before(async () => {
     studio = await startStudio();
-    headers = { 'X-Studio-Token': studio.token };
+    ({ headers } = studio);
   });
   after(() => stopStudio(studio));
 
@@ -162,7 +161,7 @@ describe('a folder given on the command line', () => {
     for (const name of ['1-portrait.jpg', '2-cmyk.jpg']) fs.copyFileSync(path.join(PHOTOS, name), path.join(folder, name));
     fs.writeFileSync(path.join(folder, 'notes.txt'), 'not a picture');
     const studio = await startStudio(folder);
-    const headers = { 'X-Studio-Token': studio.token };
+    const { headers } = studio;
     const names = (doc) => doc.manifest.backgrounds.map((b) => doc.files[b.picture].name);
     const listed = JSON.parse((await request(studio.port, { target: '/api/document', headers })).body);
     assert.deepEqual(names(listed), ['1-portrait.jpg', '2-cmyk.jpg']);
@@ -177,11 +176,11 @@ describe('a folder given on the command line', () => {
     fs.writeFileSync(manifestPath, JSON.stringify(manifest));
     const again = await startStudio(manifestPath);
     const relisted = JSON.parse((await request(again.port, { target: '/api/document',
-      headers: { 'X-Studio-Token': again.token } })).body);
+      headers: again.headers })).body);
     assert.deepEqual(names(relisted), ['0001.jpg', '0002.jpg']);  // the names its saver gives them
     assert.equal(relisted.manifest.dialog.Text1, 'Holiday');
     const saver = await request(studio.port, { target: '/api/saver', headers });
-    const reopened = await request(again.port, { target: '/api/saver', headers: { 'X-Studio-Token': again.token } });
+    const reopened = await request(again.port, { target: '/api/saver', headers: again.headers });
     assert.ok(reopened.body.equals(saver.body), 'the saver of the manifest opened differs from the studio\'s');
     again.child.kill('SIGINT');
     assert.equal((await again.exited)[0], 0, again.stderr());

@@ -35,7 +35,8 @@ export async function startStudio(...args) {
     child.on('exit', (code) => reject(new Error(`saver-studio ended (${code}): ${stderr}`)));
   });
   const address = new URL(url);
-  return { child, url, port: address.port, token: address.searchParams.get('token'), exited, stderr: () => stderr };
+  const token = address.searchParams.get('token');
+  return { child, url, port: address.port, token, headers: { 'X-Studio-Token': token }, exited, stderr: () => stderr };
 }
 
 // A plain request with exactly these headers.
@@ -146,6 +147,12 @@ export async function openPage(browser, studio, { downloads = false, before } = 
   return page;
 }
 
+// A studio started with args and a page on it (see openPage for the options).
+export async function studioWithPage(browser, { args = [], ...options } = {}) {
+  const studio = await startStudio(...args);
+  return { studio, page: await openPage(browser, studio, options) };
+}
+
 // The page's lists and regions, as a user reaches them.
 export const thumbnails = (page) => page.getByRole('list', { name: 'Pictures in show order' }).getByRole('listitem');
 export const problems = (within) => within.getByRole('list', { name: 'Problems with the pictures added' }).getByRole('listitem');
@@ -163,7 +170,7 @@ export async function addPictures(page, names, count = names.length) {
 // Posts a file to the studio by a plain request with its token; the answer.
 export function postFile(studio, target, body, name, more = {}) {
   return request(studio.port, { method: 'POST', target, body,
-    headers: { 'X-Studio-Token': studio.token, 'X-File-Name': name, ...more } });
+    headers: { ...studio.headers, 'X-File-Name': name, ...more } });
 }
 
 // Clicks the control (a button's name or a locator) and saves what it downloads as

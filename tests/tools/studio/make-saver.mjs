@@ -11,8 +11,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { addPictures, changed as changedOn, documentOf, download, openPage, problems, seek as seekOn,
-  settings as settingsOf, startStudio, stopStudio, thumbnails as thumbnailsOf, typed as typedOn,
+import { addPictures, changed as changedOn, documentOf, download, problems, seek as seekOn,
+  settings as settingsOf, stopStudio, studioWithPage, thumbnails as thumbnailsOf, typed as typedOn,
   useBrowser } from './harness.mjs';
 
 const { MEDIA, OUT, SIZE, MOMENTS } = process.env;
@@ -21,8 +21,7 @@ describe('a saver made on the page', () => {
   let studio;
   let page;
   before(async () => {
-    studio = await startStudio();
-    page = await openPage(held.browser, studio, { downloads: true });
+    ({ studio, page } = await studioWithPage(held.browser, { downloads: true }));
   });
   after(() => stopStudio(studio));
 

@@ -113,7 +113,7 @@ describe('a saver of a logo alone', () => {
     execFileSync(MKSAVER, [path.join(folder, 'logo.json'), saver, '--engine', engine]);
     const studio = await startStudio(saver);
     try {
-      const answer = await request(studio.port, { target: '/api/saver', headers: { 'X-Studio-Token': studio.token } });
+      const answer = await request(studio.port, { target: '/api/saver', headers: studio.headers });
       assert.equal(answer.status, 200);
       assert.ok(answer.body.equals(fs.readFileSync(saver)), 'the saver differs');
     } finally {

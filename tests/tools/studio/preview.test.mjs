@@ -200,7 +200,7 @@ describe('a saver with a start-up picture, a chosen transition, a track and a mo
 
   before(async () => {
     studio = await startStudio();
-    const headers = { 'X-Studio-Token': studio.token };
+    const { headers } = studio;
     const upload = async (target, bytes, name, kind) => {
       const answer = await postFile(studio, target, bytes, name, kind ? { 'X-File-Kind': kind } : {});
       assert.equal(answer.status, 200, `${name}: ${answer.body}`);
@@ -277,7 +277,7 @@ describe('a saver with a start-up picture, a chosen transition, a track and a mo
     }, playing.url);
     assert.ok(Buffer.from(fetched, 'base64').equals(track.bytes), 'the page\'s track differs from the one uploaded');
     // A part of it, as <audio> asks for one when it seeks.
-    const headers = { 'X-Studio-Token': studio.token };
+    const { headers } = studio;
     const cases = [
       { range: 'bytes=44-99', status: 206, first: 44, end: 100 },
       { range: 'bytes=40000-', status: 206, first: 40000, end: track.bytes.length },

@@ -5,7 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PHOTOS, addPictures, documentOf, openPage, startStudio, stopStudio, useBrowser } from './harness.mjs';
+import { PHOTOS, addPictures, documentOf, stopStudio, studioWithPage, useBrowser } from './harness.mjs';
 
 const held = useBrowser();
 
@@ -13,8 +13,7 @@ describe('the thumbnails', () => {
   let studio;
   let page;
   before(async () => {
-    studio = await startStudio();
-    page = await openPage(held.browser, studio);
+    ({ studio, page } = await studioWithPage(held.browser));
     await page.evaluate(() => {
       window.told = { selected: [], documents: 0 };
       document.addEventListener('studio:select', (e) => window.told.selected.push(e.detail.index));

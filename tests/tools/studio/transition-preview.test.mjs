@@ -5,8 +5,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PHOTOS, addPictures, changed as changedOn, openPage, postFile, request, settings as settingsOf, startStudio,
-  stopStudio, thumbnails, useBrowser } from './harness.mjs';
+import { PHOTOS, addPictures, changed as changedOn, postFile, request, settings as settingsOf,
+  stopStudio, studioWithPage, thumbnails, useBrowser } from './harness.mjs';
 
 const held = useBrowser();
 const kFrames = 12;
@@ -18,11 +18,10 @@ describe('transition strips', () => {
   let page;
   let headers;
   before(async () => {
-    studio = await startStudio();
-    headers = { 'X-Studio-Token': studio.token };
+    ({ studio, page } = await studioWithPage(held.browser));
+    ({ headers } = studio);
     const added = await postFile(studio, '/api/pictures', fs.readFileSync(path.join(PHOTOS, '4-drawing.png')), 'drawing.png');
     assert.equal(added.status, 200, String(added.body));
-    page = await openPage(held.browser, studio);
   });
   after(() => stopStudio(studio));
 
@@ -128,8 +127,7 @@ describe('the moving preview beside "Transition"', () => {
   let studio;
   let page;
   before(async () => {
-    studio = await startStudio();
-    page = await openPage(held.browser, studio);
+    ({ studio, page } = await studioWithPage(held.browser));
     await addPictures(page, ['4-drawing.png']);
     await thumbnails(page).nth(0).click();
   });
