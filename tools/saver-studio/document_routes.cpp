@@ -17,16 +17,7 @@ constexpr size_t kMostFilesAtOnce = 16;
 
 // Percent-encoded text (the page's encodeURIComponent) as it was, on one line.
 std::string Decoded(const std::string& text, size_t most) {
-    std::string out;
-    for (size_t i = 0; i < text.size() && out.size() < most; ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
+    std::string out = PercentDecoded(text, most);
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     return out;
@@ -39,8 +30,6 @@ std::string NameOf(const Request& request) {
 }
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-Reply Problem(http::status status, const std::string& message) { return {status, Dump(Json{{"error", message}})}; }
 
 Reply Bytes(const std::vector<uint8_t>& bytes, const char* type) {
     if (bytes.empty()) return Problem(http::status::not_found, "no such file");
@@ -89,6 +78,22 @@ std::string Parts(const Request& request, const std::string& body, std::vector<P
 }
 
 }  // namespace
+
+std::string PercentDecoded(const std::string& text, size_t most) {
+    std::string out;
+    for (size_t i = 0; i < text.size() && out.size() < most; ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+Reply Problem(http::status status, const std::string& message) { return {status, Dump(Json{{"error", message}})}; }
 
 std::string QueryValue(const std::string& target, const std::string& name) {
     const size_t question = target.find('?');

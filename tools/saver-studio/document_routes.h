@@ -54,4 +54,11 @@ void StartUpload(Studio& studio, Request request, boost::asio::thread_pool& pool
 // The value of name in the target's query ("/?token=..."), as it is written.
 std::string QueryValue(const std::string& target, const std::string& name);
 
+// Percent-encoded text (a query's value, the page's encodeURIComponent) with its %XX
+// escapes undone, at most the first `most` bytes of it.
+std::string PercentDecoded(const std::string& text, size_t most = std::string::npos);
+
+// A refusal: the status, and the message as the JSON {"error": message}.
+Reply Problem(boost::beast::http::status status, const std::string& message);
+
 }  // namespace saver::studio

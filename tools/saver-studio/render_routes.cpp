@@ -1,6 +1,5 @@
 #include "render_routes.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "base/errors.h"
@@ -15,25 +14,6 @@ namespace fs = std::filesystem;
 namespace http = boost::beast::http;
 
 namespace {
-
-Reply Problem(http::status status, const std::string& message) {
-    return Reply{status, nlohmann::json{{"error", message}}.dump()};
-}
-
-// A query's value with its %XX escapes undone.
-std::string Unescaped(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 // How a strip looks, from the query's "type", "whole" and "color"; "" when good, else
 // what is wrong.
@@ -87,7 +67,7 @@ std::optional<Reply> RenderRoutes::Answer(const Request& request, const std::str
         return Reply{http::status::ok, std::string(bytes.begin(), bytes.end()), "video/mp4", "saver.mp4"};
     }
     if (path == "/api/transition-preview" && get) {
-        const std::string file = Unescaped(query("file"));
+        const std::string file = PercentDecoded(query("file"));
         const std::vector<uint8_t> view = studio_.View(file);
         if (view.empty()) return Problem(http::status::not_found, "no such picture: " + file);
         StripLook look;
