@@ -14,6 +14,7 @@ extern "C" {
 #include <mutex>
 
 #include "base/wav_header.h"
+#include "media/ffmpeg_session.h"
 #include "media/media_check.h"
 
 namespace saver::media {
@@ -37,64 +38,6 @@ std::string FfmpegSays(int code) {
     av_strerror(code, text, sizeof text);
     return text;
 }
-
-// The bytes as FFmpeg's input, read and sought in memory.
-struct MemoryInput {
-    const uint8_t* bytes;
-    size_t size;
-    size_t at = 0;
-
-    static int Read(void* opaque, uint8_t* into, int most) {
-        auto* in = static_cast<MemoryInput*>(opaque);
-        const size_t n = std::min(size_t(most), in->size - in->at);
-        if (n == 0) return AVERROR_EOF;
-        std::memcpy(into, in->bytes + in->at, n);
-        in->at += n;
-        return int(n);
-    }
-    static int64_t Seek(void* opaque, int64_t offset, int whence) {
-        auto* in = static_cast<MemoryInput*>(opaque);
-        if (whence & AVSEEK_SIZE) return int64_t(in->size);
-        int64_t to = offset;
-        switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET:
-            break;
-        case SEEK_CUR:
-            to += int64_t(in->at);
-            break;
-        case SEEK_END:
-            to += int64_t(in->size);
-            break;
-        default:
-            return AVERROR(EINVAL);
-        }
-        if (to < 0 || to > int64_t(in->size)) return AVERROR(EINVAL);
-        in->at = size_t(to);
-        return to;
-    }
-};
-
-// Everything FFmpeg allocates for one conversion, freed in every case.
-struct Session {
-    MemoryInput input;
-    AVIOContext* io = nullptr;
-    AVFormatContext* format = nullptr;
-    AVCodecContext* codec = nullptr;
-    SwrContext* swr = nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-
-    Session(const uint8_t* b, size_t n) : input{b, n} {}
-    ~Session() {
-        swr_free(&swr);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
-        if (io) av_freep(&io->buffer);
-        avio_context_free(&io);
-    }
-};
 
 void WriteHeader(std::vector<uint8_t>& wav, int channels, int rate) {
     const uint32_t data = uint32_t(wav.size() - kHeaderBytes);
@@ -131,18 +74,8 @@ ConvertedSound ConvertToWav(const uint8_t* bytes, size_t size, int64_t most) {
     static std::once_flag quiet;
     // Its complaints about a damaged packet would scroll past mksaver's own lines.
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-    Session s(bytes, size);
-    constexpr int kBuffer = 1 << 16;
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kBuffer));
-    if (buffer) s.io = avio_alloc_context(buffer, kBuffer, 0, &s.input, MemoryInput::Read, nullptr, MemoryInput::Seek);
-    if (!buffer) throw ESoundError("out of memory");
-    if (!s.io) {
-        av_free(buffer);
-        throw ESoundError("out of memory");
-    }
-    s.format = avformat_alloc_context();
-    if (!s.format || !s.packet || !s.frame) throw ESoundError("out of memory");
-    s.format->pb = s.io;
+    FfmpegSession s(bytes, size);
+    if (!s.OpenInput(1 << 16)) throw ESoundError("out of memory");
     s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     s.format->format_whitelist = av_strdup(kFormats);
     s.format->codec_whitelist = av_strdup(kDecoders);

@@ -19,6 +19,7 @@ extern "C" {
 #include <cstring>
 
 #include "base/errors.h"
+#include "media/ffmpeg_session.h"
 
 namespace saver {
 
@@ -268,91 +269,46 @@ void VideoWriter::Finish(const std::vector<AudioClip>& clips) {
     s.named = true;
 }
 
-namespace {
-
-struct MemoryReader {
-    const std::vector<uint8_t>* bytes;
-    size_t at = 0;
-    static int Read(void* opaque, uint8_t* buffer, int size) {
-        auto* m = static_cast<MemoryReader*>(opaque);
-        const size_t n = std::min(size_t(size), m->bytes->size() - m->at);
-        if (n == 0) return AVERROR_EOF;
-        std::memcpy(buffer, m->bytes->data() + m->at, n);
-        m->at += n;
-        return int(n);
-    }
-    static int64_t Seek(void* opaque, int64_t offset, int whence) {
-        auto* m = static_cast<MemoryReader*>(opaque);
-        if (whence == AVSEEK_SIZE) return int64_t(m->bytes->size());
-        const int64_t base = (whence & 3) == SEEK_CUR   ? int64_t(m->at)
-                             : (whence & 3) == SEEK_END ? int64_t(m->bytes->size())
-                                                        : 0;
-        const int64_t to = base + offset;
-        if (to < 0 || to > int64_t(m->bytes->size())) return -1;
-        m->at = size_t(to);
-        return to;
-    }
-};
-
-}  // namespace
-
 std::vector<int16_t> DecodeSound(const std::vector<uint8_t>& file) {
     std::vector<int16_t> out;
-    MemoryReader reader{&file};
-    const int bufferSize = 32768;
-    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(bufferSize));
-    AVIOContext* io =
-        avio_alloc_context(buffer, bufferSize, 0, &reader, MemoryReader::Read, nullptr, MemoryReader::Seek);
-    AVFormatContext* format = avformat_alloc_context();
-    AVCodecContext* codec = nullptr;
-    SwrContext* swr = nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    format->pb = io;
+    media::FfmpegSession s(file.data(), file.size());
+    if (!s.OpenInput(32768)) return out;
     int stream = -1;
-    if (avformat_open_input(&format, nullptr, nullptr, nullptr) == 0 &&
-        avformat_find_stream_info(format, nullptr) >= 0 &&
-        (stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0)) >= 0) {
-        const AVCodecParameters* par = format->streams[stream]->codecpar;
-        const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
-        codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
-        AVChannelLayout stereo;
-        av_channel_layout_default(&stereo, 2);
-        if (codec && avcodec_parameters_to_context(codec, par) >= 0 && avcodec_open2(codec, decoder, nullptr) == 0) {
-            if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-                av_channel_layout_default(&codec->ch_layout, codec->ch_layout.nb_channels);
-            if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, AudioClip::kSampleRate, &codec->ch_layout,
-                                    codec->sample_fmt, codec->sample_rate, 0, nullptr) == 0 &&
-                swr_init(swr) == 0) {
-                auto take = [&](const AVFrame* f) {
-                    const int room = swr_get_out_samples(swr, f ? f->nb_samples : 0);
-                    if (room <= 0) return;
-                    const size_t at = out.size();
-                    out.resize(at + size_t(room) * 2);
-                    uint8_t* target[1] = {reinterpret_cast<uint8_t*>(out.data() + at)};
-                    const int got =
-                        swr_convert(swr, target, room, f ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
+    if (avformat_open_input(&s.format, nullptr, nullptr, nullptr) != 0 ||
+        avformat_find_stream_info(s.format, nullptr) < 0 ||
+        (stream = av_find_best_stream(s.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0)) < 0)
+        return out;
+    const AVCodecParameters* par = s.format->streams[stream]->codecpar;
+    const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+    s.codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
+    if (!s.codec || avcodec_parameters_to_context(s.codec, par) < 0 || avcodec_open2(s.codec, decoder, nullptr) != 0)
+        return out;
+    if (s.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&s.codec->ch_layout, s.codec->ch_layout.nb_channels);
+    AVChannelLayout stereo;
+    av_channel_layout_default(&stereo, 2);
+    if (swr_alloc_set_opts2(&s.swr, &stereo, AV_SAMPLE_FMT_S16, AudioClip::kSampleRate, &s.codec->ch_layout,
+                            s.codec->sample_fmt, s.codec->sample_rate, 0, nullptr) != 0 ||
+        swr_init(s.swr) != 0)
+        return out;
+    auto take = [&](const AVFrame* f) {
+        const int room = swr_get_out_samples(s.swr, f ? f->nb_samples : 0);
+        if (room <= 0) return;
+        const size_t at = out.size();
+        out.resize(at + size_t(room) * 2);
+        uint8_t* target[1] = {reinterpret_cast<uint8_t*>(out.data() + at)};
+        const int got = swr_convert(s.swr, target, room, f ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
                                     f ? f->nb_samples : 0);
-                    out.resize(at + size_t(std::max(got, 0)) * 2);
-                };
-                while (av_read_frame(format, packet) >= 0) {
-                    if (packet->stream_index == stream && avcodec_send_packet(codec, packet) >= 0)
-                        while (avcodec_receive_frame(codec, frame) == 0) take(frame);
-                    av_packet_unref(packet);
-                }
-                avcodec_send_packet(codec, nullptr);
-                while (avcodec_receive_frame(codec, frame) == 0) take(frame);
-                take(nullptr);
-            }
-        }
+        out.resize(at + size_t(std::max(got, 0)) * 2);
+    };
+    while (av_read_frame(s.format, s.packet) >= 0) {
+        if (s.packet->stream_index == stream && avcodec_send_packet(s.codec, s.packet) >= 0)
+            while (avcodec_receive_frame(s.codec, s.frame) == 0) take(s.frame);
+        av_packet_unref(s.packet);
     }
-    swr_free(&swr);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-    if (io) av_freep(&io->buffer);
-    avio_context_free(&io);
+    avcodec_send_packet(s.codec, nullptr);
+    while (avcodec_receive_frame(s.codec, s.frame) == 0) take(s.frame);
+    take(nullptr);
     return out;
 }
 
