@@ -5,8 +5,6 @@
 #include <filesystem>
 
 #include "base/streams.h"
-#include "package/package_writer.h"
-#include "packaging/layout.h"
 #include "packaging/manifest.h"
 #include "packaging/prepare.h"
 #include "packaging/unpack.h"
@@ -42,12 +40,8 @@ void Studio::OpenSaver(const std::string& path) {
 void Studio::OpenManifest(const std::string& path) {
     packaging::SaverDescription saver = packaging::ReadManifest(path);
     packaging::Prepare(saver);
-    PackageWriter writer(ReadWholeFile(engine_));
-    packaging::LayOut(std::move(saver), writer);
     const std::string made = (fs::u8path(work_) / "opened.scr").u8string();
-    TMemoryStream out;
-    writer.Write(out);
-    WriteWholeFile(made, out.Bytes());
+    WriteWholeFile(made, LaidOut(std::move(saver)));
     try {
         OpenSaver(made);
     } catch (...) {

@@ -458,13 +458,17 @@ const std::vector<uint8_t>& Studio::SaverBytes() {
         }
     for (packaging::Background& background : saver.backgrounds) prepared(background.picture, background.fit);
     if (!allReady) packaging::Prepare(saver);
+    saver_ = LaidOut(std::move(saver));
+    saverVersion_ = version_;
+    return saver_;
+}
+
+std::vector<uint8_t> Studio::LaidOut(packaging::SaverDescription saver) const {
     PackageWriter writer(ReadWholeFile(engine_));
     packaging::LayOut(std::move(saver), writer);
     TMemoryStream out;
     writer.Write(out);
-    saver_ = out.Bytes();
-    saverVersion_ = version_;
-    return saver_;
+    return out.Bytes();
 }
 
 std::string DefaultEngine() {

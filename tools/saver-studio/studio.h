@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "packaging/saver_description.h"
+
 namespace saver::studio {
 
 using Json = nlohmann::json;
@@ -116,6 +118,8 @@ private:
     std::string Path(const std::string& file) const;
     std::string ViewPath(const std::string& file) const;
     void RequireOwnFiles(const Json& manifest) const;
+    // The saver file of a prepared description, with the studio's engine.
+    std::vector<uint8_t> LaidOut(packaging::SaverDescription saver) const;
 
     std::string work_;
     std::string engine_;
